@@ -1,0 +1,61 @@
+#include "app/game.h"
+
+#include <memory>
+#include <mutex>
+
+#include "app/input_state.h"
+#include "app/step.h"
+#include "core/reader.h"
+#include "entity/world.h"
+#include "render/gl.h"
+#include "sound/audio_lock.h"
+
+namespace {
+
+std::unique_ptr<World> runningWorld;
+uint32_t previousTime = 0;
+
+}  // namespace
+
+bool initGame(const GameOptions& options, std::string& message) {
+    Reader reader;
+    if (!openReader(reader, options.levelPath.c_str())) {
+        message = "Kestrune: " + options.levelPath + ": cannot open the level file";
+        return false;
+    }
+    LevelError error;
+    runningWorld = buildWorld(reader, WorldOptions{options.withGpu}, error);
+    closeReader(reader);
+    if (!runningWorld) {
+        message = formatLevelError(options.levelPath.c_str(), error);
+        return false;
+    }
+    world = runningWorld.get();
+    return true;
+}
+
+void startGameClock(uint32_t now) { previousTime = now; }
+
+bool runGameTurn(uint32_t now) {
+    if (!(now > previousTime)) return false;
+    float scale = InputState.down[KeyR] ? slowMotionScale : 1.0f;
+    {
+        std::lock_guard<std::mutex> hold(audioLock);
+        runSteps(now - previousTime, scale, world->worldTime, [] { world->updateActors(); });
+    }
+    previousTime = now;
+    return true;
+}
+
+void drawGamePicture() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
+void shutdownGame() {
+    world = nullptr;
+    runningWorld.reset();
+}

@@ -1,0 +1,28 @@
+// The lifecycle of the game that every backend drives: build the World and
+// start the music, run one loop turn, draw one picture, shut down in order.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct GameOptions {
+    std::string levelPath = "LEVEL2_DEMO.PHD";
+    std::string musicPath = "05.ogg";
+    bool withGpu = true;
+};
+
+// Builds the World from the level file. False with a one-line message when
+// the file is missing or damaged; the caller prints it and exits with 1.
+bool initGame(const GameOptions& options, std::string& message);
+
+// Starts the loop's clock: the first turn measures from here.
+void startGameClock(uint32_t now);
+
+// One loop turn with the clock now at `now` ms: runs the update steps under
+// the audio lock. False when the clock has not advanced (no picture is due).
+bool runGameTurn(uint32_t now);
+
+// Clears, sets the viewport and blending, and draws the World.
+void drawGamePicture();
+
+// Destroys the World and what it owns; the audio device is closed before.
+void shutdownGame();

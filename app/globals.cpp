@@ -1,0 +1,11 @@
+#include "app/globals.h"
+
+float frameStep = 0.0f;
+int32_t windowWidth = 0;
+int32_t windowHeight = 0;
+
+void resetAppGlobals() {
+    frameStep = 0.0f;
+    windowWidth = 0;
+    windowHeight = 0;
+}

@@ -1,0 +1,5 @@
+#include "app/input_state.h"
+
+InputStateData InputState;
+
+void resetInputState() { InputState = InputStateData{}; }

@@ -1,0 +1,51 @@
+// A forward byte reader over an open file or a memory block. It never reads
+// outside its source: a read or skip past the end reads nothing, sets `failed`
+// and returns false, so the caller can report a damaged file.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/file.h"
+
+struct Reader {
+    FileHandle* file = nullptr;     // file Reader: the open file
+    const uint8_t* data = nullptr;  // memory Reader: first byte of the block
+    int32_t size = -1;              // length of the file or block; -1 until measured
+    int32_t position = 0;           // offset of the next byte from the source's start
+    bool failed = false;            // a read or skip went past the end
+
+    bool read(void* destination, int32_t n);
+    bool skip(int32_t n);
+    bool seek(int32_t p);  // absolute positioning
+    int32_t remaining() const { return size - position; }
+
+    template <typename T>
+    bool readValue(T& out) {
+        return read(&out, static_cast<int32_t>(sizeof(T)));
+    }
+};
+
+// Fills a Reader over the named file and measures its length; false when the
+// file cannot be opened.
+bool openReader(Reader& reader, const char* name);
+// A Reader over a block of memory; the caller keeps the block alive.
+Reader memoryReader(const uint8_t* data, int32_t size);
+// Closes the Reader's file, if it has one.
+void closeReader(Reader& reader);
+
+// Reads count elements of 1, 2 or 4 bytes (or any trivially copyable record)
+// into out. count 0 leaves out empty and reads nothing. A byte size that
+// overflows 32 bits or passes the end of the source fails without allocating.
+template <typename T>
+bool readArray(Reader& reader, std::vector<T>& out, uint32_t count) {
+    out.clear();
+    if (count == 0) return true;
+    uint64_t bytes = static_cast<uint64_t>(count) * sizeof(T);
+    if (bytes > 0xFFFFFFFFull || reader.remaining() < 0 ||
+        bytes > static_cast<uint64_t>(reader.remaining())) {
+        reader.failed = true;
+        return false;
+    }
+    out.resize(count);
+    return reader.read(out.data(), static_cast<int32_t>(bytes));
+}

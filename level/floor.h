@@ -1,0 +1,45 @@
+// Sector and floor queries: which sector lies under a point of a room, and
+// what its floor data says there (heights with slopes, rooms below, above and
+// handed over to, the trigger).
+#pragma once
+#include <cstdint>
+
+#include "level/level_data.h"
+
+// Floor-data function codes (bits 0..7 of a function word).
+enum FloorFunction : uint16_t {
+    FloorHandover = 1,
+    FloorSlope = 2,
+    CeilingSlope = 3,
+    FloorTrigger = 4,
+};
+constexpr uint16_t FloorEndBit = 0x8000;
+
+// The longest trigger (action words, extra words included) that validation
+// admits, and so the capacity of FloorSample::actions.
+constexpr int32_t MaxTriggerWords = 63;
+
+struct FloorSample {
+    int32_t floor = 0;
+    int32_t ceiling = 0;
+    int32_t slopeX = 0;
+    int32_t slopeZ = 0;
+    int32_t roomNext = NoRoom;
+    int32_t roomBelow = NoRoom;
+    int32_t roomAbove = NoRoom;
+    int32_t actionCount = 0;
+    int32_t triggerType = 0;
+    uint16_t triggerInfo = 0;
+    uint16_t actions[MaxTriggerWords] = {};
+};
+
+// The sector of room under (x, z), clamped to the room's grid; dx, dz receive
+// the position inside it (0..1023).
+const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_t z,
+                         int32_t& dx, int32_t& dz);
+
+// Fills sample for (x, z) in room. With follow, rooms below and above and
+// handovers are followed, never back into fromRoom (255 for none), and a chain
+// that returns to a room already visited ends there.
+void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample,
+                 bool follow, int32_t fromRoom);

@@ -1,0 +1,395 @@
+#include "level/loader.h"
+
+#include <cstring>
+
+#include "level/file_offsets.h"
+#include "level/validate.h"
+
+namespace {
+
+// Reads the file block by block, remembering which block it is in so that a
+// short file is reported with the block's name.
+class BlockReader {
+public:
+    BlockReader(Reader& r, LevelError& e) : reader(r), error(e) {}
+
+    const char* block = "version";
+
+    template <typename T>
+    bool get(T& out) {
+        if (reader.readValue(out)) return true;
+        return fail();
+    }
+
+    template <typename T>
+    bool array(std::vector<T>& out, uint32_t count) {
+        if (readArray(reader, out, count)) return true;
+        return fail();
+    }
+
+    bool bytes(void* out, int32_t n) { return reader.read(out, n) || fail(); }
+    bool skip(int32_t n) { return reader.skip(n) || fail(); }
+    bool seek(int64_t p) {
+        if (p > INT32_MAX) return fail();
+        return reader.seek(static_cast<int32_t>(p)) || fail();
+    }
+    int64_t position() const { return reader.position; }
+
+    // A count of records whose bytes must all lie inside the file.
+    bool fits(uint64_t count, uint64_t recordSize) {
+        uint64_t need = count * recordSize;
+        if (reader.remaining() >= 0 && need <= static_cast<uint64_t>(reader.remaining()))
+            return true;
+        return fail();
+    }
+
+    bool fail() {
+        if (error.detail.empty()) {
+            error.block = block;
+            error.detail = "the file ends inside this block";
+            error.byte = reader.position;
+        }
+        return false;
+    }
+
+private:
+    Reader& reader;
+    LevelError& error;
+};
+
+bool readVertex(BlockReader& in, RoomVertex& v) {
+    return in.get(v.x) && in.get(v.y) && in.get(v.z) && in.get(v.lighting);
+}
+
+bool readQuad(BlockReader& in, RoomQuad& q) {
+    for (auto& i : q.vertices)
+        if (!in.get(i)) return false;
+    return in.get(q.texture);
+}
+
+bool readTriangle(BlockReader& in, RoomTriangle& t) {
+    for (auto& i : t.vertices)
+        if (!in.get(i)) return false;
+    return in.get(t.texture);
+}
+
+bool readSprite(BlockReader& in, RoomSprite& s) { return in.get(s.vertex) && in.get(s.texture); }
+
+bool readPortalVertex(BlockReader& in, PortalVertex& v) {
+    return in.get(v.x) && in.get(v.y) && in.get(v.z);
+}
+
+bool readPortal(BlockReader& in, Portal& p) {
+    if (!in.get(p.adjoiningRoom) || !readPortalVertex(in, p.normal)) return false;
+    for (auto& v : p.vertices)
+        if (!readPortalVertex(in, v)) return false;
+    return true;
+}
+
+bool readSector(BlockReader& in, Sector& s) {
+    return in.get(s.floorIndex) && in.get(s.boxIndex) && in.get(s.roomBelow) &&
+           in.get(s.floor) && in.get(s.roomAbove) && in.get(s.ceiling);
+}
+
+bool readLight(BlockReader& in, RoomLight& l) {
+    return in.get(l.x) && in.get(l.y) && in.get(l.z) && in.get(l.intensity) && in.get(l.range);
+}
+
+bool readStatic(BlockReader& in, RoomStaticMesh& s) {
+    return in.get(s.x) && in.get(s.y) && in.get(s.z) && in.get(s.rotation) &&
+           in.get(s.intensity) && in.get(s.meshId);
+}
+
+// A counted list of records read one by one; counts are checked against the
+// bytes left before anything is allocated.
+template <typename Count, typename T, typename ReadOne>
+bool readCounted(BlockReader& in, std::vector<T>& out, uint64_t recordSize, ReadOne readOne,
+                 int64_t* firstRecord = nullptr) {
+    Count count = 0;
+    if (!in.get(count)) return false;
+    if (firstRecord) *firstRecord = in.position();
+    if (!in.fits(count, recordSize)) return false;
+    out.resize(count);
+    for (auto& r : out)
+        if (!readOne(in, r)) return false;
+    return true;
+}
+
+template <typename T, typename ReadOne>
+bool readRecords(BlockReader& in, std::vector<T>& out, uint64_t size, ReadOne one, int64_t& at) {
+    return readCounted<uint32_t>(in, out, size, one, &at);
+}
+
+template <typename T>
+bool readWords(BlockReader& in, std::vector<T>& out, int64_t& at) {
+    uint32_t count = 0;
+    if (!in.get(count)) return false;
+    at = in.position();
+    return in.array(out, count);
+}
+
+bool readRoomGeometry(BlockReader& in, Room& room, RoomOffsets& at) {
+    int64_t start = in.position();
+    int64_t end = start + 2 * static_cast<int64_t>(room.dataSize);
+    int16_t n = 0;
+    auto counted = [&](auto& out, uint64_t size, auto one, int64_t& first) {
+        if (!in.get(n)) return false;
+        first = in.position();
+        if (n < 0 || first + static_cast<int64_t>(n) * static_cast<int64_t>(size) > end)
+            return in.fail();
+        out.resize(static_cast<size_t>(n));
+        for (auto& r : out)
+            if (!one(in, r)) return false;
+        return true;
+    };
+    if (!counted(room.vertices, 8, readVertex, at.vertices)) return false;
+    if (!counted(room.quads, 10, readQuad, at.quads)) return false;
+    if (!counted(room.triangles, 8, readTriangle, at.triangles)) return false;
+    if (!counted(room.sprites, 4, readSprite, at.sprites)) return false;
+    return in.seek(end);
+}
+
+bool readRoom(BlockReader& in, Room& room, RoomOffsets& at) {
+    at.start = in.position();
+    RoomInfo& info = room.info;
+    if (!in.get(info.x) || !in.get(info.z) || !in.get(info.yBottom) || !in.get(info.yTop) ||
+        !in.get(room.dataSize))
+        return false;
+    if (!in.fits(room.dataSize, 2) || !readRoomGeometry(in, room, at)) return false;
+    if (!readCounted<uint16_t>(in, room.portals, 32, readPortal, &at.portals)) return false;
+    if (!in.get(room.zSectors) || !in.get(room.xSectors)) return false;
+    uint32_t sectors = static_cast<uint32_t>(room.zSectors) * room.xSectors;
+    at.sectors = in.position();
+    if (!in.fits(sectors, 8)) return false;
+    room.sectors.resize(sectors);
+    for (auto& s : room.sectors)
+        if (!readSector(in, s)) return false;
+    if (!in.get(room.ambient)) return false;
+    if (!readCounted<uint16_t>(in, room.lights, 18, readLight)) return false;
+    if (!readCounted<uint16_t>(in, room.statics, 18, readStatic, &at.statics)) return false;
+    return in.get(room.alternateRoom) && in.get(room.flags);
+}
+
+bool readAnimation(BlockReader& in, Animation& a) {
+    return in.get(a.frameOffset) && in.get(a.frameRate) && in.get(a.frameSize) &&
+           in.get(a.state) && in.get(a.speed) && in.get(a.acceleration) &&
+           in.get(a.firstFrame) && in.get(a.lastFrame) && in.get(a.nextAnimation) &&
+           in.get(a.nextFrame) && in.get(a.stateChangeCount) && in.get(a.firstStateChange) &&
+           in.get(a.commandCount) && in.get(a.firstCommand);
+}
+
+bool readStateChange(BlockReader& in, StateChange& s) {
+    return in.get(s.state) && in.get(s.rangeCount) && in.get(s.firstRange);
+}
+
+bool readAnimRange(BlockReader& in, AnimRange& r) {
+    return in.get(r.low) && in.get(r.high) && in.get(r.nextAnimation) && in.get(r.nextFrame);
+}
+
+bool readModel(BlockReader& in, Model& m) {
+    return in.get(m.id) && in.get(m.meshCount) && in.get(m.firstMesh) && in.get(m.meshTree) &&
+           in.get(m.frameOffset) && in.get(m.animation);
+}
+
+bool readStaticMesh(BlockReader& in, StaticMesh& s) {
+    if (!in.get(s.id) || !in.get(s.mesh)) return false;
+    for (auto& v : s.visibilityBox)
+        if (!in.get(v)) return false;
+    for (auto& v : s.collisionBox)
+        if (!in.get(v)) return false;
+    return in.get(s.flags);
+}
+
+bool readObjectTexture(BlockReader& in, ObjectTexture& t) {
+    if (!in.get(t.attribute) || !in.get(t.tile)) return false;
+    for (auto& c : t.corners)
+        if (!in.get(c.u) || !in.get(c.v)) return false;
+    return true;
+}
+
+bool readSpriteTexture(BlockReader& in, SpriteTexture& t) {
+    return in.get(t.tile) && in.get(t.u) && in.get(t.v) && in.get(t.width) &&
+           in.get(t.height) && in.get(t.left) && in.get(t.top) && in.get(t.right) &&
+           in.get(t.bottom);
+}
+
+bool readSpriteSequence(BlockReader& in, SpriteSequence& s) {
+    if (!in.get(s.id) || !in.get(s.length) || !in.get(s.firstTexture)) return false;
+    s.length = static_cast<int16_t>(-s.length);
+    return true;
+}
+
+bool readCameraSpot(BlockReader& in, CameraSpot& c) {
+    return in.get(c.x) && in.get(c.y) && in.get(c.z) && in.get(c.room) && in.get(c.flags);
+}
+
+bool readSoundInfo(BlockReader& in, SoundInfo& s) {
+    return in.get(s.firstSample) && in.get(s.volume) && in.get(s.chance) && in.get(s.flags);
+}
+
+bool readFileItem(BlockReader& in, Item& i) {
+    return in.get(i.type) && in.get(i.room) && in.get(i.x) && in.get(i.y) && in.get(i.z) &&
+           in.get(i.angle) && in.get(i.intensity) && in.get(i.flags);
+}
+
+bool readOpaque(BlockReader& in, OpaqueRecords& out, uint32_t count, uint32_t recordSize) {
+    out.count = count;
+    if (!in.fits(count, recordSize)) return false;
+    return in.array(out.bytes, count * recordSize);
+}
+
+bool readItems(BlockReader& in, LevelData& level, int64_t& at) {
+    if (!in.get(level.itemCount)) return false;
+    at = in.position();
+    if (!in.fits(level.itemCount, 22)) return false;
+    level.itemCapacity = level.itemCount + SpareItemSlots;
+    level.items.assign(level.itemCapacity, Item{});
+    for (uint32_t i = 0; i < level.itemCount; ++i) {
+        Item& item = level.items[i];
+        if (!readFileItem(in, item)) return false;
+        item.modelIndex = static_cast<int16_t>(modelIndexForType(level, item.type));
+    }
+    return true;
+}
+
+bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
+    if (!in.get(level.version)) return false;
+
+    in.block = "tiles";
+    if (!in.get(level.tileCount) || !in.fits(level.tileCount, TileSize) ||
+        !in.array(level.tiles, level.tileCount * TileSize) || !in.get(level.unused3))
+        return false;
+
+    in.block = "rooms";
+    uint16_t roomCount = 0;
+    if (!in.get(roomCount)) return false;
+    level.rooms.resize(roomCount);
+    at.rooms.resize(roomCount);
+    for (uint16_t i = 0; i < roomCount; ++i)
+        if (!readRoom(in, level.rooms[i], at.rooms[i])) return false;
+
+    in.block = "floorData";
+    if (!readWords(in, level.floorData, at.floorData)) return false;
+    in.block = "meshData";
+    if (!readWords(in, level.meshData, at.meshData)) return false;
+    in.block = "meshOffsets";
+    if (!readWords(in, level.meshOffsets, at.meshOffsets)) return false;
+    in.block = "animations";
+    if (!readRecords(in, level.animations, 32, readAnimation, at.animations)) return false;
+    in.block = "stateChanges";
+    if (!readRecords(in, level.stateChanges, 6, readStateChange, at.stateChanges)) return false;
+    in.block = "animRanges";
+    if (!readRecords(in, level.animRanges, 8, readAnimRange, at.animRanges)) return false;
+    in.block = "animCommands";
+    if (!readWords(in, level.animCommands, at.animCommands)) return false;
+    in.block = "meshTree";
+    if (!readWords(in, level.meshTree, at.meshTree)) return false;
+    in.block = "frameData";
+    if (!readWords(in, level.frameData, at.frameData)) return false;
+    in.block = "models";
+    if (!readRecords(in, level.models, 18, readModel, at.models)) return false;
+    in.block = "staticMeshes";
+    if (!readRecords(in, level.staticMeshes, 32, readStaticMesh, at.staticMeshes)) return false;
+    in.block = "objectTextures";
+    if (!readRecords(in, level.objectTextures, 20, readObjectTexture, at.objectTextures))
+        return false;
+    in.block = "spriteTextures";
+    if (!readRecords(in, level.spriteTextures, 16, readSpriteTexture, at.spriteTextures))
+        return false;
+    in.block = "spriteSequences";
+    if (!readRecords(in, level.spriteSequences, 8, readSpriteSequence, at.spriteSequences))
+        return false;
+
+    in.block = "palette";
+    if (!in.bytes(level.palette.data(), 768)) return false;
+
+    in.block = "cameraSpots";
+    if (!readRecords(in, level.cameraSpots, 16, readCameraSpot, at.cameraSpots)) return false;
+
+    uint32_t count = 0;
+    in.block = "soundSources";
+    if (!in.get(count) || !readOpaque(in, level.soundSources, count, 16)) return false;
+    in.block = "boxes";
+    if (!in.get(count) || !readOpaque(in, level.boxes, count, 20)) return false;
+    in.block = "overlaps";
+    int64_t unused = 0;
+    if (!readWords(in, level.overlaps, unused)) return false;
+    in.block = "zones";
+    if (!in.fits(level.boxes.count, 12) || !in.array(level.zones, level.boxes.count * 12))
+        return false;
+
+    in.block = "animTextureData";
+    if (!readWords(in, level.animTextureData, at.animTextureData)) return false;
+
+    in.block = "items";
+    if (!readItems(in, level, at.items)) return false;
+
+    in.block = "fixedBlock";
+    if (!in.skip(8192)) return false;
+
+    uint16_t shortCount = 0;
+    in.block = "cinematicFrames";
+    if (!in.get(shortCount) || !readOpaque(in, level.cinematicFrames, shortCount, 16))
+        return false;
+    in.block = "demoData";
+    if (!in.get(shortCount) || !in.array(level.demoData, shortCount)) return false;
+
+    in.block = "soundMap";
+    at.soundMap = in.position();
+    if (!in.bytes(level.soundMap.data(), 512)) return false;
+    in.block = "soundInfos";
+    if (!readRecords(in, level.soundInfos, 8, readSoundInfo, at.soundInfos)) return false;
+    in.block = "sampleData";
+    if (!readWords(in, level.sampleData, at.sampleData)) return false;
+    in.block = "sampleOffsets";
+    if (!readWords(in, level.sampleOffsets, at.sampleOffsets)) return false;
+
+    for (auto& p : level.palette) {
+        p.red = static_cast<uint8_t>(p.red << 2);
+        p.green = static_cast<uint8_t>(p.green << 2);
+        p.blue = static_cast<uint8_t>(p.blue << 2);
+    }
+    level.triggerFlags.fill(0);
+    return true;
+}
+
+}  // namespace
+
+std::string formatLevelError(const char* fileName, const LevelError& e) {
+    return "Kestrune: " + std::string(fileName) + ": " + e.block + ": " + e.detail + " (byte " +
+           std::to_string(e.byte) + ")";
+}
+
+bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
+    level = LevelData{};
+    error = LevelError{};
+
+    // Parse from memory: one read of the whole file, then field by field.
+    Reader source = reader;
+    std::vector<uint8_t> whole;
+    if (reader.file) {
+        if (!readArray(reader, whole, static_cast<uint32_t>(reader.remaining()))) {
+            error = {"version", "the file cannot be read", reader.position};
+            return false;
+        }
+        source = memoryReader(whole.data(), static_cast<int32_t>(whole.size()));
+    }
+
+    FileOffsets offsets;
+    BlockReader in(source, error);
+    if (!readBlocks(in, level, offsets)) return false;
+    if (!reader.file) reader.position = source.position;
+    return validateLevel(level, offsets, error);
+}
+
+void freeLevel(LevelData& level) { level = LevelData{}; }
+
+int32_t modelIndexForType(const LevelData& level, int32_t type) {
+    uint16_t t = static_cast<uint16_t>(type);
+    for (size_t i = 0; i < level.models.size(); ++i)
+        if (static_cast<uint16_t>(level.models[i].id) == t) return static_cast<int32_t>(i) + 1;
+    for (size_t i = 0; i < level.spriteSequences.size(); ++i)
+        if (static_cast<uint16_t>(level.spriteSequences[i].id) == t)
+            return ~static_cast<int32_t>(i);
+    return 0;
+}

@@ -1,0 +1,441 @@
+#include "level/validate.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "level/floor.h"
+
+namespace {
+
+constexpr int64_t MaxRangeVertices = 65536;  // what 16-bit relative indices address
+constexpr uint32_t MaxTiles = 16;            // tile slots of the texture atlas
+
+// Records the first fault and answers false from then on.
+class Checker {
+public:
+    explicit Checker(LevelError& e) : error(e) {}
+
+    bool ok = true;
+
+#if defined(__GNUC__)
+    __attribute__((format(printf, 5, 6)))
+#endif
+    bool
+    require(bool condition, const char* block, int64_t byte, const char* format, ...) {
+        if (condition || !ok) return condition && ok;
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        error = {block, text, byte};
+        ok = false;
+        return false;
+    }
+
+private:
+    LevelError& error;
+};
+
+struct Context {
+    const LevelData& level;
+    const FileOffsets& at;
+    Checker& check;
+    size_t roomCount() const { return level.rooms.size(); }
+};
+
+bool roomLink(uint8_t room, size_t roomCount) { return room == NoRoom || room < roomCount; }
+
+void checkRoomFaces(Context& c, size_t r) {
+    const Room& room = c.level.rooms[r];
+    const RoomOffsets& at = c.at.rooms[r];
+    size_t nv = room.vertices.size(), nt = c.level.objectTextures.size();
+    for (size_t i = 0; i < room.quads.size() && c.check.ok; ++i) {
+        const RoomQuad& q = room.quads[i];
+        int64_t byte = at.quads + 10 * static_cast<int64_t>(i);
+        for (int k = 0; k < 4; ++k)
+            c.check.require(q.vertices[k] < nv, "rooms", byte + 2 * k,
+                            "room %zu quad %zu names vertex %u of %zu", r, i, q.vertices[k], nv);
+        c.check.require(q.texture < nt, "rooms", byte + 8,
+                        "room %zu quad %zu names texture %u of %zu", r, i, q.texture, nt);
+    }
+    for (size_t i = 0; i < room.triangles.size() && c.check.ok; ++i) {
+        const RoomTriangle& t = room.triangles[i];
+        int64_t byte = at.triangles + 8 * static_cast<int64_t>(i);
+        for (int k = 0; k < 3; ++k)
+            c.check.require(t.vertices[k] < nv, "rooms", byte + 2 * k,
+                            "room %zu triangle %zu names vertex %u of %zu", r, i, t.vertices[k],
+                            nv);
+        c.check.require(t.texture < nt, "rooms", byte + 6,
+                        "room %zu triangle %zu names texture %u of %zu", r, i, t.texture, nt);
+    }
+    size_t ns = c.level.spriteTextures.size();
+    for (size_t i = 0; i < room.sprites.size() && c.check.ok; ++i) {
+        const RoomSprite& s = room.sprites[i];
+        int64_t byte = at.sprites + 4 * static_cast<int64_t>(i);
+        c.check.require(s.vertex < nv, "rooms", byte, "room %zu sprite %zu names vertex %u of %zu",
+                        r, i, s.vertex, nv);
+        c.check.require(s.texture < ns, "rooms", byte + 2,
+                        "room %zu sprite %zu names sprite texture %u of %zu", r, i, s.texture, ns);
+    }
+    int64_t faceVertices = 4 * static_cast<int64_t>(room.quads.size()) +
+                           3 * static_cast<int64_t>(room.triangles.size());
+    c.check.require(faceVertices <= MaxRangeVertices, "rooms", at.start,
+                    "room %zu has %lld face vertices; at most %lld can be drawn in one range", r,
+                    static_cast<long long>(faceVertices), static_cast<long long>(MaxRangeVertices));
+    c.check.require(4 * static_cast<int64_t>(room.sprites.size()) <= MaxRangeVertices, "rooms",
+                    at.start, "room %zu has too many sprites (%zu)", r, room.sprites.size());
+}
+
+void checkRoomLinks(Context& c, size_t r) {
+    const Room& room = c.level.rooms[r];
+    const RoomOffsets& at = c.at.rooms[r];
+    size_t rooms = c.roomCount();
+    c.check.require(room.xSectors >= 1 && room.zSectors >= 1, "rooms", at.sectors - 4,
+                    "room %zu has an empty sector grid (%u x %u)", r, room.xSectors,
+                    room.zSectors);
+    for (size_t i = 0; i < room.portals.size() && c.check.ok; ++i)
+        c.check.require(room.portals[i].adjoiningRoom < rooms, "rooms",
+                        at.portals + 32 * static_cast<int64_t>(i),
+                        "room %zu portal %zu names room %u of %zu", r, i,
+                        room.portals[i].adjoiningRoom, rooms);
+    size_t words = c.level.floorData.size();
+    for (size_t i = 0; i < room.sectors.size() && c.check.ok; ++i) {
+        const Sector& s = room.sectors[i];
+        int64_t byte = at.sectors + 8 * static_cast<int64_t>(i);
+        c.check.require(s.floorIndex < words || s.floorIndex == 0, "rooms", byte,
+                        "room %zu sector %zu names floor data word %u of %zu", r, i, s.floorIndex,
+                        words);
+        c.check.require(roomLink(s.roomBelow, rooms), "rooms", byte + 4,
+                        "room %zu sector %zu names room below %u of %zu", r, i, s.roomBelow, rooms);
+        c.check.require(roomLink(s.roomAbove, rooms), "rooms", byte + 6,
+                        "room %zu sector %zu names room above %u of %zu", r, i, s.roomAbove, rooms);
+    }
+}
+
+void checkRooms(Context& c) {
+    c.check.require(!c.level.rooms.empty(), "rooms", 0, "the level has no rooms");
+    for (size_t r = 0; r < c.roomCount() && c.check.ok; ++r) {
+        checkRoomFaces(c, r);
+        checkRoomLinks(c, r);
+    }
+}
+
+// Walks one sector's floor-data list exactly as the floor query reads it.
+void checkFloorList(Context& c, size_t room, size_t sector, uint16_t first) {
+    const auto& fd = c.level.floorData;
+    int64_t base = c.at.floorData;
+    size_t i = first;
+    auto word = [&](uint16_t& w) {
+        if (!c.check.require(i < fd.size(), "floorData", base + 2 * static_cast<int64_t>(i),
+                             "the list of room %zu sector %zu runs past the end", room, sector))
+            return false;
+        w = fd[i++];
+        return true;
+    };
+    for (;;) {
+        uint16_t w = 0, operand = 0;
+        if (!word(w)) return;
+        switch (w & 0xFF) {
+            case FloorHandover:
+                if (!word(operand)) return;
+                if (!c.check.require(operand < c.roomCount(), "floorData",
+                                     base + 2 * static_cast<int64_t>(i - 1),
+                                     "room %zu sector %zu hands over to room %u of %zu", room,
+                                     sector, operand, c.roomCount()))
+                    return;
+                break;
+            case FloorSlope:
+            case CeilingSlope:
+                if (!word(operand)) return;
+                break;
+            case FloorTrigger: {
+                if (!word(operand)) return;
+                int32_t count = 0;
+                uint16_t a = 0;
+                do {
+                    if (!word(a)) return;
+                    ++count;
+                } while (!(a & FloorEndBit));
+                if (!c.check.require(count <= MaxTriggerWords, "floorData",
+                                     base + 2 * static_cast<int64_t>(i - 1),
+                                     "room %zu sector %zu has a trigger of %d words; at most %d",
+                                     room, sector, count, MaxTriggerWords))
+                    return;
+                break;
+            }
+            default:
+                break;
+        }
+        if (w & FloorEndBit) return;
+    }
+}
+
+void checkFloorData(Context& c) {
+    for (size_t r = 0; r < c.roomCount() && c.check.ok; ++r) {
+        const Room& room = c.level.rooms[r];
+        for (size_t s = 0; s < room.sectors.size() && c.check.ok; ++s)
+            if (room.sectors[s].floorIndex != 0) checkFloorList(c, r, s, room.sectors[s].floorIndex);
+    }
+}
+
+// Reads the words of a mesh record in order, failing at the end of MeshData.
+struct MeshCursor {
+    const std::vector<uint16_t>& words;
+    size_t i;
+    bool word(uint16_t& w) {
+        if (i >= words.size()) return false;
+        w = words[i++];
+        return true;
+    }
+    bool skip(size_t n) {
+        if (n > words.size() - i) return false;
+        i += n;
+        return true;
+    }
+};
+
+void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int corners, int nv, bool textured) {
+    uint16_t count = 0;
+    int64_t byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
+    if (!c.check.require(m.word(count), "meshData", byte, "mesh at byte %zu is cut short", offset))
+        return;
+    size_t textures = c.level.objectTextures.size();
+    for (uint16_t f = 0; f < count && c.check.ok; ++f) {
+        for (int k = 0; k < corners && c.check.ok; ++k) {
+            uint16_t v = 0;
+            byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
+            if (c.check.require(m.word(v), "meshData", byte, "mesh at byte %zu is cut short",
+                                offset))
+                c.check.require(v < nv, "meshData", byte,
+                                "mesh at byte %zu face %u names vertex %u of %d", offset, f, v,
+                                nv);
+        }
+        uint16_t t = 0;
+        byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
+        if (!c.check.require(m.word(t), "meshData", byte, "mesh at byte %zu is cut short", offset))
+            return;
+        if (textured)
+            c.check.require(t < textures, "meshData", byte,
+                            "mesh at byte %zu face %u names texture %u of %zu", offset, f, t,
+                            textures);
+    }
+}
+
+// One mesh record starting at word index start; returns the word index after it.
+size_t checkMeshRecord(Context& c, size_t start) {
+    MeshCursor m{c.level.meshData, start};
+    size_t offset = 2 * start;
+    int64_t byte = c.at.meshData + static_cast<int64_t>(offset);
+    uint16_t w = 0;
+    if (!c.check.require(m.skip(5) && m.word(w), "meshData", byte, "mesh at byte %zu is cut short",
+                         offset))
+        return 0;
+    int nv = static_cast<int16_t>(w);
+    if (!c.check.require(nv >= 0 && m.skip(3 * static_cast<size_t>(nv)) && m.word(w), "meshData",
+                         byte, "mesh at byte %zu has a bad vertex list (%d vertices)", offset, nv))
+        return 0;
+    int nn = static_cast<int16_t>(w);
+    size_t shadeWords = nn > 0 ? 3 * static_cast<size_t>(nn) : static_cast<size_t>(-nn);
+    int shades = nn > 0 ? nn : -nn;
+    if (!c.check.require((shades >= nv || nn == 0) && m.skip(shadeWords), "meshData", byte,
+                         "mesh at byte %zu has %d normals or light values for %d vertices", offset,
+                         shades, nv))
+        return 0;
+    size_t faceStart = m.i;
+    checkMeshFaces(c, m, offset, 4, nv, true);
+    checkMeshFaces(c, m, offset, 3, nv, true);
+    checkMeshFaces(c, m, offset, 4, nv, false);
+    checkMeshFaces(c, m, offset, 3, nv, false);
+    (void)faceStart;
+    return (m.i + 1) & ~static_cast<size_t>(1);  // next record at a 4-byte boundary
+}
+
+void checkMeshes(Context& c) {
+    const auto& md = c.level.meshData;
+    for (size_t at = 0; at < md.size() && c.check.ok;) at = checkMeshRecord(c, at);
+    size_t bytes = 2 * md.size();
+    for (size_t i = 0; i < c.level.meshOffsets.size() && c.check.ok; ++i) {
+        uint32_t o = c.level.meshOffsets[i];
+        c.check.require(o < bytes || o == 0, "meshOffsets", c.at.meshOffsets + 4 * static_cast<int64_t>(i),
+                        "mesh %zu starts at byte %u of %zu", i, o, bytes);
+    }
+}
+
+bool frameInside(const Animation& a, uint16_t frame) {
+    return frame >= a.firstFrame && frame <= a.lastFrame;
+}
+
+// Operand counts of the animation command opcodes.
+int commandOperands(int16_t opcode) {
+    switch (opcode) {
+        case 1: return 3;
+        case 2: case 5: case 6: return 2;
+        default: return 0;
+    }
+}
+
+void checkAnimation(Context& c, size_t i) {
+    const LevelData& l = c.level;
+    const Animation& a = l.animations[i];
+    int64_t byte = c.at.animations + 32 * static_cast<int64_t>(i);
+    size_t n = l.animations.size();
+    c.check.require(a.frameRate >= 1, "animations", byte + 4, "animation %zu has frame rate 0", i);
+    c.check.require(a.lastFrame >= a.firstFrame, "animations", byte + 18,
+                    "animation %zu ends at frame %u before its first frame %u", i, a.lastFrame,
+                    a.firstFrame);
+    c.check.require(a.frameOffset / 2 + 10 <= l.frameData.size(), "animations", byte,
+                    "animation %zu starts at frame data byte %u of %zu", i, a.frameOffset,
+                    2 * l.frameData.size());
+    if (c.check.require(a.nextAnimation < n, "animations", byte + 20,
+                        "animation %zu leads to animation %u of %zu", i, a.nextAnimation, n))
+        c.check.require(frameInside(l.animations[a.nextAnimation], a.nextFrame), "animations",
+                        byte + 22, "animation %zu leads to frame %u outside animation %u", i,
+                        a.nextFrame, a.nextAnimation);
+    c.check.require(a.firstStateChange + static_cast<size_t>(a.stateChangeCount) <=
+                        l.stateChanges.size(),
+                    "animations", byte + 24, "animation %zu names state changes %u..%u of %zu", i,
+                    a.firstStateChange, a.firstStateChange + a.stateChangeCount,
+                    l.stateChanges.size());
+    size_t w = a.firstCommand;
+    for (int k = 0; k < a.commandCount && c.check.ok; ++k) {
+        bool inside = w < l.animCommands.size();
+        if (inside) {
+            w += 1 + static_cast<size_t>(commandOperands(l.animCommands[w]));
+            inside = w <= l.animCommands.size();
+        }
+        c.check.require(inside, "animations", byte + 30,
+                        "animation %zu has commands past the end of the command list", i);
+    }
+}
+
+void checkAnimations(Context& c) {
+    const LevelData& l = c.level;
+    for (size_t i = 0; i < l.animations.size() && c.check.ok; ++i) checkAnimation(c, i);
+    for (size_t i = 0; i < l.stateChanges.size() && c.check.ok; ++i) {
+        const StateChange& s = l.stateChanges[i];
+        c.check.require(s.firstRange + static_cast<size_t>(s.rangeCount) <= l.animRanges.size(),
+                        "stateChanges", c.at.stateChanges + 6 * static_cast<int64_t>(i),
+                        "state change %zu names ranges %u..%u of %zu", i, s.firstRange,
+                        s.firstRange + s.rangeCount, l.animRanges.size());
+    }
+    for (size_t i = 0; i < l.animRanges.size() && c.check.ok; ++i) {
+        const AnimRange& r = l.animRanges[i];
+        int64_t byte = c.at.animRanges + 8 * static_cast<int64_t>(i);
+        if (c.check.require(r.nextAnimation < l.animations.size(), "animRanges", byte + 4,
+                            "range %zu leads to animation %u of %zu", i, r.nextAnimation,
+                            l.animations.size()))
+            c.check.require(frameInside(l.animations[r.nextAnimation], r.nextFrame), "animRanges",
+                            byte + 6, "range %zu leads to frame %u outside animation %u", i,
+                            r.nextFrame, r.nextAnimation);
+    }
+}
+
+void checkModels(Context& c) {
+    const LevelData& l = c.level;
+    for (size_t i = 0; i < l.models.size() && c.check.ok; ++i) {
+        const Model& m = l.models[i];
+        int64_t byte = c.at.models + 18 * static_cast<int64_t>(i);
+        c.check.require(m.firstMesh + static_cast<size_t>(m.meshCount) <= l.meshOffsets.size(),
+                        "models", byte + 6, "model %zu names meshes %u..%u of %zu", i,
+                        m.firstMesh, m.firstMesh + m.meshCount, l.meshOffsets.size());
+        size_t joints = m.meshCount > 0 ? 4 * static_cast<size_t>(m.meshCount - 1) : 0;
+        c.check.require(m.meshTree >= l.meshTree.size() || m.meshTree + joints <= l.meshTree.size(),
+                        "models", byte + 8, "model %zu mesh tree runs past word %zu", i,
+                        l.meshTree.size());
+        c.check.require(m.animation < l.animations.size(), "models", byte + 16,
+                        "model %zu names animation %u of %zu", i, m.animation,
+                        l.animations.size());
+    }
+    for (size_t i = 0; i < l.staticMeshes.size() && c.check.ok; ++i)
+        c.check.require(l.staticMeshes[i].mesh < l.meshOffsets.size(), "staticMeshes",
+                        c.at.staticMeshes + 32 * static_cast<int64_t>(i) + 4,
+                        "static mesh %zu names mesh %u of %zu", i, l.staticMeshes[i].mesh,
+                        l.meshOffsets.size());
+}
+
+void checkTextures(Context& c) {
+    const LevelData& l = c.level;
+    c.check.require(l.tileCount <= MaxTiles, "tiles", 4,
+                    "the level has %u tiles; at most %u fit the texture atlas", l.tileCount,
+                    MaxTiles);
+    for (size_t i = 0; i < l.spriteSequences.size() && c.check.ok; ++i) {
+        const SpriteSequence& s = l.spriteSequences[i];
+        c.check.require(s.length >= 1 && s.firstTexture >= 0 &&
+                            s.firstTexture + static_cast<size_t>(s.length) <= l.spriteTextures.size(),
+                        "spriteSequences", c.at.spriteSequences + 8 * static_cast<int64_t>(i) + 4,
+                        "sprite sequence %zu names sprites %d..%d of %zu", i, s.firstTexture,
+                        s.firstTexture + s.length, l.spriteTextures.size());
+    }
+    const auto& at = l.animTextureData;
+    if (at.empty()) return;
+    size_t w = 1;
+    for (int g = 0; g < at[0] && c.check.ok; ++g) {
+        int64_t byte = c.at.animTextureData + 2 * static_cast<int64_t>(w);
+        if (!c.check.require(w < at.size(), "animTextureData", byte,
+                             "group %d runs past the end", g))
+            return;
+        int n = static_cast<int16_t>(at[w++]);
+        if (!c.check.require(n >= 0 && w + static_cast<size_t>(n) + 1 <= at.size(),
+                             "animTextureData", byte, "group %d of %d textures runs past the end",
+                             g, n + 1))
+            return;
+        for (int k = 0; k <= n && c.check.ok; ++k, ++w)
+            c.check.require(at[w] < l.objectTextures.size(), "animTextureData",
+                            c.at.animTextureData + 2 * static_cast<int64_t>(w),
+                            "group %d names texture %u of %zu", g, at[w], l.objectTextures.size());
+    }
+}
+
+void checkPlacements(Context& c) {
+    const LevelData& l = c.level;
+    for (size_t i = 0; i < l.cameraSpots.size() && c.check.ok; ++i)
+        c.check.require(l.cameraSpots[i].room >= 0 &&
+                            static_cast<size_t>(l.cameraSpots[i].room) < c.roomCount(),
+                        "cameraSpots", c.at.cameraSpots + 16 * static_cast<int64_t>(i) + 12,
+                        "camera %zu names room %d of %zu", i, l.cameraSpots[i].room, c.roomCount());
+    for (size_t i = 0; i < l.itemCount && c.check.ok; ++i)
+        c.check.require(l.items[i].room >= 0 && static_cast<size_t>(l.items[i].room) < c.roomCount(),
+                        "items", c.at.items + 22 * static_cast<int64_t>(i) + 2,
+                        "item %zu names room %d of %zu", i, l.items[i].room, c.roomCount());
+}
+
+void checkSounds(Context& c) {
+    const LevelData& l = c.level;
+    for (size_t i = 0; i < l.soundMap.size() && c.check.ok; ++i) {
+        int16_t e = l.soundMap[i];
+        c.check.require(e == -1 || (e >= 0 && static_cast<size_t>(e) < l.soundInfos.size()),
+                        "soundMap", c.at.soundMap + 2 * static_cast<int64_t>(i),
+                        "sound %zu names sound info %d of %zu", i, e, l.soundInfos.size());
+    }
+    for (size_t i = 0; i < l.soundInfos.size() && c.check.ok; ++i) {
+        const SoundInfo& s = l.soundInfos[i];
+        size_t variants = (s.flags >> 2) & 0x3F;
+        if (variants == 0) variants = 1;  // a count of 0 plays the first sample
+        c.check.require(s.firstSample + variants <= l.sampleOffsets.size(), "soundInfos",
+                        c.at.soundInfos + 8 * static_cast<int64_t>(i),
+                        "sound info %zu names samples %u..%zu of %zu", i, s.firstSample,
+                        s.firstSample + variants, l.sampleOffsets.size());
+    }
+    for (size_t i = 0; i < l.sampleOffsets.size() && c.check.ok; ++i)
+        c.check.require(l.sampleOffsets[i] < l.sampleData.size(), "sampleOffsets",
+                        c.at.sampleOffsets + 4 * static_cast<int64_t>(i),
+                        "sample %zu starts at byte %u of %zu", i, l.sampleOffsets[i],
+                        l.sampleData.size());
+}
+
+}  // namespace
+
+bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelError& error) {
+    Checker check(error);
+    Context c{level, offsets, check};
+    checkTextures(c);
+    checkRooms(c);
+    checkFloorData(c);
+    checkMeshes(c);
+    checkAnimations(c);
+    checkModels(c);
+    checkPlacements(c);
+    checkSounds(c);
+    return check.ok;
+}

@@ -1,0 +1,3 @@
+#include "sound/audio_lock.h"
+
+std::mutex audioLock;

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/step.h"
+
+namespace {
+
+std::vector<float> stepsOf(uint32_t ms, float scale, float* worldTime = nullptr) {
+    std::vector<float> steps;
+    float time = 0.0f;
+    runSteps(ms, scale, time, [&] { steps.push_back(frameStep); });
+    if (worldTime) *worldTime = time;
+    return steps;
+}
+
+TEST(Steps, CutElapsedTimeIntoStepsOfAtMostAThirtieth) {
+    struct Case {
+        uint32_t ms;
+        std::vector<float> want;
+    } cases[] = {
+        {1, {0.001f}},
+        {33, {0.033f}},
+        {100, {0.033333335f, 0.033333335f, 0.033333328f}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stepsOf(c.ms, 1.0f), c.want) << c.ms;
+
+    std::vector<float> two = stepsOf(34, 1.0f);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], 0.033333335f);
+    EXPECT_NEAR(two[1], 0.00066667f, 1e-7f);
+
+    std::vector<float> second = stepsOf(1000, 1.0f);
+    ASSERT_EQ(second.size(), 30u);  // all before the next picture
+    for (size_t i = 0; i + 1 < second.size(); ++i) EXPECT_EQ(second[i], stepLimit);
+    EXPECT_NEAR(second.back(), stepLimit, 1e-6f);  // the last takes the single-precision remainder
+}
+
+TEST(Steps, SlowMotionKeepsTheCountAndShortensEachStep) {
+    float worldTime = 0.0f;
+    std::vector<float> steps = stepsOf(100, slowMotionScale, &worldTime);
+    EXPECT_EQ(steps, (std::vector<float>{0.0041666669f, 0.0041666669f, 0.004166666f}));
+    EXPECT_EQ(worldTime, 0.012499999f);
+}
+
+TEST(Steps, NoElapsedTimeRunsNothingAndKeepsFrameStep) {
+    frameStep = 0.25f;
+    EXPECT_TRUE(stepsOf(0, 1.0f).empty());
+    EXPECT_EQ(frameStep, 0.25f);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/level/full_level.h"
+#include "tests/level/level_io.h"
+
+namespace {
+
+TEST(Loader, RoundTripKeepsEveryRecord) {
+    LevelData original = fullLevel();
+    std::vector<uint8_t> bytes = writeLevel(original);
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadBytes(bytes, loaded, error)) << formatLevelError("full", error);
+    // Writing what was loaded gives the same file, so every written field came back.
+    EXPECT_EQ(writeLevel(loaded), bytes);
+
+    EXPECT_EQ(loaded.version, 0x20u);
+    EXPECT_EQ(loaded.tiles, original.tiles);
+    ASSERT_EQ(loaded.rooms.size(), 2u);
+    EXPECT_EQ(loaded.rooms[1].info.x, -1024);
+    EXPECT_EQ(loaded.rooms[0].portals[0].adjoiningRoom, 1);
+    EXPECT_EQ(loaded.rooms[0].sectors[0].ceiling, -4);
+    EXPECT_EQ(loaded.rooms[0].lights[0].range, 4096u);
+    EXPECT_EQ(loaded.rooms[0].statics[0].meshId, 77);
+    EXPECT_EQ(loaded.animations[0].speed, 0x00020000);
+    EXPECT_EQ(loaded.animCommands, original.animCommands);
+    EXPECT_EQ(loaded.meshTree[2], -100);
+    EXPECT_EQ(loaded.spriteSequences[0].length, 1);
+    EXPECT_EQ(loaded.palette[63].red, 252);
+    EXPECT_EQ(loaded.items.size(), 66u);
+    EXPECT_EQ(loaded.items[0].modelIndex, 1);
+    EXPECT_EQ(loaded.items[1].modelIndex, -1);
+    EXPECT_EQ(loaded.items[2].type, -1);
+    EXPECT_EQ(loaded.soundMap[4], 0);
+    EXPECT_EQ(loaded.sampleData, original.sampleData);
+}
+
+TEST(Loader, ReadsTheSameThroughAFile) {
+    const char* name = "round_trip.phd";
+    ASSERT_TRUE(saveLevel(fullLevel(), name));
+    Reader r;
+    ASSERT_TRUE(openReader(r, name));
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadLevel(loaded, r, error)) << formatLevelError(name, error);
+    closeReader(r);
+    std::remove(name);
+    EXPECT_EQ(writeLevel(loaded), writeLevel(fullLevel()));
+}
+
+TEST(Loader, EmptyBlocksConsumeOnlyTheirCounts) {
+    LevelData l = fullLevel();
+    l.floorData.clear();
+    for (auto& room : l.rooms) {
+        room.portals.clear();
+        room.lights.clear();
+        room.statics.clear();
+        for (auto& s : room.sectors) s.floorIndex = 0;
+    }
+    l.animCommands.clear();
+    l.animations[0].commandCount = 0;
+    l.cameraSpots.clear();
+    l.animTextureData.clear();
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadBytes(writeLevel(l), loaded, error)) << error.block << ": " << error.detail;
+    EXPECT_TRUE(loaded.floorData.empty());
+    EXPECT_TRUE(loaded.rooms[0].portals.empty());
+    EXPECT_TRUE(loaded.rooms[1].statics.empty());
+    EXPECT_EQ(loaded.meshData, l.meshData);  // later blocks still read from the right place
+    EXPECT_EQ(loaded.soundInfos.size(), 1u);
+}
+
+TEST(Loader, GeometryTailIsSkippedAndSpriteLengthNegated) {
+    LevelData l = fullLevel();
+    l.rooms[0].dataSize = roomGeometryWords(l.rooms[0]) + 7;
+    l.spriteTextures.resize(3, l.spriteTextures[0]);
+    l.spriteSequences[0].length = 3;
+    LevelData loaded;
+    LevelError error;
+    std::vector<uint8_t> bytes = writeLevel(l);
+    ASSERT_TRUE(loadBytes(bytes, loaded, error)) << error.block << ": " << error.detail;
+    EXPECT_EQ(loaded.rooms[1].info.x, -1024);  // the next room starts correctly
+    EXPECT_EQ(loaded.rooms[0].dataSize, l.rooms[0].dataSize);
+    EXPECT_EQ(loaded.spriteSequences[0].length, 3);
+}
+
+TEST(Loader, ItemsGetSpareSlotsAndModelReferences) {
+    LevelData l = fullLevel();
+    l.models.push_back(l.models[0]);
+    l.models[1].id = 0x10005;
+    l.spriteSequences.push_back({5, 1, 0});  // also type 5: the model wins
+    l.spriteSequences.push_back({9, 1, 0});
+    l.itemCount = 40;
+    l.items.assign(40, l.items[0]);
+    l.items[1].type = 5;
+    l.items[2].type = 160;
+    l.items[3].type = 12;
+    l.items[4].type = 9;
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadBytes(writeLevel(l), loaded, error)) << error.block << ": " << error.detail;
+    EXPECT_EQ(loaded.itemCapacity, 104u);
+    ASSERT_EQ(loaded.items.size(), 104u);
+    for (size_t i = 40; i < 104; ++i) {
+        EXPECT_EQ(loaded.items[i].type, -1);
+        EXPECT_EQ(loaded.items[i].actor, nullptr);
+    }
+    EXPECT_EQ(loaded.items[1].modelIndex, 2);   // 0x10005 matches 5 on 16 bits
+    EXPECT_EQ(loaded.items[2].modelIndex, -1);  // only sprite sequence 0
+    EXPECT_EQ(loaded.items[3].modelIndex, 0);
+    EXPECT_EQ(loaded.items[4].modelIndex, ~2);
+    EXPECT_EQ(loaded.palette[0].red, 0);
+}
+
+}  // namespace
