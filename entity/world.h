@@ -1,11 +1,20 @@
 // The World holds a running level: the level data, the GPU objects built from
 // it, one actor per placed Item, the player and the camera, and the clock.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/reader.h"
 #include "level/level_data.h"
 #include "level/loader.h"
+
+class Actor;
+class Camera;
+class PlayerActor;
+class ShaderProgram;
+class Texture;
+class GeometryBuilder;
 
 struct WorldOptions {
     bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
@@ -13,15 +22,38 @@ struct WorldOptions {
 
 class World {
 public:
+    World();
+    ~World();
+
     LevelData level;
+    Camera* activeCamera = nullptr;
+    std::unique_ptr<ShaderProgram> shaders[3];  // default, caustics, sprite
+    std::unique_ptr<Texture> atlas;             // null when the level has no tiles
+    std::unique_ptr<GeometryBuilder> geometry;  // null in logic-only mode
+    PlayerActor* player = nullptr;
+    std::unique_ptr<Camera> camera;
     float worldTime = 0.0f;
 
-    // Updates every Item's actor in index order, then the camera.
+    // One step: every Item's actor in index order, then the camera. An actor
+    // that removes itself during its update is destroyed right after it.
     void updateActors();
+
+    // Places a new Item in the first free spare slot; -1 when none is free.
+    int32_t spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, int16_t angle,
+                      int16_t intensity);
+    // Gives Item index its actor (the World owns it).
+    Actor* setActor(int32_t index, std::unique_ptr<Actor> actor);
+    // Frees Item index (type -1, no actor); its actor is destroyed once its
+    // current update has returned.
+    void removeActor(int32_t index);
+
+private:
+    std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot
+    std::vector<std::unique_ptr<Actor>> retired;  // removed during the running update
 };
 
 // Builds a World from a Reader at the start of a level file; null with error
-// filled when the file is damaged.
+// filled when the file is damaged or the GPU objects cannot be built.
 std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error);
 
 extern World* world;  // the single running World; null until built
