@@ -12,9 +12,6 @@
 class Actor;
 class Camera;
 class PlayerActor;
-class ShaderProgram;
-class Texture;
-class GeometryBuilder;
 
 struct WorldOptions {
     bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
@@ -27,11 +24,7 @@ public:
 
     LevelData level;
     Camera* activeCamera = nullptr;
-    std::unique_ptr<ShaderProgram> shaders[3];  // default, caustics, sprite
-    std::unique_ptr<Texture> atlas;             // null when the level has no tiles
-    std::unique_ptr<GeometryBuilder> geometry;  // null in logic-only mode
     PlayerActor* player = nullptr;
-    std::unique_ptr<Camera> camera;
     float worldTime = 0.0f;
 
     // One step: every Item's actor in index order, then the camera. An actor
