@@ -8,6 +8,9 @@ struct GameOptions {
     std::string levelPath = "LEVEL2_DEMO.PHD";
     std::string musicPath = "05.ogg";
     bool withGpu = true;
+    // The platform's look-up of GL entry points by name (SDL_GL_GetProcAddress,
+    // wglGetProcAddress); null in logic-only mode.
+    void* (*glLookup)(const char* name) = nullptr;
 };
 
 // Builds the World from the level file. False with a one-line message when

@@ -1,0 +1,3 @@
+#include "sound/listener.h"
+
+mat4 listenerMatrix;
