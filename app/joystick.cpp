@@ -37,25 +37,26 @@ void dropJoystick() {
     for (int32_t code = JoyButton1; code <= JoyPov; ++code) InputState.down[code] = false;
 }
 
+void setJoystickZ(float z) {
+    if (z > 0.01f) {
+        setControlValue(JoyZPlus, vec2{std::fabs(z), 0.0f});
+        setControlValue(JoyZMinus, vec2{});
+    } else if (z < -0.01f) {
+        setControlValue(JoyZMinus, vec2{std::fabs(z), 0.0f});
+        setControlValue(JoyZPlus, vec2{});
+    } else {
+        setControlValue(JoyZPlus, vec2{});
+        setControlValue(JoyZMinus, vec2{});
+    }
+}
+
 void applyJoystickReading(const JoystickReading& reading, const JoystickCaps& caps) {
     InputState.stickLeft = applyDeadZone(scaleJoystickAxis(reading.x, caps.xMin, caps.xMax),
                                          scaleJoystickAxis(reading.y, caps.yMin, caps.yMax));
     if ((caps.flags & JoyCapsHasR) && (caps.flags & JoyCapsHasU))
         InputState.stickRight = applyDeadZone(scaleJoystickAxis(reading.u, caps.uMin, caps.uMax),
                                               scaleJoystickAxis(reading.r, caps.rMin, caps.rMax));
-    if (caps.flags & JoyCapsHasZ) {
-        float z = scaleJoystickAxis(reading.z, caps.zMin, caps.zMax);
-        if (z > 0.01f) {
-            setControlValue(JoyZPlus, vec2{std::fabs(z), 0.0f});
-            setControlValue(JoyZMinus, vec2{});
-        } else if (z < -0.01f) {
-            setControlValue(JoyZMinus, vec2{std::fabs(z), 0.0f});
-            setControlValue(JoyZPlus, vec2{});
-        } else {
-            setControlValue(JoyZPlus, vec2{});
-            setControlValue(JoyZMinus, vec2{});
-        }
-    }
+    if (caps.flags & JoyCapsHasZ) setJoystickZ(scaleJoystickAxis(reading.z, caps.zMin, caps.zMax));
     if (caps.flags & JoyCapsHasPov) {
         uint32_t sector = reading.pov == JoyPovCentred ? 0 : reading.pov / 4500 + 1;
         setControlValue(JoyPov, vec2{static_cast<float>(sector), 0.0f});

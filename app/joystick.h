@@ -51,6 +51,9 @@ void probeJoystick(JoystickSource& source);
 // sticks, Z, hat and the ten buttons.
 void pollJoystick(JoystickSource& source);
 
+// The Z axis split into its two halves; each needs more than 0.01.
+void setJoystickZ(float z);
+
 // The mapping of one good reading onto InputState (the body of a poll).
 void applyJoystickReading(const JoystickReading& reading, const JoystickCaps& caps);
 
