@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool Reader::read(void* destination, int32_t n) {
+bool Reader::readSlow(void* destination, int32_t n) {
     if (n < 0 || n > remaining()) {
         failed = true;
         if (n > 0) std::memset(destination, 0, static_cast<size_t>(n));

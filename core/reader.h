@@ -3,6 +3,7 @@
 // and returns false, so the caller can report a damaged file.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/file.h"
@@ -14,7 +15,16 @@ struct Reader {
     int32_t position = 0;           // offset of the next byte from the source's start
     bool failed = false;            // a read or skip went past the end
 
-    bool read(void* destination, int32_t n);
+    // Memory Readers copy in place, so the loader's many small field reads
+    // cost a bounds check and a move; everything else takes readSlow.
+    bool read(void* destination, int32_t n) {
+        if (!file && n >= 0 && n <= size - position) {
+            if (n > 0) std::memcpy(destination, data + position, static_cast<size_t>(n));
+            position += n;
+            return true;
+        }
+        return readSlow(destination, n);
+    }
     bool skip(int32_t n);
     bool seek(int32_t p);  // absolute positioning
     int32_t remaining() const { return size - position; }
@@ -23,6 +33,8 @@ struct Reader {
     bool readValue(T& out) {
         return read(&out, static_cast<int32_t>(sizeof(T)));
     }
+
+    bool readSlow(void* destination, int32_t n);  // files, and reads past the end
 };
 
 // Fills a Reader over the named file and measures its length; false when the
@@ -45,6 +57,15 @@ bool readArray(Reader& reader, std::vector<T>& out, uint32_t count) {
         bytes > static_cast<uint64_t>(reader.remaining())) {
         reader.failed = true;
         return false;
+    }
+    if constexpr (sizeof(T) == 1) {
+        // Bytes from memory: one copy, without first zero-filling the vector.
+        if (!reader.file) {
+            const uint8_t* from = reader.data + reader.position;
+            out.assign(reinterpret_cast<const T*>(from), reinterpret_cast<const T*>(from + bytes));
+            reader.position += static_cast<int32_t>(bytes);
+            return true;
+        }
     }
     out.resize(count);
     return reader.read(out.data(), static_cast<int32_t>(bytes));

@@ -1,6 +1,8 @@
 #include "level/loader.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "level/file_offsets.h"
 #include "level/validate.h"
@@ -28,6 +30,16 @@ public:
     }
 
     bool bytes(void* out, int32_t n) { return reader.read(out, n) || fail(); }
+
+    // n records whose memory layout is their file layout, in one copy. The
+    // caller has checked that their bytes lie inside the file.
+    template <typename T>
+    bool packed(std::vector<T>& out, size_t n) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out.resize(n);
+        return n == 0 || bytes(out.data(), static_cast<int32_t>(n * sizeof(T)));
+    }
+
     bool skip(int32_t n) { return reader.skip(n) || fail(); }
     bool seek(int64_t p) {
         if (p > INT32_MAX) return fail();
@@ -57,39 +69,16 @@ private:
     LevelError& error;
 };
 
-bool readVertex(BlockReader& in, RoomVertex& v) {
-    return in.get(v.x) && in.get(v.y) && in.get(v.z) && in.get(v.lighting);
-}
-
-bool readQuad(BlockReader& in, RoomQuad& q) {
-    for (auto& i : q.vertices)
-        if (!in.get(i)) return false;
-    return in.get(q.texture);
-}
-
-bool readTriangle(BlockReader& in, RoomTriangle& t) {
-    for (auto& i : t.vertices)
-        if (!in.get(i)) return false;
-    return in.get(t.texture);
-}
-
-bool readSprite(BlockReader& in, RoomSprite& s) { return in.get(s.vertex) && in.get(s.texture); }
-
-bool readPortalVertex(BlockReader& in, PortalVertex& v) {
-    return in.get(v.x) && in.get(v.y) && in.get(v.z);
-}
-
-bool readPortal(BlockReader& in, Portal& p) {
-    if (!in.get(p.adjoiningRoom) || !readPortalVertex(in, p.normal)) return false;
-    for (auto& v : p.vertices)
-        if (!readPortalVertex(in, v)) return false;
-    return true;
-}
-
-bool readSector(BlockReader& in, Sector& s) {
-    return in.get(s.floorIndex) && in.get(s.boxIndex) && in.get(s.roomBelow) &&
-           in.get(s.floor) && in.get(s.roomAbove) && in.get(s.ceiling);
-}
+// Room records stored exactly as the file lays them out (little-endian
+// fields in file order, no padding), so whole arrays are copied at once.
+static_assert(sizeof(RoomVertex) == 8 && offsetof(RoomVertex, lighting) == 6);
+static_assert(sizeof(RoomQuad) == 10 && offsetof(RoomQuad, texture) == 8);
+static_assert(sizeof(RoomTriangle) == 8 && offsetof(RoomTriangle, texture) == 6);
+static_assert(sizeof(RoomSprite) == 4 && offsetof(RoomSprite, texture) == 2);
+static_assert(sizeof(Portal) == 32 && offsetof(Portal, normal) == 2 &&
+              offsetof(Portal, vertices) == 8);
+static_assert(sizeof(Sector) == 8 && offsetof(Sector, roomBelow) == 4 &&
+              offsetof(Sector, ceiling) == 7);
 
 bool readLight(BlockReader& in, RoomLight& l) {
     return in.get(l.x) && in.get(l.y) && in.get(l.z) && in.get(l.intensity) && in.get(l.range);
@@ -132,20 +121,17 @@ bool readRoomGeometry(BlockReader& in, Room& room, RoomOffsets& at) {
     int64_t start = in.position();
     int64_t end = start + 2 * static_cast<int64_t>(room.dataSize);
     int16_t n = 0;
-    auto counted = [&](auto& out, uint64_t size, auto one, int64_t& first) {
+    auto counted = [&](auto& out, int64_t& first) {
         if (!in.get(n)) return false;
         first = in.position();
-        if (n < 0 || first + static_cast<int64_t>(n) * static_cast<int64_t>(size) > end)
-            return in.fail();
-        out.resize(static_cast<size_t>(n));
-        for (auto& r : out)
-            if (!one(in, r)) return false;
-        return true;
+        int64_t size = static_cast<int64_t>(sizeof(out[0]));
+        if (n < 0 || first + static_cast<int64_t>(n) * size > end) return in.fail();
+        return in.packed(out, static_cast<size_t>(n));
     };
-    if (!counted(room.vertices, 8, readVertex, at.vertices)) return false;
-    if (!counted(room.quads, 10, readQuad, at.quads)) return false;
-    if (!counted(room.triangles, 8, readTriangle, at.triangles)) return false;
-    if (!counted(room.sprites, 4, readSprite, at.sprites)) return false;
+    if (!counted(room.vertices, at.vertices)) return false;
+    if (!counted(room.quads, at.quads)) return false;
+    if (!counted(room.triangles, at.triangles)) return false;
+    if (!counted(room.sprites, at.sprites)) return false;
     return in.seek(end);
 }
 
@@ -156,14 +142,14 @@ bool readRoom(BlockReader& in, Room& room, RoomOffsets& at) {
         !in.get(room.dataSize))
         return false;
     if (!in.fits(room.dataSize, 2) || !readRoomGeometry(in, room, at)) return false;
-    if (!readCounted<uint16_t>(in, room.portals, 32, readPortal, &at.portals)) return false;
+    uint16_t portals = 0;
+    if (!in.get(portals)) return false;
+    at.portals = in.position();
+    if (!in.fits(portals, sizeof(Portal)) || !in.packed(room.portals, portals)) return false;
     if (!in.get(room.zSectors) || !in.get(room.xSectors)) return false;
     uint32_t sectors = static_cast<uint32_t>(room.zSectors) * room.xSectors;
     at.sectors = in.position();
-    if (!in.fits(sectors, 8)) return false;
-    room.sectors.resize(sectors);
-    for (auto& s : room.sectors)
-        if (!readSector(in, s)) return false;
+    if (!in.fits(sectors, sizeof(Sector)) || !in.packed(room.sectors, sectors)) return false;
     if (!in.get(room.ambient)) return false;
     if (!readCounted<uint16_t>(in, room.lights, 18, readLight)) return false;
     if (!readCounted<uint16_t>(in, room.statics, 18, readStatic, &at.statics)) return false;

@@ -10,19 +10,29 @@ namespace {
 constexpr int64_t MaxRangeVertices = 65536;  // what 16-bit relative indices address
 constexpr uint32_t MaxTiles = 16;            // tile slots of the texture atlas
 
-// Records the first fault and answers false from then on.
+// Records the first fault and answers false from then on. The check itself
+// is inline: validation asks it once per field of every record, and only a
+// fault pays for formatting the message.
 class Checker {
 public:
     explicit Checker(LevelError& e) : error(e) {}
 
     bool ok = true;
 
+    template <typename... Args>
+    bool require(bool condition, const char* block, int64_t byte, const char* format,
+                 Args... args) {
+        if (condition && ok) return true;
+        if (ok) fail(block, byte, format, args...);
+        return false;
+    }
+
+private:
 #if defined(__GNUC__)
-    __attribute__((format(printf, 5, 6)))
+    __attribute__((format(printf, 4, 5), noinline, cold))
 #endif
-    bool
-    require(bool condition, const char* block, int64_t byte, const char* format, ...) {
-        if (condition || !ok) return condition && ok;
+    void
+    fail(const char* block, int64_t byte, const char* format, ...) {
         char text[256];
         va_list args;
         va_start(args, format);
@@ -30,10 +40,8 @@ public:
         va_end(args);
         error = {block, text, byte};
         ok = false;
-        return false;
     }
 
-private:
     LevelError& error;
 };
 
@@ -46,11 +54,38 @@ struct Context {
 
 bool roomLink(uint8_t room, size_t roomCount) { return room == NoRoom || room < roomCount; }
 
+// True when every face names a vertex below nv and a texture below nt: one
+// branch-free pass over the whole array. Only a room that fails it is walked
+// face by face to name the first fault.
+template <typename Face>
+bool facesInside(const std::vector<Face>& faces, size_t nv, size_t nt) {
+    constexpr size_t corners = sizeof(Face::vertices) / sizeof(Face::vertices[0]);
+    uint32_t vertex[corners] = {}, texture = 0;  // one running maximum per corner
+    for (const Face& f : faces) {
+        for (size_t k = 0; k < corners; ++k)
+            vertex[k] = f.vertices[k] > vertex[k] ? f.vertices[k] : vertex[k];
+        texture = f.texture > texture ? f.texture : texture;
+    }
+    uint32_t highest = 0;
+    for (uint32_t v : vertex) highest = v > highest ? v : highest;
+    return faces.empty() || (highest < nv && texture < nt);
+}
+
+bool spritesInside(const std::vector<RoomSprite>& sprites, size_t nv, size_t ns) {
+    uint32_t vertex = 0, texture = 0;
+    for (const RoomSprite& s : sprites) {
+        vertex = s.vertex > vertex ? s.vertex : vertex;
+        texture = s.texture > texture ? s.texture : texture;
+    }
+    return sprites.empty() || (vertex < nv && texture < ns);
+}
+
 void checkRoomFaces(Context& c, size_t r) {
     const Room& room = c.level.rooms[r];
     const RoomOffsets& at = c.at.rooms[r];
     size_t nv = room.vertices.size(), nt = c.level.objectTextures.size();
-    for (size_t i = 0; i < room.quads.size() && c.check.ok; ++i) {
+    bool quadsInside = facesInside(room.quads, nv, nt);
+    for (size_t i = 0; !quadsInside && i < room.quads.size() && c.check.ok; ++i) {
         const RoomQuad& q = room.quads[i];
         int64_t byte = at.quads + 10 * static_cast<int64_t>(i);
         for (int k = 0; k < 4; ++k)
@@ -59,7 +94,8 @@ void checkRoomFaces(Context& c, size_t r) {
         c.check.require(q.texture < nt, "rooms", byte + 8,
                         "room %zu quad %zu names texture %u of %zu", r, i, q.texture, nt);
     }
-    for (size_t i = 0; i < room.triangles.size() && c.check.ok; ++i) {
+    bool trianglesInside = facesInside(room.triangles, nv, nt);
+    for (size_t i = 0; !trianglesInside && i < room.triangles.size() && c.check.ok; ++i) {
         const RoomTriangle& t = room.triangles[i];
         int64_t byte = at.triangles + 8 * static_cast<int64_t>(i);
         for (int k = 0; k < 3; ++k)
@@ -70,7 +106,8 @@ void checkRoomFaces(Context& c, size_t r) {
                         "room %zu triangle %zu names texture %u of %zu", r, i, t.texture, nt);
     }
     size_t ns = c.level.spriteTextures.size();
-    for (size_t i = 0; i < room.sprites.size() && c.check.ok; ++i) {
+    bool roomSpritesInside = spritesInside(room.sprites, nv, ns);
+    for (size_t i = 0; !roomSpritesInside && i < room.sprites.size() && c.check.ok; ++i) {
         const RoomSprite& s = room.sprites[i];
         int64_t byte = at.sprites + 4 * static_cast<int64_t>(i);
         c.check.require(s.vertex < nv, "rooms", byte, "room %zu sprite %zu names vertex %u of %zu",
@@ -195,11 +232,31 @@ struct MeshCursor {
     }
 };
 
+// True when the next count faces of `corners` vertices and a texture word
+// all lie inside MeshData and name vertices below nv and (when textured)
+// textures below nt: the common case, checked in one pass.
+bool meshFacesInside(const MeshCursor& m, uint16_t count, int corners, int nv, bool textured,
+                     size_t nt) {
+    size_t words = static_cast<size_t>(count) * static_cast<size_t>(corners + 1);
+    if (words > m.words.size() - m.i) return false;
+    const uint16_t* w = m.words.data() + m.i;
+    uint32_t vertex = 0, texture = 0;
+    for (size_t f = 0; f < count; ++f, w += corners + 1) {
+        for (int k = 0; k < corners; ++k) vertex = w[k] > vertex ? w[k] : vertex;
+        texture = w[corners] > texture ? w[corners] : texture;
+    }
+    return count == 0 || (vertex < static_cast<uint32_t>(nv) && (!textured || texture < nt));
+}
+
 void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int corners, int nv, bool textured) {
     uint16_t count = 0;
     int64_t byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
     if (!c.check.require(m.word(count), "meshData", byte, "mesh at byte %zu is cut short", offset))
         return;
+    if (meshFacesInside(m, count, corners, nv, textured, c.level.objectTextures.size())) {
+        m.i += static_cast<size_t>(count) * static_cast<size_t>(corners + 1);
+        return;
+    }
     size_t textures = c.level.objectTextures.size();
     for (uint16_t f = 0; f < count && c.check.ok; ++f) {
         for (int k = 0; k < corners && c.check.ok; ++k) {

@@ -1,0 +1,6 @@
+// Counts heap allocations made through operator new in this process, so a
+// benchmark can report how many a measured call makes.
+#pragma once
+#include <cstdint>
+
+uint64_t allocationCount();
