@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "level/file_offsets.h"
@@ -351,14 +352,17 @@ bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
     error = LevelError{};
 
     // Parse from memory: one read of the whole file, then field by field.
+    // The buffer is overwritten at once, so it is not zero-filled first.
     Reader source = reader;
-    std::vector<uint8_t> whole;
+    std::unique_ptr<uint8_t[]> whole;
     if (reader.file) {
-        if (!readArray(reader, whole, static_cast<uint32_t>(reader.remaining()))) {
+        int32_t size = reader.remaining();
+        if (size > 0) whole = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+        if (size < 0 || !reader.read(whole.get(), size)) {
             error = {"version", "the file cannot be read", reader.position};
             return false;
         }
-        source = memoryReader(whole.data(), static_cast<int32_t>(whole.size()));
+        source = memoryReader(whole.get(), size);
     }
 
     FileOffsets offsets;

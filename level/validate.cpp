@@ -57,18 +57,29 @@ bool roomLink(uint8_t room, size_t roomCount) { return room == NoRoom || room < 
 // True when every face names a vertex below nv and a texture below nt: one
 // branch-free pass over the whole array. Only a room that fails it is walked
 // face by face to name the first fault.
-template <typename Face>
-bool facesInside(const std::vector<Face>& faces, size_t nv, size_t nt) {
-    constexpr size_t corners = sizeof(Face::vertices) / sizeof(Face::vertices[0]);
-    uint32_t vertex[corners] = {}, texture = 0;  // one running maximum per corner
-    for (const Face& f : faces) {
-        for (size_t k = 0; k < corners; ++k)
-            vertex[k] = f.vertices[k] > vertex[k] ? f.vertices[k] : vertex[k];
-        texture = f.texture > texture ? f.texture : texture;
+uint32_t larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
+
+bool facesInside(const std::vector<RoomQuad>& quads, size_t nv, size_t nt) {
+    uint32_t a = 0, b = 0, c = 0, d = 0, texture = 0;  // independent running maxima
+    for (const RoomQuad& q : quads) {
+        a = larger(a, q.vertices[0]);
+        b = larger(b, q.vertices[1]);
+        c = larger(c, q.vertices[2]);
+        d = larger(d, q.vertices[3]);
+        texture = larger(texture, q.texture);
     }
-    uint32_t highest = 0;
-    for (uint32_t v : vertex) highest = v > highest ? v : highest;
-    return faces.empty() || (highest < nv && texture < nt);
+    return quads.empty() || (larger(larger(a, b), larger(c, d)) < nv && texture < nt);
+}
+
+bool facesInside(const std::vector<RoomTriangle>& triangles, size_t nv, size_t nt) {
+    uint32_t a = 0, b = 0, c = 0, texture = 0;
+    for (const RoomTriangle& t : triangles) {
+        a = larger(a, t.vertices[0]);
+        b = larger(b, t.vertices[1]);
+        c = larger(c, t.vertices[2]);
+        texture = larger(texture, t.texture);
+    }
+    return triangles.empty() || (larger(larger(a, b), c) < nv && texture < nt);
 }
 
 bool spritesInside(const std::vector<RoomSprite>& sprites, size_t nv, size_t ns) {
