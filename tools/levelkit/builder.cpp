@@ -169,7 +169,9 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
             r.x1 = std::max(r.x1, wx + 1024);
             r.z1 = std::max(r.z1, wz + 1024);
         }
-    for (const auto& [y, r] : byHeight) {
+    for (const auto& entry : byHeight) {
+        const int32_t y = entry.first;
+        const Rect& r = entry.second;
         auto make = [&](const RoomGrid& g, int32_t owner, int32_t toward, int32_t viewerY) {
             Corner c[4] = {{r.x0 - g.x, y, r.z0 - g.z}, {r.x1 - g.x, y, r.z0 - g.z},
                            {r.x1 - g.x, y, r.z1 - g.z}, {r.x0 - g.x, y, r.z1 - g.z}};
