@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/reader.h"
+#include "level/floor.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -48,8 +49,17 @@ LevelData cameraLevel() {
     Room hall = openRoom(0, 0, 10, 10);
     for (int sx = 0; sx < 10; ++sx) makeWall(hall, sx, 0);
     makeWall(hall, 8, 5);
-    l.rooms = {hall, openRoom(20480, 0, 4, 4)};
-    l.floorData = {0};
+    // The doorway to the east room: each side's wall cell hands over to the
+    // other room, whose grid overlaps it by one cell so that the cell beyond
+    // is open there.
+    Room east = openRoom(8192, 0, 4, 10);
+    for (int sz = 0; sz < 10; ++sz) makeWall(east, 0, sz);
+    makeWall(hall, 9, 7);
+    hall.sectors[9 * 10 + 7].floorIndex = 1;
+    east.sectors[0 * 10 + 7].floorIndex = 3;
+    l.rooms = {hall, openRoom(20480, 0, 4, 4), east};
+    l.floorData = {0, uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::kEastRoom),
+                   uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::kHallRoom)};
 
     l.frameData.assign(10, 0);
     Animation still;

@@ -9,12 +9,15 @@
 
 // Room 0, the hall: 10 x 10 sectors at the origin, floor 0, ceiling -4096,
 // with a row of wall sectors along z 0..1024 and one wall sector at
-// x 8192..9216, z 5120..6144. Room 1, the annex: 4 x 4 sectors at x 20480.
+// x 8192..9216, z 5120..6144; its cell x 9216..10240, z 7168..8192 is a
+// doorway into room 2, the east room (4 x 10 sectors from x 8192). Room 1,
+// the annex, lies apart: 4 x 4 sectors at x 20480.
 // Camera spot 0 lies in the annex, spot 1 in the hall. Item 0 (the owner) and
 // Item 1 (something to look at) stand in the hall; neither gets an actor.
 namespace camfix {
 constexpr int32_t kHallRoom = 0;
 constexpr int32_t kAnnexRoom = 1;
+constexpr int32_t kEastRoom = 2;
 constexpr int32_t kCeiling = -4096;
 constexpr int32_t kWallRowEnd = 1024;  // z of the wall row's open edge
 constexpr int32_t kAnnexSpot = 0;

@@ -225,6 +225,16 @@ TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
     EXPECT_EQ(c.getRoom(), kHallRoom);
 }
 
+TEST_F(CameraTest, EyeTracksTheRoomThroughADoorway) {
+    // Facing west by the doorway: the eye is wanted 1280 to the east, in the
+    // east room.
+    Camera& c = makeCamera({0, -PI / 2, 0});
+    owner->position = {8700, 0, 7500};
+    run(300, 1.0f / 30.0f);
+    EXPECT_NEAR(c.position.x, 8700.0f + 1280.0f, 0.5f);
+    EXPECT_EQ(c.getRoom(), kEastRoom);
+}
+
 TEST_F(CameraTest, EyeIsKeptBetweenFloorAndCeiling) {
     // Steep views: the wanted eye lies under the floor or over the ceiling.
     struct Steep {

@@ -47,6 +47,15 @@ TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
     }
 }
 
+TEST(TraceCameraPosition, PassesThroughADoorwayIntoTheNextRoom) {
+    LevelData level = cameraLevel();
+    vec3 from{8700, -768, 7500}, to{11000, -768, 7500};
+    vec3 end = traceCameraPosition(level, kHallRoom, from, to);
+    EXPECT_NEAR(end.x, to.x, 0.05f) << "not pushed back at the doorway's wall cell";
+    EXPECT_EQ(end.z, to.z);
+    EXPECT_TRUE(inOpenSpace(level, kEastRoom, end));
+}
+
 TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
     LevelData level = cameraLevel();
     vec3 from{5120, -768, 5120};
@@ -54,9 +63,9 @@ TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
     EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}), from);
 }
 
-TEST(TraceCameraPosition, FollowsRoomsBelowAndAboveAndThroughHandovers) {
-    // A second hall stacked under the first where x < 3072, z >= 4096, and a
-    // handover at the east edge of the first hall into a third room.
+TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
+    // A second hall stacked under the first, open to it where x < 3072 and
+    // z >= 4096.
     LevelData level = cameraLevel();
     Room below = level.rooms[0];
     below.info = {0, 0, 4096, 0};
