@@ -2,6 +2,12 @@
 
 #include "entity/actor.h"
 #include "entity/factory.h"
+#include "camera/camera.h"
+
+#if __has_include("player/player_actor.h")
+#include "player/player_actor.h"
+#define KESTRUNE_HAS_PLAYER 1
+#endif
 
 World* world = nullptr;
 
@@ -29,6 +35,7 @@ void World::updateActors() {
         actor->update();
         retired.clear();
     }
+    if (camera) camera->update();
 }
 
 int32_t World::spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
@@ -79,6 +86,20 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
         // GPU objects, in this order: geometry, atlas, shaders.
     }
     w->createActors();
-    // The camera comes last, bound to the player.
+    // The camera comes last, bound to the player when there is one.
+    Actor* owner = nullptr;
+    ViewPivot pivot;
+#ifdef KESTRUNE_HAS_PLAYER
+    if (PlayerActor* p = w->player) {
+        owner = p;
+        pivot = [p] {
+            vec3 v;
+            p->getViewPivot(v);
+            return v;
+        };
+    }
+#endif
+    w->camera = std::make_unique<Camera>(w.get(), owner, std::move(pivot));
+    w->activeCamera = w->camera.get();
     return w;
 }

@@ -27,6 +27,7 @@ public:
     LevelData level;
     Camera* activeCamera = nullptr;
     PlayerActor* player = nullptr;
+    std::unique_ptr<Camera> camera;  // made last by buildWorld; updated after every Item
     float worldTime = 0.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
