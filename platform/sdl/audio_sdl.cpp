@@ -2,8 +2,11 @@
 // buffers of framesPerBuffer frames. SDL's callback thread mixes under
 // audioLock. No device (or SDL's refusal) leaves the game silent.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -43,11 +46,35 @@ void refill(void*, Uint8* stream, int len) {
     }
 }
 
-}  // namespace
+// Sound libraries below SDL (ALSA above all) print their own complaints when
+// there is no sound card. A missing device means silence, not messages, so
+// their error output goes nowhere while the device is looked for.
+class QuietErrors {
+public:
+    QuietErrors() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int nowhere = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) close(nowhere);
+    }
+    ~QuietErrors() {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
 
-void openAudio() {
-    deviceOpen = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+private:
+    int saved = -1;
+};
+
+bool openDevice() {
+    QuietErrors quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = outputRate;
     want.format = AUDIO_S16LSB;
@@ -59,11 +86,17 @@ void openAudio() {
     // Set before the callback can first run, so the first buffer is mixed.
     deviceOpen = true;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
-        deviceOpen = false;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    if (device != 0) return true;
+    deviceOpen = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+void openAudio() {
+    deviceOpen = false;
+    if (!openDevice()) return;
     SDL_PauseAudioDevice(device, 0);
 }
 
