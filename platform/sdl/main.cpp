@@ -52,7 +52,9 @@ int main(int, char**) {
     SDL_GL_MakeCurrent(window, context);
 
     std::string message;
-    if (!initGame(GameOptions{}, message)) {
+    GameOptions options;
+    options.glLookup = SDL_GL_GetProcAddress;
+    if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         shutdownGame();
         SDL_GL_DeleteContext(context);
