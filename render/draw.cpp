@@ -227,14 +227,6 @@ void drawModel(World& world, const Model& model, const Item& item) {
     }
 }
 
-// An effect shows the frame it chose; other sprite items cycle at 10 a second.
-int32_t spriteFrameOf(const World& world, const Item& item, int32_t count) {
-    int32_t frame = static_cast<int32_t>(world.worldTime * 10.0f);
-    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor)) frame = effect->spriteFrame;
-    frame %= count;
-    return frame < 0 ? frame + count : frame;
-}
-
 void drawSpriteItem(World& world, const Item& item) {
     bindProgram(world.shaders[2].get());
     setModelUniform(modelMatrix);
@@ -242,7 +234,7 @@ void drawSpriteItem(World& world, const Item& item) {
     size_t sequence = static_cast<size_t>(~item.modelIndex);
     if (sequence >= world.level.spriteSequences.size()) return;
     const IndexSpan& s = world.geometry->sequenceRanges[sequence];
-    int32_t frame = spriteFrameOf(world, item, world.level.spriteSequences[sequence].length);
+    int32_t frame = spriteFrameFor(world, item, world.level.spriteSequences[sequence].length);
     drawRange(IndexSpan{s.firstIndex + 6 * frame, 6, s.firstVertex + 4 * frame});
 }
 
@@ -268,6 +260,14 @@ void drawItem(World& world, const Item& item) {
 }
 
 }  // namespace
+
+int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
+    if (count <= 0) return 0;
+    int32_t frame = static_cast<int32_t>(world.worldTime * 10.0f);
+    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor)) frame = effect->spriteFrame;
+    frame %= count;
+    return frame < 0 ? frame + count : frame;
+}
 
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade) {
     if (room.flags & RoomFlagWater) {

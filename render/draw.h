@@ -36,6 +36,10 @@ Quat interpolateJointRotation(vec3 anglesA, vec3 anglesB, float t);
 // The rotation matrix of a quaternion, normalised by its squared length.
 mat4 quatToMatrix(Quat q);
 
+// The sprite an item of a sequence of count sprites shows: an effect's own
+// frame, otherwise the clock at 10 sprites a second; always inside the sequence.
+int32_t spriteFrameFor(const World& world, const Item& item, int32_t count);
+
 // The joint matrices of a model walk; a pop from an empty stack keeps the
 // current matrix and a push beyond the 20 entries is ignored.
 class JointStack {
