@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "render/draw.h"
 #include "render/gl_functions.h"
 #include "tests/render/fixtures.h"
@@ -26,7 +28,7 @@ Portal portal(uint16_t to, int16_t x, int16_t z0, int16_t z1, int16_t normalX) {
 
 // Room 0 opens into rooms 1 and 2, and both of them open into room 3, so
 // the walk reaches room 3 twice. Without the second way in, room 2 has no
-// portal to room 3.
+// portal to room 3. Room 3 holds a static mesh, a white square.
 LevelData diamond(bool twoWays) {
     LevelData l = baseLevel();
     l.rooms = {emptyRoom(0, 0, 1, 2, 0, 2048), emptyRoom(1024, 0, 1, 1, 0, 2048),
@@ -37,6 +39,17 @@ LevelData diamond(bool twoWays) {
     l.rooms[2].portals = {portal(0, 0, 0, 1024, 1)};
     if (twoWays) l.rooms[2].portals.push_back(portal(3, 1024, 0, 1024, -1));
     l.rooms[3].portals = {portal(1, 0, 0, 1024, 1), portal(2, 0, 1024, 2048, 1)};
+    MeshSpec square;
+    square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+    square.colouredQuads = {{3, 2, 1, 0, 4}};
+    l.meshOffsets = {appendMesh(l.meshData, square)};
+    StaticMesh definition;
+    definition.id = 7;
+    definition.mesh = 0;
+    const int16_t box[6] = {-300, 300, -300, 0, -300, 300};
+    std::copy(box, box + 6, definition.visibilityBox);
+    l.staticMeshes = {definition};
+    l.rooms[3].statics = {{2560, 0, 1024, 0, 0, 7, 0}};
     return l;
 }
 
@@ -64,6 +77,8 @@ GLuint samplesDrawn(World& w) {
     return samples;
 }
 
+// Counting every fragment written shows that room 3's floor and its static
+// mesh are drawn once however many ways the walk reaches them.
 TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
     ASSERT_TRUE(ensureGLContext());
     GLuint counts[2];
@@ -71,6 +86,7 @@ TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
         auto w = gpuWorld(diamond(twoWays));
         ASSERT_TRUE(w);
         counts[twoWays] = samplesDrawn(*w);
+        EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
         for (size_t i = 0; i < w->level.rooms.size(); ++i)
             EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn) << "room " << i << " two ways " << twoWays;
         keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
