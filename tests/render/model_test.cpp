@@ -84,3 +84,42 @@ TEST(DrawModel, ShadowDarkensTheFloorUnderACreature) {
 }
 
 }  // namespace
+
+namespace {
+
+// An animation of a single key frame always blends toward the key frame of
+// the animation it leads to, the one its next-frame field names.
+TEST(DrawModel, SingleKeyFrameBlendsIntoTheNextAnimation) {
+    LevelData l = modelLevel(ModelLevel{});
+    l.frameData.clear();
+    for (int16_t x : {0, 4000, 0, 0}) {  // animation 0: one key; animation 1: three
+        const int16_t frame[12] = {-400, 400, -400, 400, -400, 400, x, 0, 0, 0, 0, 0};
+        for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
+    }
+    Animation& single = l.animations[0];
+    single.lastFrame = 0;
+    single.nextAnimation = 1;
+    single.nextFrame = 10;
+    Animation next;
+    next.frameOffset = 24;
+    next.frameRate = 1;
+    next.firstFrame = 10;
+    next.lastFrame = 12;
+    next.nextAnimation = 1;
+    next.nextFrame = 10;
+    l.animations.push_back(next);
+    auto w = gpuWorld(l);
+    ASSERT_TRUE(w);
+    Blob at[3];
+    const float blend[3] = {0.0f, 0.25f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        w->worldTime = blend[i] / 30.0f;
+        at[i] = whiteBlob(drawView(*w, Eye, Centre, Down, 0));
+        ASSERT_GT(at[i].count, 50) << i;
+    }
+    auto moved = [&](int i) { return std::abs(at[i].x - at[0].x) + std::abs(at[i].y - at[0].y); };
+    EXPECT_GT(moved(2), TestWidth / 3.0f);  // 2000 units: halfway to the next animation's key
+    EXPECT_NEAR(moved(1) * 2.0f, moved(2), 3.0f);
+}
+
+}  // namespace
