@@ -3,6 +3,9 @@
 #include "entity/actor.h"
 #include "entity/factory.h"
 #include "camera/camera.h"
+#include "render/geometry.h"
+#include "render/shader_program.h"
+#include "render/texture.h"
 
 #if __has_include("player/player_actor.h")
 #include "player/player_actor.h"
@@ -84,6 +87,13 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
     w->player = nullptr;
     if (options.withGpu) {
         // GPU objects, in this order: geometry, atlas, shaders.
+        w->geometry = buildGeometry(*w);
+        buildAtlas(*w);
+        std::string message;
+        if (!buildShaders(*w, message)) {
+            error = {"", message, 0};
+            return nullptr;
+        }
     }
     w->createActors();
     // The camera comes last, bound to the player when there is one.

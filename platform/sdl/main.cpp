@@ -54,7 +54,9 @@ int main(int, char**) {
 
     openAudio();
     std::string message;
-    if (!initGame(GameOptions{}, message)) {
+    GameOptions options;
+    options.glLookup = SDL_GL_GetProcAddress;
+    if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         closeAudio();
         shutdownGame();
