@@ -10,7 +10,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
-#include "app/joystick.h"
+#include "app/joystick_source.h"
 
 namespace {
 
