@@ -57,6 +57,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
                                   rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                                   nullptr, nullptr);
+    if (!window) {
+        reportFailure("Kestrune: cannot open the window");
+        return 1;
+    }
     HDC dc = GetDC(window);
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
@@ -67,9 +71,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     format.cDepthBits = 24;
     SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format);
     HGLRC context = wglCreateContext(dc);
-    wglMakeCurrent(dc, context);
+    // Without a context every GL call of the game would fail; say so instead.
+    if (!context || !wglMakeCurrent(dc, context)) {
+        if (context) wglDeleteContext(context);
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        reportFailure("Kestrune: cannot create an OpenGL context");
+        return 1;
+    }
 
     probeJoystick(winmmJoystick());
+    // The audio device opens here, after the joystick probe and before the
+    // game, so the music can start playing as soon as the World is built.
 
     GameOptions options;
     options.glLookup = lookupGL;
@@ -95,6 +108,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
     }
 
+    // The audio device closes first, so no refill runs while the World goes.
     shutdownGame();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
