@@ -47,9 +47,6 @@ void reportFailure(const std::string& message) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // The millisecond clock at its finest, for even steps.
-    timeBeginPeriod(1);
-
     RECT rect = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
@@ -80,6 +77,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 1;
     }
 
+    // The millisecond clock at its finest, for even steps.
+    timeBeginPeriod(1);
     probeJoystick(winmmJoystick());
     // The audio device opens here, after the joystick probe and before the
     // game, so the music can start playing as soon as the World is built.
