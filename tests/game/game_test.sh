@@ -11,6 +11,11 @@ check() {  # name, condition result
   if [ "$2" -eq 0 ]; then echo "ok - $1"; else echo "not ok - $1"; failures=$((failures + 1)); fi
 }
 
+# The system's GL driver and SDL keep blocks until exit and unload their code
+# first, so their leaks cannot be told apart from ours; the game's own memory
+# is checked by the unit tests and the headless runner.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 run_game() {  # folder, seconds, env...; prints output, sets status
   local folder=$1 seconds=$2
   shift 2
