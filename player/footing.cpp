@@ -15,7 +15,7 @@ constexpr int32_t LandingSound = 4;  // SoundMap entry played when a fall ends o
 int32_t PlayerActor::detectFooting() {
     if (isHangingState(state)) {
         if (input & InputAction) return FootingHang;
-        startAnimation(28, 0);  // let go
+        setAnimation(28, 0);  // let go
         velocity = {};
         position.y += 128.0f;
         syncItem();
@@ -75,7 +75,7 @@ void PlayerActor::startSlide() {
     }
     rotation.y = h;
     syncItem();
-    startAnimation(anim, 0);
+    setAnimation(anim, 0);
 }
 
 void PlayerActor::trackRoom() {

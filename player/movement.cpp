@@ -219,9 +219,9 @@ void PlayerActor::move() {
     if (!ok) {
         position = old;
         if (footing == FootingGround || footing == FootingHang) {
-            if (below <= -640.0f && state == 1) startAnimation(firstHalf ? 53 : 54, 0);
-            else if (footing == FootingHang) startAnimation(96, -21);
-            else if (state != 23 && state != 45) startAnimation(11, 0);
+            if (below <= -640.0f && state == 1) setAnimation(firstHalf ? 53 : 54, 0);
+            else if (footing == FootingHang) setAnimation(96, -21);
+            else if (state != 23 && state != 45) setAnimation(11, 0);
             velocity.x = 0.0f;
             velocity.z = 0.0f;
         } else if (footing == FootingAir) {
@@ -235,7 +235,7 @@ void PlayerActor::move() {
             }
             if (velocity.x != 0.0f || velocity.z != 0.0f) {
                 // Bounce off the wall at half the horizontal speed.
-                startAnimation(32, 0);
+                setAnimation(32, 0);
                 velocity.x *= -0.5f;
                 velocity.z *= -0.5f;
                 if (dy < 0.0f) {
@@ -252,18 +252,18 @@ void PlayerActor::move() {
         int32_t d = static_cast<int32_t>(floorY - position.y);
         if (d >= 256 && state == 5) {
             footing = FootingAir;  // stepped back over an edge
-            startAnimation(34, 0);
+            setAnimation(34, 0);
         } else if (d >= 128 && state == 0) {
-            startAnimation(firstHalf ? 60 : 59, 0);
+            setAnimation(firstHalf ? 60 : 59, 0);
             position.y = floorY;
         } else if (d >= 128 && state == 16) {
-            startAnimation(firstHalf ? 61 : 62, 0);
+            setAnimation(firstHalf ? 61 : 62, 0);
             position.y = floorY;
         } else if (d >= 0) {
             position.y = std::min(position.y + fs * SinkSpeed, floorY);
         } else if (d >= -384 && d <= -128) {
-            if (state == 1) startAnimation(firstHalf ? 55 : 56, 0);
-            else if (state == 0) startAnimation(firstHalf ? 57 : 58, 0);
+            if (state == 1) setAnimation(firstHalf ? 55 : 56, 0);
+            else if (state == 0) setAnimation(firstHalf ? 57 : 58, 0);
             position.y = floorY;
         } else {
             position.y = floorY;

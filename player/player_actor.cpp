@@ -1,5 +1,6 @@
 #include "player/player_actor.h"
 
+#include "entity/keyframe.h"
 #include "entity/world.h"
 
 PlayerActor::PlayerActor(World* world, int32_t itemIndex) : Actor(world, itemIndex) {}
@@ -8,11 +9,6 @@ vec3 PlayerActor::forward() const {
     float p = rotation.x, h = rotation.y;
     float cp = cosFloat(p);
     return {cp * sinFloat(h), -sinFloat(p), cp * cosFloat(h)};
-}
-
-void PlayerActor::startAnimation(int32_t anim, int32_t frame) {
-    if (anim < 0 || static_cast<size_t>(anim) >= level().animations.size()) return;
-    setAnimation(anim, frame);
 }
 
 FloorSample PlayerActor::sampleAt(int32_t room, float x, float z, bool follow) const {
@@ -27,16 +23,8 @@ int32_t PlayerActor::meshCount() const {
     return level().models[it.modelIndex - 1].meshCount;
 }
 
-// Each stored frame is a box (6 words), a root offset (3 words) and the mesh
-// rotations; the callers here read the first nine words only.
 const uint16_t* PlayerActor::currentKeyFrame(int32_t key) const {
-    const LevelData& l = level();
-    if (key < 0) return nullptr;
-    const Animation& a = l.animations[animIndex];
-    size_t frameBytes = 20 + 4 * static_cast<size_t>(meshCount());
-    size_t word = (a.frameOffset + static_cast<size_t>(key) * frameBytes) / 2;
-    if (word + 9 > l.frameData.size()) return nullptr;
-    return &l.frameData[word];
+    return keyFrame(level(), level().animations[animIndex], key, meshCount());
 }
 
 int32_t PlayerActor::queryHeight() {
@@ -61,12 +49,6 @@ vec3 rootOffset(const uint16_t* frame) {
             static_cast<float>(static_cast<int16_t>(frame[8]))};
 }
 
-int32_t keyCount(const Animation& a) {
-    int32_t rate = a.frameRate ? a.frameRate : 1;
-    int32_t keys = (static_cast<int32_t>(a.lastFrame) - a.firstFrame) / rate + 1;
-    return keys > 0 ? keys : 1;
-}
-
 }  // namespace
 
 // The camera aims at the root of the current pose, blended towards the next
@@ -76,7 +58,7 @@ void PlayerActor::getViewPivot(vec3& out) {
     const LevelData& l = level();
     const Animation& a = l.animations[animIndex];
     int32_t rate = a.frameRate ? a.frameRate : 1;
-    int32_t keys = keyCount(a);
+    int32_t keys = keyFrameCount(a);
     float t = animTime * 30.0f / static_cast<float>(rate);
     int32_t k = static_cast<int32_t>(t);
     float fraction = t - static_cast<float>(k);
@@ -92,12 +74,7 @@ void PlayerActor::getViewPivot(vec3& out) {
         const Animation& b = l.animations[a.nextAnimation];
         int32_t bRate = b.frameRate ? b.frameRate : 1;
         int32_t bKey = (static_cast<int32_t>(a.nextFrame) - b.firstFrame) / bRate;
-        int32_t bKeys = keyCount(b);
-        if (bKey < 0) bKey = 0;
-        if (bKey >= bKeys) bKey = bKeys - 1;
-        size_t frameBytes = 20 + 4 * static_cast<size_t>(meshCount());
-        size_t word = (b.frameOffset + static_cast<size_t>(bKey) * frameBytes) / 2;
-        if (word + 9 <= l.frameData.size()) next = rootOffset(&l.frameData[word]);
+        next = rootOffset(keyFrame(l, b, bKey, meshCount()));
         vec3 end;
         animEndOffset(end);
         next += end;
@@ -108,6 +85,3 @@ void PlayerActor::getViewPivot(vec3& out) {
     out = {0.0f, y, 0.0f};
 }
 
-// The sprite effects live with the world objects; until they are built the
-// player enters water without a splash.
-void PlayerActor::splash() {}

@@ -64,16 +64,10 @@ public:
 private:
     // Facing direction from pitch and heading.
     vec3 forward() const;
-    // setAnimation for the animations the player code names; a level whose
-    // player model lacks one keeps its current animation instead of indexing
-    // past the table.
-    void startAnimation(int32_t anim, int32_t frame);
     // Floor sample at a point, always without a room to avoid.
     FloorSample sampleAt(int32_t room, float x, float z, bool follow) const;
-    // Key-frame words of the current animation at key index key, or null when
-    // they would lie outside the frame data.
+    // Key-frame words of the current animation, or null when the frame would
+    // lie outside the frame data.
     const uint16_t* currentKeyFrame(int32_t key) const;
     int32_t meshCount() const;
-    // The sprite effect of entering water, played once where the player is.
-    void splash();
 };

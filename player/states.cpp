@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "entity/world.h"
+#include "objects/effect.h"
 #include "player/player_actor.h"
 
 namespace {
@@ -36,6 +37,7 @@ constexpr ClimbRow climbRows[] = {
 constexpr float HandReach = 128.0f;   // hands ahead of the root
 constexpr float HangDepth = 735.0f;   // feet below the hands' ledge
 constexpr int32_t GrabTolerance = 16;
+constexpr int16_t SplashEffect = 153;
 
 }  // namespace
 
@@ -68,7 +70,7 @@ int32_t PlayerActor::stateForAir() {
             syncItem();
             footing = FootingHang;
             if (state == 11) return 10;
-            startAnimation(96, -15);
+            setAnimation(96, -15);
             return state;
         }
     }
@@ -78,7 +80,7 @@ int32_t PlayerActor::stateForAir() {
         return 3;
     }
     if (isOneOf(state, {9, 11, 25, 26, 27, 28, 52})) return state;
-    startAnimation(34, 0);  // any other state: fall
+    setAnimation(34, 0);  // any other state: fall
     return state;
 }
 
@@ -86,7 +88,7 @@ int32_t PlayerActor::stateForGround() {
     rotation.x = 0.0f;
     if (input == InputAction && pickUp()) return 39;
     if ((input & InputForward) && (input & InputBack) && (state == 1 || state == 2)) {
-        startAnimation(146, 0);
+        setAnimation(146, 0);
         return state;
     }
     if (state == 15) {
@@ -119,7 +121,7 @@ int32_t PlayerActor::stateForGround() {
             if (row.feetBelowLedge) position.y = static_cast<float>(s.floor + row.feetBelowLedge);
             faceSectorEdge();
             syncItem();
-            startAnimation(row.anim, 0);
+            setAnimation(row.anim, 0);
             return state;
         }
     }
@@ -148,8 +150,10 @@ int32_t PlayerActor::stateForHang() {
 int32_t PlayerActor::stateForUnderwater() {
     if (input == InputAction && pickUp()) return 39;
     if (isOneOf(state, {3, 9, 11, 25, 26, 27, 28})) {
-        splash();
-        startAnimation(112, 0);
+        spawnEffect(world, SplashEffect, static_cast<int16_t>(getRoom()),
+                    static_cast<int32_t>(position.x), static_cast<int32_t>(position.y),
+                    static_cast<int32_t>(position.z), EffectPlaySequence);
+        setAnimation(112, 0);
         return state;
     }
     if (state == 52) {
@@ -165,13 +169,13 @@ int32_t PlayerActor::stateForSurface() {
     rotation.x = 0.0f;
     if (state == 55) return 55;
     if (!isOneOf(state, {2, 33, 34, 47, 48, 49})) {
-        startAnimation(114, 0);
+        setAnimation(114, 0);
         return state;
     }
     if (input & InputForward) {
         if (input & InputJump) {
             rotation.x = -PI / 4.0f;
-            startAnimation(119, 0);
+            setAnimation(119, 0);
             return state;
         }
         int32_t climbed = 0;
