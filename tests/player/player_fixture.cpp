@@ -51,8 +51,8 @@ constexpr AnimSpec animSpecs[] = {
     {26, 73, 40, 0, AnimStand, false},  // climb onto a high ledge
     {AnimKey, 42, 30, 0, AnimStand, false},
     {28, 9, 10, 0, AnimFall, false},    // let go of a ledge
-    {AnimShimmyLeft, 30, 20, 0, -1, true},
-    {AnimShimmyRight, 31, 20, 0, -1, true},
+    {AnimShimmyLeft, 30, 20, 10, -1, true},
+    {AnimShimmyRight, 31, 20, 10, -1, true},
     {32, 9, 10, 0, AnimFall, false},    // bounce off a wall
     {34, 9, 10, 0, AnimFall, false},    // start to fall
     {42, 72, 40, 0, AnimStand, false},  // climb onto a middle ledge
