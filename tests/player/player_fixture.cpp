@@ -52,6 +52,7 @@ constexpr AnimSpec animSpecs[] = {
     {AnimKey, 42, 30, 0, AnimStand, false},
     {28, 9, 10, 0, AnimFall, false},    // let go of a ledge
     {AnimShimmyLeft, 30, 20, 10, -1, true},
+    {AnimDiveJump, 52, 30, 0, -1, true},
     {AnimShimmyRight, 31, 20, 10, -1, true},
     {32, 9, 10, 0, AnimFall, false},    // bounce off a wall
     {34, 9, 10, 0, AnimFall, false},    // start to fall

@@ -44,6 +44,7 @@ enum FixtureAnim : int32_t {
     AnimKey = 27,
     AnimShimmyLeft = 29,
     AnimShimmyRight = 30,
+    AnimDiveJump = 31,
 };
 
 constexpr int32_t FixtureAnimCount = 148;
