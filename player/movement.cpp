@@ -174,7 +174,7 @@ void PlayerActor::move() {
     const Animation& anim = level().animations[animIndex];
     float minY = 0.0f, maxY = 0.0f;
     if (footing == FootingAir) {
-        int32_t rate = anim.frameRate ? anim.frameRate : 1;
+        int32_t rate = anim.frameRate;  // at least 1: checked at load
         int32_t key = static_cast<int32_t>(animTime * 30.0f / static_cast<float>(rate));
         int32_t lastKey = (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / rate;
         key = std::clamp(key, 0, std::max(lastKey, 0));

@@ -57,7 +57,7 @@ vec3 rootOffset(const uint16_t* frame) {
 void PlayerActor::getViewPivot(vec3& out) {
     const LevelData& l = level();
     const Animation& a = l.animations[animIndex];
-    int32_t rate = a.frameRate ? a.frameRate : 1;
+    int32_t rate = a.frameRate;  // at least 1: checked at load
     int32_t keys = keyFrameCount(a);
     float t = animTime * 30.0f / static_cast<float>(rate);
     int32_t k = static_cast<int32_t>(t);
@@ -72,7 +72,7 @@ void PlayerActor::getViewPivot(vec3& out) {
         next = rootOffset(currentKeyFrame(nextKey));
     } else {
         const Animation& b = l.animations[a.nextAnimation];
-        int32_t bRate = b.frameRate ? b.frameRate : 1;
+        int32_t bRate = b.frameRate;
         int32_t bKey = (static_cast<int32_t>(a.nextFrame) - b.firstFrame) / bRate;
         next = rootOffset(keyFrame(l, b, bKey, meshCount()));
         vec3 end;

@@ -206,3 +206,33 @@ TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
+    // The camera word itself ends the trigger: there is no extra word.
+    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0009, (ActionFlag << 10) | 1,
+                    0x8000 | (ActionCamera << 10) | 4});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    s.step();
+    ASSERT_EQ(p.triggerHead.next, &p.triggerRecords[0]);
+    EXPECT_EQ(p.triggerRecords[0].timer, 9.0f);
+    ASSERT_EQ(p.triggerRecords[0].next, &p.triggerRecords[1]);
+    EXPECT_EQ(p.triggerRecords[1].action, ActionCamera);
+    EXPECT_EQ(p.triggerRecords[1].param, 4);
+    EXPECT_EQ(p.triggerRecords[1].timer, 0.0f);
+    EXPECT_EQ(p.triggerRecords[1].next, nullptr);
+}
+
+TEST(PlayerTrigger, APickUpPoseBeforeAnyPickUpHidesNothing) {
+    PlayerLevel level = interactionLevel();
+    level.addItem(0, 0, 1536, 0, 1536);
+    level.addItem(84, 0, 1536, 0, 1536);
+    PlayerScenario s(level, AnimPickUp);
+    s.steps(50);
+    for (const Item& it : s.level().items) EXPECT_FALSE(it.flags & ItemFlagHidden);
+}
+
+}  // namespace
