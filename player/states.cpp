@@ -237,6 +237,10 @@ bool PlayerActor::climbOutOfWater(int32_t& outState) {
         return true;
     }
     outState = state;
+    // Stand listed but not open at this frame: stay in the water and try again
+    // next update. Moving onto the ledge still at the surface would leave the
+    // player floating on dry land with nothing to end it.
+    if (state != 2) return true;
     faceSectorEdge();
     position = {ahead.x, static_cast<float>(ledge.floor), ahead.z};
     item().room = static_cast<int16_t>(water.roomAbove);

@@ -123,3 +123,32 @@ TEST(PlayerWater, SwimmingWithForwardPitchesTheNoseDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerWater, ClimbingOutWaitsUntilStandingIsOpen) {
+    PlayerLevel level = poolLevel(1, 1536, 0, 3050);
+    // Treading at the surface may turn into standing only from its 10th frame.
+    LevelData& l = level.level;
+    const Animation& tread = l.animations[AnimSurfaceTread];
+    for (int32_t i = 0; i < tread.stateChangeCount; ++i) {
+        const StateChange& sc = l.stateChanges[tread.firstStateChange + i];
+        if (sc.state == 2) l.animRanges[sc.firstRange].low = static_cast<int16_t>(tread.firstFrame + 10);
+    }
+    PlayerScenario s(level, AnimSurfaceTread, FootingSurface);
+    PlayerActor& p = s.player();
+    s.step({KeyW, KeyE});
+    EXPECT_EQ(p.state, 33);
+    EXPECT_EQ(p.footing, FootingSurface);
+    EXPECT_EQ(s.item().room, 1);
+    EXPECT_EQ(s.item().y, 0);
+    int32_t guard = 0;
+    while (p.state != 2 && guard++ < 15) s.step({KeyW, KeyE});
+    EXPECT_EQ(p.state, 2);
+    EXPECT_EQ(s.item().room, 0);
+    EXPECT_EQ(s.item().y, -256);
+    s.step();
+    EXPECT_EQ(p.footing, FootingGround);
+}
+
+}  // namespace
