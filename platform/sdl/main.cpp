@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "sound/audio_device.h"
 
 namespace {
 
@@ -51,9 +52,13 @@ int main(int, char**) {
     }
     SDL_GL_MakeCurrent(window, context);
 
+    openAudio();
     std::string message;
-    if (!initGame(GameOptions{}, message)) {
+    GameOptions options;
+    options.glLookup = SDL_GL_GetProcAddress;
+    if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        closeAudio();
         shutdownGame();
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
@@ -77,6 +82,7 @@ int main(int, char**) {
         SDL_GL_SwapWindow(window);
     }
 
+    closeAudio();
     shutdownGame();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

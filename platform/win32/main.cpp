@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/joystick.h"
+#include "sound/audio_device.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     wglMakeCurrent(dc, context);
 
     probeJoystick(winmmJoystick());
+    openAudio();
 
     GameOptions options;
     options.glLookup = lookupGL;
@@ -95,6 +97,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
     }
 
+    closeAudio();
     shutdownGame();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
