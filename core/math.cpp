@@ -23,12 +23,6 @@ vec3 normalize(vec3 v) {
     return {v.x * inv, v.y * inv, v.z * inv};
 }
 
-float lerp(float from, float to, float t) {
-    if (t <= 0.0f) return from;
-    if (t >= 1.0f) return to;
-    return from + (to - from) * t;
-}
-
 vec3 lerp(vec3 from, vec3 to, float t) {
     if (t <= 0.0f) return from;
     if (t >= 1.0f) return to;

@@ -57,7 +57,6 @@ float cosFloat(float x);
 
 float length(vec3 v);
 vec3 normalize(vec3 v);
-float lerp(float from, float to, float t);
 vec3 lerp(vec3 from, vec3 to, float t);
 
 float wrapAngle(float a);

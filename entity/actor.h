@@ -92,6 +92,8 @@ public:
 
     Item& item() const;
     LevelData& level() const;
+    // The current Animation record; null only in a level without animations.
+    const Animation* currentAnimation() const;
 
     World* world;
     int32_t itemIndex;

@@ -21,24 +21,36 @@ class World {
 public:
     World();
     ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     LevelData level;
     Camera* activeCamera = nullptr;
     PlayerActor* player = nullptr;
     float worldTime = 0.0f;
 
-    // One step: every Item's actor in index order, then the camera. An actor
-    // that removes itself during its update is destroyed right after it.
+    // One step: every Item's actor in index order, then the camera. The slot
+    // is read afresh for each index, so an Item placed in a higher slot during
+    // the step is updated in the same step. An actor that removes itself
+    // during its update is destroyed right after its update returns.
     void updateActors();
 
-    // Places a new Item in the first free spare slot; -1 when none is free.
+    // Places a new Item in the first free slot at or after the first spare
+    // one; -1 when none is free. The caller gives it its actor.
     int32_t spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, int16_t angle,
                       int16_t intensity);
-    // Gives Item index its actor (the World owns it).
+    // Gives Item index its actor (the World owns it); returns it, or null when
+    // the index lies outside the Item array (the actor is then dropped).
     Actor* setActor(int32_t index, std::unique_ptr<Actor> actor);
-    // Frees Item index (type -1, no actor); its actor is destroyed once its
-    // current update has returned.
+    // Frees Item index (type -1, no actor). Its actor is kept alive until the
+    // update now running has returned (or the World goes), so an actor may
+    // remove itself as the last thing its update does.
     void removeActor(int32_t index);
+
+    // Sizes the actor table to the Item array and creates every Item's actor
+    // by type, in index order. buildWorld calls it; tests that assemble a
+    // LevelData in code call it after filling `level`.
+    void createActors();
 
 private:
     std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot

@@ -1,0 +1,29 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+.PHONY: run test build deps fuzz bench
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@bash scripts/install-deps
+
+# The release build in build/: the game, its tools and the files to play.
+build: deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+	@cmake --build build -j $(JOBS)
+
+run: build
+	cd build && ./kestrune
+
+# Every test: the native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the Windows build with its tests under Wine.
+test: build
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi
+
+fuzz: deps
+	@bash scripts/fuzz
+
+bench: build
+	@if [ -f scripts/bench ]; then bash scripts/bench; else echo "no benchmarks yet"; fi

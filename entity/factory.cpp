@@ -1,0 +1,54 @@
+#include "entity/factory.h"
+
+#include <array>
+
+#include "entity/actor.h"
+#include "entity/world.h"
+#include "objects/object_actor.h"
+
+namespace {
+
+using Maker = std::unique_ptr<Actor> (*)(World&, int32_t);
+
+template <typename T>
+std::unique_ptr<Actor> make(World& w, int32_t index) {
+    return std::make_unique<T>(&w, index);
+}
+
+template <typename T, bool passOnAtOnce>
+std::unique_ptr<Actor> makeObject(World& w, int32_t index) {
+    return std::make_unique<T>(&w, index, passOnAtOnce);
+}
+
+// An inclusive range of Item types and the actor class that drives it. A
+// maker may also record its actor in the World (the player does).
+struct FactoryRow {
+    int16_t low, high;
+    Maker maker;
+};
+
+constexpr std::array factoryTable{
+    // Player types 0 and 77: the player module adds its row here; until then
+    // those Items get no actor.
+    FactoryRow{6, 8, make<LoopingActor>},
+    FactoryRow{9, 9, make<FrozenActor>},
+    FactoryRow{10, 20, make<LoopingActor>},
+    FactoryRow{23, 24, make<LoopingActor>},
+    FactoryRow{27, 27, make<LoopingActor>},
+    FactoryRow{35, 37, makeObject<ObjectActor, true>},
+    FactoryRow{38, 38, makeObject<GatedObjectActor, true>},
+    FactoryRow{40, 40, makeObject<LauncherActor, true>},
+    FactoryRow{55, 56, makeObject<ObjectActor, false>},
+    FactoryRow{57, 66, makeObject<ObjectActor, true>},
+    FactoryRow{118, 118, makeObject<ObjectActor, false>},
+    FactoryRow{137, 137, makeObject<ObjectActor, false>},
+};
+
+}  // namespace
+
+std::unique_ptr<Actor> makeActorForItem(World& world, int32_t index) {
+    int16_t type = world.level.items[index].type;
+    for (const FactoryRow& row : factoryTable)
+        if (row.low <= type && type <= row.high) return row.maker(world, index);
+    return nullptr;
+}

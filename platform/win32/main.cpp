@@ -1,0 +1,110 @@
+// The Windows backend's process entry and main loop: the window and its WGL
+// context, the start-up order, one message or one frame per loop turn, and
+// the shutdown order.
+#include "platform/win32/win32.h"
+
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "app/joystick.h"
+
+namespace {
+
+constexpr LONG clientWidth = 1280;
+constexpr LONG clientHeight = 720;
+
+uint32_t readTimer() { return timeGetTime(); }
+
+// GL 2.0 entry points come from the driver through wglGetProcAddress, which
+// answers null (or one of a few small sentinels) for the 1.1 functions that
+// opengl32 exports itself.
+void* lookupGL(const char* name) {
+    PROC found = wglGetProcAddress(name);
+    auto value = reinterpret_cast<intptr_t>(found);
+    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1) {
+        static HMODULE opengl = LoadLibraryA("opengl32.dll");
+        found = opengl ? GetProcAddress(opengl, name) : nullptr;
+    }
+    return reinterpret_cast<void*>(found);
+}
+
+// A GUI program may have no standard error; then the message goes in a box.
+void reportFailure(const std::string& message) {
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+        std::string line = message + "\n";
+        DWORD written = 0;
+        WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    MessageBoxA(nullptr, message.c_str(), "Kestrune", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The millisecond clock at its finest, for even steps.
+    timeBeginPeriod(1);
+
+    RECT rect = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    // Created with the system's static class; the program's own procedure is
+    // installed once the game is ready, so creation messages go to the static.
+    HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
+                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    format.cDepthBits = 24;
+    SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format);
+    HGLRC context = wglCreateContext(dc);
+    wglMakeCurrent(dc, context);
+
+    probeJoystick(winmmJoystick());
+
+    GameOptions options;
+    options.glLookup = lookupGL;
+    std::string message;
+    bool ready = initGame(options, message);
+    if (ready) {
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+        ShowWindow(window, SW_SHOWDEFAULT);
+        startGameClock(readTimer());
+
+        MSG msg = {};
+        for (;;) {
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+                if (msg.message == WM_QUIT) break;
+                continue;
+            }
+            pollJoystick(winmmJoystick());
+            if (!runGameTurn(readTimer())) continue;
+            drawGamePicture();
+            SwapBuffers(dc);
+        }
+    }
+
+    shutdownGame();
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    timeEndPeriod(1);
+
+    if (!ready) {
+        reportFailure(message);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+// The Windows backend's shared pieces: the window procedure of the main
+// window and joystick 0 through WinMM.
+#pragma once
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "app/joystick.h"
+
+// The main window's procedure: input, client size, Alt+Enter and the end of
+// the loop go through the shared message handler; the rest to DefWindowProcA.
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Borderless full screen on the window's monitor and back to the windowed
+// placement it had.
+void toggleFullScreen(HWND window);
+
+// Joystick 0 through joyGetPosEx and joyGetDevCapsA.
+JoystickSource& winmmJoystick();

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the game the way a user does and checks what it says and how it ends.
+set -u
+game=$1
+mkdemo=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {  # name, condition result
+  if [ "$2" -eq 0 ]; then echo "ok - $1"; else echo "not ok - $1"; failures=$((failures + 1)); fi
+}
+
+# The system's GL driver and SDL keep blocks until exit and unload their code
+# first, so their leaks cannot be told apart from ours; the game's own memory
+# is checked by the unit tests and the headless runner.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+run_game() {  # folder, seconds, env...; prints output, sets status
+  local folder=$1 seconds=$2
+  shift 2
+  (cd "$folder" && env "$@" timeout --preserve-status -s TERM "$seconds" "$game") >"$work/out" 2>&1
+  status=$?
+}
+
+# Without the level: one line naming it, exit 1.
+mkdir -p "$work/empty"
+run_game "$work/empty" 20 SDL_VIDEODRIVER=offscreen
+[ "$status" -eq 1 ] && [ "$(wc -l <"$work/out")" -eq 1 ] && grep -q 'LEVEL2_DEMO.PHD' "$work/out"
+check "missing level: one line naming the file, exit 1" $?
+
+# A damaged level: one line naming the block, exit 1.
+mkdir -p "$work/damaged"
+"$mkdemo" "$work/damaged" && truncate -s 100 "$work/damaged/LEVEL2_DEMO.PHD"
+run_game "$work/damaged" 20 SDL_VIDEODRIVER=offscreen
+[ "$status" -eq 1 ] && grep -Eq 'LEVEL2_DEMO.PHD: [a-zA-Z]+: .*\(byte [0-9]+\)$' "$work/out"
+check "damaged level: the block named, exit 1" $?
+
+# No display: one clear line, exit 1.
+mkdir -p "$work/level"
+"$mkdemo" "$work/level"
+run_game "$work/level" 20 DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11
+[ "$status" -eq 1 ] && grep -q 'no display' "$work/out"
+check "no display: one clear line, exit 1" $?
+
+# With a level it runs until told to stop, then shuts down in order with 0.
+run_game "$work/level" 3 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+[ "$status" -eq 0 ]
+check "runs until SIGTERM, then exit 0 (got $status)" $?
+cat "$work/out"
+
+echo "$((4 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,156 @@
+// The real kestrune.exe: in a folder with a level it opens its window and
+// keeps running until the window is closed, then exits 0; in a folder
+// without one it prints one line naming the level file and exits 1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/win32.h"
+#include "tools/levelkit/writer.h"
+
+namespace {
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
+
+// kestrune.exe sits in the build folder root, two levels above this test.
+std::string programPath() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    return folderOf(folderOf(folderOf(self))) + "\\kestrune.exe";
+}
+
+std::string freshFolder(const char* name) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
+    return folder;
+}
+
+// One lit room of 4 x 4 sectors and the spare item slots.
+bool writeSmallLevel(const std::string& path) {
+    LevelData level;
+    Room room;
+    room.info = {0, 0, 0, -2048};
+    room.xSectors = room.zSectors = 4;
+    room.sectors.resize(16);
+    for (auto& s : room.sectors) {
+        s.floor = 0;
+        s.ceiling = -8;
+    }
+    level.rooms.push_back(room);
+    level.items.assign(SpareItemSlots, Item{});
+    level.itemCapacity = SpareItemSlots;
+    level.soundMap.fill(-1);
+    return saveLevel(level, path);
+}
+
+struct Started {
+    PROCESS_INFORMATION process = {};
+    HANDLE errorRead = nullptr;
+    bool ok = false;
+};
+
+Started start(const std::string& folder) {
+    Started s;
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE errorWrite = nullptr;
+    if (!CreatePipe(&s.errorRead, &errorWrite, &inherit, 0)) return s;
+    SetHandleInformation(s.errorRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA info = {};
+    info.cb = sizeof(info);
+    info.dwFlags = STARTF_USESTDHANDLES;
+    info.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    info.hStdOutput = errorWrite;
+    info.hStdError = errorWrite;
+    std::string program = programPath();
+    std::string command = "\"" + program + "\"";
+    s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                          folder.c_str(), &info, &s.process) != 0;
+    CloseHandle(errorWrite);
+    return s;
+}
+
+std::string readAll(HANDLE pipe) {
+    std::string text;
+    char buffer[256];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
+    return text;
+}
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK findWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char title[64] = {};
+    GetWindowTextA(window, title, sizeof(title));
+    if (owner == search->processId && IsWindowVisible(window) && std::string(title) == "Kestrune") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits for the program's visible main window; generous, so a slow machine passes.
+HWND waitForWindow(const Started& s) {
+    for (int i = 0; i < 600; ++i) {
+        Search search{s.process.dwProcessId, nullptr};
+        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        if (WaitForSingleObject(s.process.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+void finish(Started& s) {
+    if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
+    CloseHandle(s.process.hProcess);
+    CloseHandle(s.process.hThread);
+    CloseHandle(s.errorRead);
+}
+
+TEST(Program, RunsUntilItsWindowIsClosed) {
+    std::string folder = freshFolder("kestrune-run-");
+    ASSERT_TRUE(writeSmallLevel(folder + "\\LEVEL2_DEMO.PHD"));
+    Started s = start(folder);
+    ASSERT_TRUE(s.ok);
+    HWND window = waitForWindow(s);
+    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+
+    // It keeps running on its own, drawing frames.
+    EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(readAll(s.errorRead), "");
+    finish(s);
+    DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+TEST(Program, WithoutTheLevelPrintsOneLineAndExitsOne) {
+    std::string folder = freshFolder("kestrune-empty-");
+    Started s = start(folder);
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 1u);
+    std::string text = readAll(s.errorRead);
+    EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
+    finish(s);
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace

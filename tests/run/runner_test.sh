@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# kestrune-run end to end: exit codes, the trace's shape and its determinism.
+set -u
+runner=$1
+mkdemo=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+passed=0
+
+check() {  # name, status of the condition
+  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
+}
+
+"$mkdemo" "$work"
+printf '# walk, look around\n0 +KeyW\n10 mouse 100 50\n20 -KeyW\n' > script.txt
+
+"$runner" --no-render --turns 40 --input script.txt --trace a.jsonl >out.txt 2>&1
+check "runs the level and exits 0" $?
+[ "$(wc -l < a.jsonl)" -eq 40 ]
+check "one trace line per turn" $?
+head -1 a.jsonl | grep -q '^{"turn":1,"worldTime":0.033,"player":null,"triggerFlags":\[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\],"items":\[\]'
+check "the first line has the contract's fields" $?
+tail -1 a.jsonl | grep -q '"turn":40,"worldTime":1.3199998,'
+check "the clock advances 33 ms a turn, summed in single precision" $?
+
+"$runner" --no-render --turns 40 --input script.txt --trace b.jsonl >/dev/null 2>&1
+cmp -s a.jsonl b.jsonl
+check "the same inputs give the same trace" $?
+
+"$runner" --no-render --turns 3 --level missing.phd >out.txt 2>&1
+[ $? -eq 1 ] && grep -q 'missing.phd' out.txt
+check "a missing level: exit 1 naming it" $?
+
+head -c 300 LEVEL2_DEMO.PHD > cut.phd
+"$runner" --no-render --turns 3 --level cut.phd >out.txt 2>&1
+[ $? -eq 1 ] && grep -Eq 'cut.phd: [a-zA-Z]+: .*\(byte [0-9]+\)' out.txt
+check "a damaged level: exit 1 naming the block" $?
+
+printf '0 +KeyW\n5 +NoSuchKey\n' > bad.txt
+"$runner" --no-render --input bad.txt >out.txt 2>&1
+[ $? -eq 2 ] && grep -q 'line 2' out.txt
+check "a bad script line: exit 2 naming the line" $?
+
+"$runner" --turns >out.txt 2>&1
+[ $? -eq 2 ] && grep -q 'usage: kestrune-run' out.txt
+check "bad arguments: exit 2 with the usage" $?
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]

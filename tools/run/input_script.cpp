@@ -1,0 +1,88 @@
+#include "tools/run/input_script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+// In KeyCode order.
+const char* const keyNames[KeyCodeCount] = {
+    "KeyNone", "KeyLeft", "KeyRight", "KeyUp", "KeyDown", "KeySpace", "KeyEnter", "KeyEscape",
+    "KeyShift", "KeyCtrl", "KeyAlt", "Key0", "Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
+    "Key7", "Key8", "Key9", "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH",
+    "KeyI", "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR", "KeyS",
+    "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ", "MouseLeft", "MouseRight",
+    "MouseMiddle", "Reserved1", "Reserved2", "JoyButton1", "JoyButton2", "JoyButton3",
+    "JoyButton4", "JoyButton5", "JoyButton6", "JoyButton7", "JoyButton8", "JoyButton9",
+    "JoyButton10", "JoyZPlus", "JoyZMinus", "JoyPov",
+};
+
+bool toFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseLine(const std::string& line, InputEvent& e, bool& empty) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::string turn, what, x, y, extra;
+    empty = !(in >> turn);
+    if (empty) return true;
+    if (!(in >> what)) return false;
+    const char* end = turn.data() + turn.size();
+    auto [p, ec] = std::from_chars(turn.data(), end, e.turn);
+    if (ec != std::errc() || p != end || e.turn < 0) return false;
+    if (what == "mouse" || what == "stick") {
+        e.kind = what == "mouse" ? InputEvent::Mouse : InputEvent::Stick;
+        return (in >> x >> y) && !(in >> extra) && toFloat(x, e.x) && toFloat(y, e.y);
+    }
+    if (what.size() < 2 || (what[0] != '+' && what[0] != '-') || (in >> extra)) return false;
+    e.kind = what[0] == '+' ? InputEvent::Press : InputEvent::Release;
+    return keyCodeFromName(what.substr(1), e.code);
+}
+
+}  // namespace
+
+bool keyCodeFromName(const std::string& name, KeyCode& out) {
+    for (int32_t i = 0; i < KeyCodeCount; ++i)
+        if (name == keyNames[i]) {
+            out = static_cast<KeyCode>(i);
+            return true;
+        }
+    return false;
+}
+
+bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& message) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        InputEvent e;
+        bool empty = false;
+        if (!parseLine(line, e, empty)) {
+            message = "kestrune-run: input script line " + std::to_string(number) + ": '" + line + "'";
+            return false;
+        }
+        if (!empty) events.push_back(e);
+    }
+    return true;
+}
+
+void applyInputEvent(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Press:
+        case InputEvent::Release: {
+            bool down = e.kind == InputEvent::Press;
+            // A button press latches the mouse position, as a button message does.
+            if (down && !InputState.down[e.code] && e.code >= MouseLeft && e.code <= MouseMiddle)
+                InputState.mousePressPos[e.code - MouseLeft] = InputState.mousePos;
+            InputState.down[e.code] = down;
+            break;
+        }
+        case InputEvent::Mouse:
+            InputState.mousePos = {e.x, e.y};
+            break;
+        case InputEvent::Stick:
+            InputState.stickLeft = {e.x, e.y};
+            break;
+    }
+}

@@ -1,0 +1,25 @@
+// The runner's command line. The contract is fixed; later changes only add.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    std::string level = "LEVEL2_DEMO.PHD";
+    std::string music = "05.ogg";
+    int32_t turns = 300;
+    int32_t turnMs = 33;
+    std::string input;
+    std::string trace;
+    bool render = true;
+    std::string screenshot;
+    int32_t screenshotEvery = 0;
+    std::string screenshotDir;
+    std::string audioOut;
+    int32_t width = 1280, height = 720;
+};
+
+extern const char* const runUsage;
+
+// False with message set for bad arguments.
+bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);

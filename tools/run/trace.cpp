@@ -1,0 +1,105 @@
+#include "tools/run/trace.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "entity/actor.h"
+#include "entity/world.h"
+
+namespace {
+
+class Json {
+public:
+    std::string text;
+
+    Json& raw(const std::string& s) {
+        text += s;
+        return *this;
+    }
+    Json& key(const char* k) {
+        if (!text.empty() && text.back() != '{' && text.back() != '[') text += ',';
+        text += '"';
+        text += k;
+        text += "\":";
+        return *this;
+    }
+    Json& number(int64_t v) { return raw(std::to_string(v)); }
+    Json& real(float v) { return raw(jsonFloat(v)); }
+    Json& vec(vec3 v) { return raw("[" + jsonFloat(v.x) + "," + jsonFloat(v.y) + "," + jsonFloat(v.z) + "]"); }
+    Json& ivec(int32_t x, int32_t y, int32_t z) {
+        return raw("[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "]");
+    }
+};
+
+// The World's player: the actor of the last player Item, as the World chooses it.
+const Actor* findPlayer(const World& w) {
+    const Actor* player = nullptr;
+    for (const Item& item : w.level.items)
+        if ((item.type == 0 || item.type == 77) && item.actor) player = item.actor;
+    return player;
+}
+
+void writePlayer(Json& j, const Actor* p) {
+    if (!p) {
+        j.raw("null");
+        return;
+    }
+    j.raw("{");
+    j.key("pos").vec(p->position);
+    j.key("rot").vec(p->rotation);
+    j.key("room").number(p->item().room);
+    j.key("state").number(p->state);
+    j.key("anim").number(p->animIndex);
+    j.key("frame").number(static_cast<int32_t>(p->animTime * 30.0f));
+    j.key("footing").number(p->footing);
+    j.key("health").number(p->health);
+    j.raw("}");
+}
+
+void writeItems(Json& j, const World& w) {
+    j.raw("[");
+    for (size_t i = 0; i < w.level.items.size(); ++i) {
+        const Item& it = w.level.items[i];
+        if (it.type == -1) continue;
+        if (j.text.back() != '[') j.raw(",");
+        j.raw("{");
+        j.key("index").number(static_cast<int64_t>(i));
+        j.key("type").number(it.type);
+        j.key("room").number(it.room);
+        j.key("pos").ivec(it.x, it.y, it.z);
+        j.key("angle").number(it.angle);
+        j.key("flags").number(it.flags);
+        if (it.actor) {
+            j.key("state").number(it.actor->state);
+            j.key("anim").number(it.actor->animIndex);
+        }
+        j.raw("}");
+    }
+    j.raw("]");
+}
+
+}  // namespace
+
+std::string jsonFloat(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : "null";
+}
+
+std::string traceLine(const World& w, int32_t turn) {
+    Json j;
+    j.raw("{");
+    j.key("turn").number(turn);
+    j.key("worldTime").real(w.worldTime);
+    j.key("player");
+    writePlayer(j, findPlayer(w));
+    j.key("triggerFlags").raw("[");
+    for (size_t i = 0; i < w.level.triggerFlags.size(); ++i)
+        j.raw((i ? "," : "") + std::to_string(w.level.triggerFlags[i]));
+    j.raw("]");
+    j.key("items");
+    writeItems(j, w);
+    j.raw("}");
+    return j.text;
+}
