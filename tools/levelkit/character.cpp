@@ -326,10 +326,11 @@ Pose hang(float t) {
     Pose p = stand();
     float s = std::sin(Tau * t);
     p.anchor = Anchor::Hands;
-    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.35f;
+    // Upper arms up and forward, elbows bent so the hands sit over the head.
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.6f;
     p.a[PartUpperArmR].z = -0.25f;
     p.a[PartUpperArmL].z = 0.25f;
-    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.7f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.5f;
     p.a[PartHandL].x = p.a[PartHandR].x = 0.2f;
     p.a[PartTorso].x = 0.05f;
     p.a[PartHead].x = -0.15f;
