@@ -33,6 +33,7 @@ public:
     std::unique_ptr<Texture> atlas;
     std::unique_ptr<GeometryBuilder> geometry;
     PlayerActor* player = nullptr;
+    std::unique_ptr<Camera> camera;  // made last by buildWorld; updated after every Item
     float worldTime = 0.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
