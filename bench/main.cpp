@@ -7,6 +7,9 @@
 void registerLoadBenchmarks();
 void registerStepBenchmarks();
 void registerStartupBenchmarks();
+void registerGeometryBenchmarks();
+void registerDrawBenchmarks();
+void registerMixerBenchmarks();
 
 namespace {
 
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerLoadBenchmarks();
     registerStepBenchmarks();
+    registerGeometryBenchmarks();
+#if KESTRUNE_BENCH_MIXER
+    registerMixerBenchmarks();
+#endif
+    registerDrawBenchmarks();
     registerStartupBenchmarks();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);

@@ -126,10 +126,13 @@ Portal portal(uint16_t to, int16_t x, int16_t normalX) {
     p.adjoiningRoom = to;
     p.normal = {normalX, 0, 0};
     int16_t far = RoomSectors * 1024;
-    p.vertices[0] = {x, 0, 0};
-    p.vertices[1] = {x, static_cast<int16_t>(-RoomHeight), 0};
-    p.vertices[2] = {x, static_cast<int16_t>(-RoomHeight), far};
-    p.vertices[3] = {x, 0, far};
+    PortalVertex corners[4] = {{x, 0, 0},
+                               {x, static_cast<int16_t>(-RoomHeight), 0},
+                               {x, static_cast<int16_t>(-RoomHeight), far},
+                               {x, 0, far}};
+    // The corners wind one way as seen from the side the portal faces, so the
+    // same opening is listed in reverse from the room on its other side.
+    for (int k = 0; k < 4; ++k) p.vertices[k] = corners[normalX > 0 ? k : 3 - k];
     return p;
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double StepLength = 1.0 / 30.0;
+constexpr double BufferLength = 2304.0 / 44100.0;
 
 struct Budget {
     const char* what;
@@ -25,6 +26,10 @@ const Budget budgets[] = {
     {"level load and validation, stress", "load/stress", "read/stress", 0, "reading its bytes", 3.0, true},
     {"one update step, demo + 64 spawned", "step/demo", nullptr, StepLength, "1/30 s", 0.01, false},
     {"one update step, stress + 64 spawned", "step/stress", nullptr, StepLength, "1/30 s", 0.01, false},
+    {"World geometry build (CPU), demo", "geometry/demo", "write/demo", 0, "writing its bytes", 3.0, true},
+    {"World geometry build (CPU), stress", "geometry/stress", "write/stress", 0, "writing its bytes", 3.0, true},
+    {"fillBuffer, 32 positional WAVE channels", "fillBuffer/32 channels", nullptr, BufferLength, "52.2 ms", 0.01, false},
+    {"fillBuffer, music alone", "fillBuffer/music", nullptr, BufferLength, "52.2 ms", 0.01, false},
     {"start-up to first picture, demo", "startup/demo", nullptr, 1.0, "1 s", 1.0, false},
 };
 
@@ -35,6 +40,10 @@ const Measured* find(const Results& r, const std::string& name) {
 
 std::string timeText(double seconds) {
     char text[32];
+    if (seconds > 0.0 && seconds < 1e-6) {
+        std::snprintf(text, sizeof text, "%.1f ns", seconds * 1e9);
+        return text;
+    }
     if (seconds >= 0.1)
         std::snprintf(text, sizeof text, "%.3f s", seconds);
     else if (seconds >= 1e-4)
@@ -92,6 +101,44 @@ void printGrowth(const Results& results, const char* series, const std::vector<i
     }
 }
 
+double counter(const Measured& m, const char* name) {
+    auto it = m.counters.find(name);
+    return it == m.counters.end() ? 0.0 : it->second;
+}
+
+// Frames per second and draw calls of the real frame, of clearing and
+// swapping alone, and of every room drawn without culling. Portal culling
+// must draw fewer rooms than there are and beat drawing them all.
+bool printFrames(const Results& results, const char* level, bool cullingMustWin) {
+    std::string name(level);
+    const Measured* clear = find(results, "clear/" + name);
+    const Measured* frame = find(results, "drawFrame/" + name);
+    const Measured* every = find(results, "everyRoom/" + name);
+    if (!clear || !frame || !every) {
+        std::printf("\ndrawFrame, %s: not measured\n", level);
+        return false;
+    }
+    std::printf("\n| drawFrame, %s level, 1280x720 | frame | fps | draw calls | rooms drawn |\n|---|---|---|---|---|\n",
+                level);
+    for (auto [what, m] : {std::pair{"clear and swap only", clear}, {"drawFrame (portal culling)", frame},
+                           {"every room, no culling", every}})
+        std::printf("| %s | %s | %.0f | %.0f | %.0f |\n", what, timeText(m->seconds).c_str(),
+                    1.0 / m->seconds, counter(*m, "draws/frame"), counter(*m, "rooms"));
+    double againstClear = frame->seconds / clear->seconds;
+    double againstEvery = frame->seconds / every->seconds;
+    bool fewer = counter(*frame, "rooms") < counter(*every, "rooms");
+    bool faster = frame->seconds < every->seconds;
+    std::printf("\ndrawFrame / clear-and-swap: %.2f; drawFrame / every room: %.2f", againstClear,
+                againstEvery);
+    if (!cullingMustWin) {
+        std::printf("\n");
+        return true;
+    }
+    std::printf(" (culling draws %s rooms and is %s: %s)\n", fewer ? "fewer" : "NOT fewer",
+                faster ? "faster" : "NOT faster", fewer && faster ? "met" : "MISSED");
+    return fewer && faster;
+}
+
 }  // namespace
 
 bool printSummary(const Results& results) {
@@ -102,6 +149,8 @@ bool printSummary(const Results& results) {
                         m->counters.count("actors") ? m->counters.at("actors") : 0.0,
                         m->counters.count("allocs/step") ? m->counters.at("allocs/step") : 0.0);
     std::printf("\n");
+    met = printFrames(results, "demo", false) && met;
+    met = printFrames(results, "stress", true) && met;
     printGrowth(results, "rooms", {25, 50, 100, 200});
     printGrowth(results, "items", {50, 200, 800, 3200});
     std::printf("\n%s\n", met ? "All budgets met." : "Some budgets were missed or not measured.");

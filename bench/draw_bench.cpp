@@ -1,0 +1,247 @@
+// drawFrame on llvmpipe at 1280 x 720 through SDL's offscreen driver, against
+// clearing and swapping only, and against drawing every room with no portal
+// culling. Every frame ends with glFinish, so the figure holds the GPU's work
+// and not only the commands queued. Draw calls are counted by wrapping
+// glDrawElements, the one call every range is drawn with.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "bench/level_files.h"
+#include "camera/camera.h"
+#include "entity/world.h"
+#include "render/draw.h"
+#include "render/frame_matrices.h"
+#include "render/frustum.h"
+#include "render/geometry.h"
+#include "render/gl_functions.h"
+#include "render/shader_program.h"
+#include "render/texture.h"
+
+namespace {
+
+uint64_t drawCalls = 0;
+
+constexpr int32_t Width = 1280, Height = 720;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ready = false;
+};
+
+Window& window() {
+    static Window w = [] {
+        Window made;
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return made;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        made.window = SDL_CreateWindow("Kestrune", 0, 0, Width, Height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!made.window) return made;
+        made.context = SDL_GL_CreateContext(made.window);
+        const char* missing = nullptr;
+        made.ready = made.context && SDL_GL_MakeCurrent(made.window, made.context) == 0 &&
+                     loadGLFunctions(SDL_GL_GetProcAddress, &missing);
+        return made;
+    }();
+    return w;
+}
+
+std::unique_ptr<World> gpuWorld(const std::string& path, std::string& message) {
+    std::vector<uint8_t> bytes = fileBytes(path);
+    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    LevelError error;
+    auto w = buildWorld(reader, WorldOptions{true}, error);
+    if (!w) message = formatLevelError(path.c_str(), error);
+    return w;
+}
+
+void beginFrame() {
+    glViewport(0, 0, Width, Height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
+void endFrame() {
+    SDL_GL_SwapWindow(window().window);
+    glFinish();
+}
+
+// The stress level's view: from the middle of room 50 of the row, along +x,
+// so the rooms ahead are seen through their portals and those behind are not.
+void stressView(const World& w) {
+    const RoomInfo& r = w.level.rooms[w.level.rooms.size() / 2].info;
+    vec3 eye{float(r.x + 4096), -2048.0f, float(r.z + 4096)};
+    vec3 target = eye + vec3{1024.0f, 128.0f, 200.0f};
+    const float nearPlane = 128.0f, farPlane = 102400.0f;
+    float f = float(1.0 / tangent(75.0 * 0.5 * PI / 180.0));
+    projMatrix = identity();
+    projMatrix[0] = f / (float(Width) / float(Height));
+    projMatrix[5] = f;
+    projMatrix[10] = (nearPlane + farPlane) / (nearPlane - farPlane);
+    projMatrix[11] = -1.0f;
+    projMatrix[14] = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
+    projMatrix[15] = 0.0f;
+    viewInvMatrix = lookAt(eye, target, vec3{0.0f, -1.0f, 0.0f});
+    viewMatrix = inverse(viewInvMatrix);
+    viewProjMatrix = multiply(projMatrix, viewMatrix);
+    viewPosition = eye;
+}
+
+int32_t stressRoom(const World& w) { return static_cast<int32_t>(w.level.rooms.size() / 2); }
+
+// Every room's geometry, sprites and static meshes with the programs and
+// uniforms the frame uses, and no portal walk or box test at all.
+void drawEveryRoom(World& w) {
+    gl2::ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, w.atlas ? w.atlas->glTexture : 0);
+    const GeometryBuilder& g = *w.geometry;
+    g.buffers->bindBuffers();
+    const vec4 param{w.worldTime, 0.0f, 0.0f, 0.0f};
+    for (auto& program : w.shaders) {
+        bindProgram(program.get());
+        setUniformMatrix(UniformViewProj, viewProjMatrix.m);
+        setUniformMatrix(UniformViewInv, viewInvMatrix.m);
+        setUniform3(UniformViewPos, &viewPosition.x);
+        setUniform4(UniformParam, &param.x);
+        setUniform2(UniformAnimTexRanges, &g.animTexRanges[0].x, g.animTexRangeCount);
+        setUniform2(UniformAnimTexOffsets, &g.animTexOffsets[0].x, g.animTexOffsetCount);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    const vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    for (size_t r = 0; r < w.level.rooms.size(); ++r) {
+        Room& room = w.level.rooms[r];
+        vec3 offset{float(room.info.x), 0.0f, float(room.info.z)};
+        bindProgram(selectRoomProgram(w, room, 1.0f));
+        setUniform4(UniformColor, &drawColor.x);
+        for (const RoomStaticMesh& s : room.statics) {
+            for (const StaticMesh& m : w.level.staticMeshes) {
+                if (m.id != s.meshId) continue;
+                const MeshInfo* mesh = g.findMesh(w.level.meshOffsets[m.mesh]);
+                if (!mesh) break;
+                mat4 model = identity();
+                model.translate(vec3{float(s.x), float(s.y), float(s.z)});
+                model.rotateY(float(s.rotation) / 16384.0f * PI * 0.5f);
+                setUniformMatrix(UniformModel, model.m);
+                drawRange(mesh->range);
+                break;
+            }
+        }
+        mat4 model = identity();
+        model.translate(offset);
+        setUniformMatrix(UniformModel, model.m);
+        drawRange(g.roomRanges[r].geometry);
+        if (g.roomRanges[r].sprites.indexCount > 0) {
+            bindProgram(w.shaders[2].get());
+            setUniformMatrix(UniformModel, model.m);
+            setUniform4(UniformColor, &white.x);
+            drawRange(g.roomRanges[r].sprites);
+        }
+    }
+}
+
+int32_t roomsDrawn(const World& w) {
+    int32_t n = 0;
+    for (const Room& r : w.level.rooms) n += (r.flags & RoomFlagDrawn) != 0;
+    return n;
+}
+
+enum class Picture { ClearOnly, Culled, EveryRoom };
+
+void frames(benchmark::State& state, std::string path, Picture what, bool ownView) {
+    if (!window().ready) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    std::string message;
+    auto w = gpuWorld(path, message);
+    if (!w || !w->geometry || !w->camera) {
+        state.SkipWithError(message.empty() ? "no GPU World" : message.c_str());
+        return;
+    }
+    world = w.get();
+    windowWidth = Width;
+    windowHeight = Height;
+    uint64_t calls = 0, count = 0;
+    int32_t rooms = 0;
+    for (auto _ : state) {
+        uint64_t before = drawCalls;
+        beginFrame();
+        if (what == Picture::Culled) {
+            if (ownView) {
+                stressView(*w);
+                Frustum view;
+                view.eye = viewPosition;
+                view.setFromViewProj();
+                Frustum* current = &view;
+                drawScene(*w, current, stressRoom(*w));
+            } else {
+                drawFrame();
+            }
+            rooms = roomsDrawn(*w);
+        } else if (what == Picture::EveryRoom) {
+            if (ownView)
+                stressView(*w);
+            else
+                w->camera->setupView();
+            drawEveryRoom(*w);
+            rooms = static_cast<int32_t>(w->level.rooms.size());
+        }
+        endFrame();
+        calls += drawCalls - before;
+        ++count;
+    }
+    state.counters["draws/frame"] = count ? static_cast<double>(calls) / count : 0.0;
+    state.counters["rooms"] = rooms;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
+    world = nullptr;
+}
+
+void registerFrames(const std::string& name, const std::string& path, bool ownView) {
+    if (path.empty()) return;
+    auto add = [&](const char* kind, Picture what) {
+        benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what,
+                                     ownView)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    };
+    add("clear", Picture::ClearOnly);
+    add("drawFrame", Picture::Culled);
+    add("everyRoom", Picture::EveryRoom);
+}
+
+}  // namespace
+
+// Counts every draw of the engine (linked statically into this program, so
+// its calls resolve here first) and passes it on to the driver.
+extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    using Real = void (*)(GLenum, GLsizei, GLenum, const void*);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glDrawElements"));
+    ++drawCalls;
+    if (real) real(mode, count, type, indices);
+}
+
+void registerDrawBenchmarks() {
+    if (window().ready) {
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        benchmark::AddCustomContext("GL renderer", renderer ? renderer : "?");
+        benchmark::AddCustomContext("GL version", version ? version : "?");
+    }
+    registerFrames("demo", demoLevelPath(), false);
+    registerFrames("stress", stressLevelPath(StressShape{}), true);
+}
