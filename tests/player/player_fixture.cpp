@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "core/reader.h"
 #include "level/loader.h"
+#include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -199,6 +200,22 @@ PlayerLevel::PlayerLevel() {
     l.itemCount = 0;
 }
 
+PlayerLevel PlayerLevel::withCharacter() {
+    PlayerLevel p;
+    LevelData& l = p.level;
+    l.meshData.clear();
+    l.meshOffsets.clear();
+    l.meshTree.clear();
+    l.animations.clear();
+    l.stateChanges.clear();
+    l.animRanges.clear();
+    l.animCommands.clear();
+    l.frameData.clear();
+    l.models.clear();
+    EXPECT_TRUE(addCharacter(l));
+    return p;
+}
+
 uint16_t PlayerLevel::addFloorData(std::initializer_list<uint16_t> words) {
     uint16_t first = static_cast<uint16_t>(level.floorData.size());
     level.floorData.insert(level.floorData.end(), words);
@@ -238,7 +255,7 @@ PlayerScenario::PlayerScenario(const PlayerLevel& source, int32_t anim, int32_t 
         actor = owned.get();
         world->level.items[0].actor = actor;
     }
-    actor->setAnimation(anim, 0);
+    if (anim != ModelAnimation) actor->setAnimation(anim, 0);
     actor->footing = footing;
     resetInputState();
     frameStep = 1.0f / 30.0f;
