@@ -18,6 +18,7 @@
 #include "objects/effect.h"
 #include "objects/object_actor.h"
 #include "objects/projectile.h"
+#include "player/player_actor.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void step(benchmark::State& state, std::string path, bool spawned) {
     int actors = 0;
     for (const Item& it : w->level.items) actors += it.actor != nullptr;
     state.counters["actors"] = actors;
+    state.counters["player"] = w->player ? 1 : 0;
     state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / steps : 0.0;
     world = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "level/floor.h"
+#include "tools/levelkit/character.h"
 
 const int16_t stressItemTypes[8] = {55, 57, 6, 10, 35, 9, 118, 40};
 
@@ -274,7 +275,18 @@ LevelData stressLevel(const StressShape& shape) {
         it.intensity = 4096;
         l.items.push_back(it);
     }
-    l.itemCount = static_cast<uint32_t>(shape.items);
+    if (shape.withPlayer && addCharacter(l)) {
+        // The player stands in the middle room of the row, facing along it.
+        Item player;
+        player.type = static_cast<int16_t>(CharacterModelId);
+        player.room = static_cast<int16_t>(shape.rooms / 2);
+        player.x = player.room * RoomSectors * 1024 + 4096 + 512;
+        player.z = 4096 + 512;
+        player.angle = 16384;
+        player.intensity = -1;
+        l.items.push_back(player);
+    }
+    l.itemCount = static_cast<uint32_t>(l.items.size());
     l.items.resize(l.itemCount + SpareItemSlots);
     l.itemCapacity = static_cast<uint32_t>(l.items.size());
     addSounds(l);

@@ -12,6 +12,7 @@ struct StressShape {
     int32_t tiles = 16;    // 256 x 256 texture tiles
     int32_t meshes = 300;  // mesh records
     int32_t items = 200;   // placed items, spread over the rooms
+    bool withPlayer = true;  // the character, standing in the middle room
 };
 
 // Item types the stress level places, in turn: objects that triggers
