@@ -1,7 +1,9 @@
 #include "level/loader.h"
 
 #include <cstddef>
+#include <compare>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -9,6 +11,50 @@
 #include "level/validate.h"
 
 namespace {
+
+// Records laid out back to back in a byte block, each read with a copy so
+// that the block needs no alignment.
+template <typename T>
+struct RecordIterator {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    const uint8_t* at = nullptr;
+
+    T operator*() const {
+        T record;
+        std::memcpy(&record, at, sizeof(T));
+        return record;
+    }
+    T operator[](difference_type k) const { return *(*this + k); }
+    RecordIterator& operator++() { return *this += 1; }
+    RecordIterator operator++(int) {
+        RecordIterator before = *this;
+        *this += 1;
+        return before;
+    }
+    RecordIterator& operator--() { return *this -= 1; }
+    RecordIterator operator--(int) {
+        RecordIterator before = *this;
+        *this -= 1;
+        return before;
+    }
+    RecordIterator& operator+=(difference_type k) {
+        at += k * static_cast<difference_type>(sizeof(T));
+        return *this;
+    }
+    RecordIterator& operator-=(difference_type k) { return *this += -k; }
+    friend RecordIterator operator+(RecordIterator i, difference_type k) { return i += k; }
+    friend RecordIterator operator+(difference_type k, RecordIterator i) { return i += k; }
+    friend RecordIterator operator-(RecordIterator i, difference_type k) { return i -= k; }
+    friend difference_type operator-(const RecordIterator& a, const RecordIterator& b) {
+        return (a.at - b.at) / static_cast<difference_type>(sizeof(T));
+    }
+    auto operator<=>(const RecordIterator& other) const = default;
+};
 
 // Reads the file block by block, remembering which block it is in so that a
 // short file is reported with the block's name.
@@ -32,13 +78,21 @@ public:
 
     bool bytes(void* out, int32_t n) { return reader.read(out, n) || fail(); }
 
-    // n records whose memory layout is their file layout, in one copy. The
-    // caller has checked that their bytes lie inside the file.
+    // n records whose memory layout is their file layout, copied straight
+    // out of a memory source (the vector is not value-initialised first).
+    // The caller has checked that their bytes lie inside the file.
     template <typename T>
     bool packed(std::vector<T>& out, size_t n) {
         static_assert(std::is_trivially_copyable_v<T>);
-        out.resize(n);
-        return n == 0 || bytes(out.data(), static_cast<int32_t>(n * sizeof(T)));
+        int64_t size = static_cast<int64_t>(n * sizeof(T));
+        if (reader.file || !reader.data || size > reader.remaining()) {
+            out.resize(n);
+            return n == 0 || bytes(out.data(), static_cast<int32_t>(size));
+        }
+        const uint8_t* from = reader.data + reader.position;
+        out.assign(RecordIterator<T>{from}, RecordIterator<T>{from + size});
+        reader.position += static_cast<int32_t>(size);
+        return true;
     }
 
     bool skip(int32_t n) { return reader.skip(n) || fail(); }
