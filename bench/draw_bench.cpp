@@ -17,7 +17,6 @@
 #include "entity/world.h"
 #include "render/draw.h"
 #include "render/frame_matrices.h"
-#include "render/frustum.h"
 #include "render/geometry.h"
 #include "render/gl_functions.h"
 #include "render/shader_program.h"
@@ -77,29 +76,6 @@ void endFrame() {
     SDL_GL_SwapWindow(window().window);
     glFinish();
 }
-
-// The stress level's view: from the middle of room 50 of the row, along +x,
-// so the rooms ahead are seen through their portals and those behind are not.
-void stressView(const World& w) {
-    const RoomInfo& r = w.level.rooms[w.level.rooms.size() / 2].info;
-    vec3 eye{float(r.x + 4096), -2048.0f, float(r.z + 4096)};
-    vec3 target = eye + vec3{1024.0f, 128.0f, 200.0f};
-    const float nearPlane = 128.0f, farPlane = 102400.0f;
-    float f = float(1.0 / tangent(75.0 * 0.5 * PI / 180.0));
-    projMatrix = identity();
-    projMatrix[0] = f / (float(Width) / float(Height));
-    projMatrix[5] = f;
-    projMatrix[10] = (nearPlane + farPlane) / (nearPlane - farPlane);
-    projMatrix[11] = -1.0f;
-    projMatrix[14] = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
-    projMatrix[15] = 0.0f;
-    viewInvMatrix = lookAt(eye, target, vec3{0.0f, -1.0f, 0.0f});
-    viewMatrix = inverse(viewInvMatrix);
-    viewProjMatrix = multiply(projMatrix, viewMatrix);
-    viewPosition = eye;
-}
-
-int32_t stressRoom(const World& w) { return static_cast<int32_t>(w.level.rooms.size() / 2); }
 
 // Every room's geometry, sprites and static meshes with the programs and
 // uniforms the frame uses, and no portal walk or box test at all.
@@ -161,7 +137,7 @@ int32_t roomsDrawn(const World& w) {
 
 enum class Picture { ClearOnly, Culled, EveryRoom };
 
-void frames(benchmark::State& state, std::string path, Picture what, bool ownView) {
+void frames(benchmark::State& state, std::string path, Picture what) {
     if (!window().ready) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
@@ -175,28 +151,19 @@ void frames(benchmark::State& state, std::string path, Picture what, bool ownVie
     world = w.get();
     windowWidth = Width;
     windowHeight = Height;
+    // A second of play first, so the camera has settled behind the player.
+    frameStep = 1.0f / 30.0f;
+    for (int k = 0; k < 30; ++k) w->updateActors();
     uint64_t calls = 0, count = 0;
     int32_t rooms = 0;
     for (auto _ : state) {
         uint64_t before = drawCalls;
         beginFrame();
         if (what == Picture::Culled) {
-            if (ownView) {
-                stressView(*w);
-                Frustum view;
-                view.eye = viewPosition;
-                view.setFromViewProj();
-                Frustum* current = &view;
-                drawScene(*w, current, stressRoom(*w));
-            } else {
-                drawFrame();
-            }
+            drawFrame();
             rooms = roomsDrawn(*w);
         } else if (what == Picture::EveryRoom) {
-            if (ownView)
-                stressView(*w);
-            else
-                w->camera->setupView();
+            w->camera->setupView();
             drawEveryRoom(*w);
             rooms = static_cast<int32_t>(w->level.rooms.size());
         }
@@ -210,11 +177,10 @@ void frames(benchmark::State& state, std::string path, Picture what, bool ownVie
     world = nullptr;
 }
 
-void registerFrames(const std::string& name, const std::string& path, bool ownView) {
+void registerFrames(const std::string& name, const std::string& path) {
     if (path.empty()) return;
     auto add = [&](const char* kind, Picture what) {
-        benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what,
-                                     ownView)
+        benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(1.0);
@@ -242,6 +208,6 @@ void registerDrawBenchmarks() {
         benchmark::AddCustomContext("GL renderer", renderer ? renderer : "?");
         benchmark::AddCustomContext("GL version", version ? version : "?");
     }
-    registerFrames("demo", demoLevelPath(), false);
-    registerFrames("stress", stressLevelPath(StressShape{}), true);
+    registerFrames("demo", demoLevelPath());
+    registerFrames("stress", stressLevelPath(StressShape{}));
 }

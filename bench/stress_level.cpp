@@ -1,5 +1,6 @@
 #include "bench/stress_level.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "level/floor.h"
@@ -122,19 +123,48 @@ void addTextures(LevelData& l, int32_t tiles) {
                         static_cast<uint8_t>((255 - i) >> 2)};
 }
 
-Portal portal(uint16_t to, int16_t x, int16_t normalX) {
+// Rooms lie on a grid ten wide, joined in a snake: along a row, then up
+// into the next row at its end. So a room's neighbours across its other
+// walls are near in space but reached only the long way round, as in a maze.
+constexpr int32_t GridWidth = 10;
+constexpr int32_t RoomSpan = RoomSectors * 1024;
+
+void gridCell(int32_t index, int32_t& column, int32_t& row) {
+    row = index / GridWidth;
+    column = index % GridWidth;
+    if (row % 2) column = GridWidth - 1 - column;
+}
+
+// The opening in the wall towards the next room of the snake, one cell
+// away in (dx, dz), in room coordinates.
+Portal portal(uint16_t to, int32_t dx, int32_t dz) {
     Portal p;
     p.adjoiningRoom = to;
-    p.normal = {normalX, 0, 0};
-    int16_t far = RoomSectors * 1024;
-    PortalVertex corners[4] = {{x, 0, 0},
-                               {x, static_cast<int16_t>(-RoomHeight), 0},
-                               {x, static_cast<int16_t>(-RoomHeight), far},
-                               {x, 0, far}};
+    const int16_t span = RoomSpan, top = -RoomHeight;
+    PortalVertex corners[4];
+    if (dx != 0) {
+        int16_t x = dx > 0 ? span : 0;
+        p.normal = {static_cast<int16_t>(-dx), 0, 0};
+        PortalVertex c[4] = {{x, 0, 0}, {x, top, 0}, {x, top, span}, {x, 0, span}};
+        std::copy(c, c + 4, corners);
+    } else {
+        int16_t z = dz > 0 ? span : 0;
+        p.normal = {0, 0, static_cast<int16_t>(-dz)};
+        PortalVertex c[4] = {{span, 0, z}, {span, top, z}, {0, top, z}, {0, 0, z}};
+        std::copy(c, c + 4, corners);
+    }
     // The corners wind one way as seen from the side the portal faces, so the
     // same opening is listed in reverse from the room on its other side.
-    for (int k = 0; k < 4; ++k) p.vertices[k] = corners[normalX > 0 ? k : 3 - k];
+    bool reverse = dx > 0 || dz > 0;
+    for (int k = 0; k < 4; ++k) p.vertices[k] = corners[reverse ? 3 - k : k];
     return p;
+}
+
+void addPortalTo(Room& r, int32_t index, int32_t other) {
+    int32_t c0, r0, c1, r1;
+    gridCell(index, c0, r0);
+    gridCell(other, c1, r1);
+    r.portals.push_back(portal(static_cast<uint16_t>(other), c1 - c0, r1 - r0));
 }
 
 // A room of 8 x 8 sectors: floor and ceiling grids of quads, a band of
@@ -142,7 +172,9 @@ Portal portal(uint16_t to, int16_t x, int16_t normalX) {
 // neighbours in the row.
 Room room(int32_t index, int32_t count, uint16_t floorList, int32_t staticMeshes) {
     Room r;
-    r.info = {index * RoomSectors * 1024, 0, 0, -RoomHeight};
+    int32_t column, row;
+    gridCell(index, column, row);
+    r.info = {column * RoomSpan, row * RoomSpan, 0, -RoomHeight};
     const int32_t side = RoomSectors * 1024 / GridStep + 1;
     for (int32_t layer = 0; layer < 2; ++layer)
         for (int32_t i = 0; i < side; ++i)
@@ -165,17 +197,16 @@ Room room(int32_t index, int32_t count, uint16_t floorList, int32_t staticMeshes
                                static_cast<uint16_t>(t % ObjectTextures)});
     for (uint16_t s = 0; s < 8; ++s)
         r.sprites.push_back({static_cast<uint16_t>(s * 9), static_cast<uint16_t>(s % 16)});
-    if (index > 0) r.portals.push_back(portal(static_cast<uint16_t>(index - 1), 0, 1));
-    if (index + 1 < count)
-        r.portals.push_back(portal(static_cast<uint16_t>(index + 1), RoomSectors * 1024, -1));
+    if (index > 0) addPortalTo(r, index, index - 1);
+    if (index + 1 < count) addPortalTo(r, index, index + 1);
     r.xSectors = r.zSectors = RoomSectors;
     r.sectors.assign(RoomSectors * RoomSectors, Sector{0, 0, NoRoom, 0, NoRoom, -16});
     r.sectors[3 * RoomSectors + 3].floorIndex = floorList;
     r.ambient = 2000;
     for (int32_t k = 0; k < 4; ++k)
-        r.lights.push_back({r.info.x + 1024 + 2048 * k, -2048, 4096, 4000, 6000});
+        r.lights.push_back({r.info.x + 1024 + 2048 * k, -2048, r.info.z + 4096, 4000, 6000});
     for (int32_t k = 0; k < 6; ++k)
-        r.statics.push_back({r.info.x + 512 + 1024 * k, 0, 7168, static_cast<uint16_t>(k << 14),
+        r.statics.push_back({r.info.x + 512 + 1024 * k, 0, r.info.z + 7168, static_cast<uint16_t>(k << 14),
                              4000, static_cast<uint16_t>((index * 6 + k) % staticMeshes)});
     return r;
 }
@@ -256,7 +287,8 @@ LevelData stressLevel(const StressShape& shape) {
     for (int32_t r = 0; r < shape.rooms; ++r) l.rooms.push_back(room(r, shape.rooms, 1, staticMeshes));
 
     for (int32_t c = 0; c < 16; ++c)
-        l.cameraSpots.push_back({(c % shape.rooms) * RoomSectors * 1024 + 4096, -1024, 4096,
+        l.cameraSpots.push_back({l.rooms[c % shape.rooms].info.x + 4096, -1024,
+                                 l.rooms[c % shape.rooms].info.z + 4096,
                                  static_cast<int16_t>(c % shape.rooms), 0});
     l.boxes.count = 16;
     l.boxes.bytes.assign(16 * 20, 0);
@@ -268,21 +300,25 @@ LevelData stressLevel(const StressShape& shape) {
         it.type = stressItemTypes[i % 8];
         it.room = static_cast<int16_t>(i % shape.rooms);
         int32_t slot = i / shape.rooms;
-        it.x = it.room * RoomSectors * 1024 + 1024 + (slot % 6) * 1024;
+        const RoomInfo& at = l.rooms[it.room].info;
+        it.x = at.x + 1024 + (slot % 6) * 1024;
         it.y = 0;
-        it.z = 1024 + (slot / 6 % 6) * 1024;
+        it.z = at.z + 1024 + (slot / 6 % 6) * 1024;
         it.angle = static_cast<uint16_t>(i * 16384);
         it.intensity = 4096;
         l.items.push_back(it);
     }
     if (shape.withPlayer && addCharacter(l)) {
-        // The player stands in the middle room of the row, facing along it.
+        // The player stands halfway along a row in the middle of the grid,
+        // facing the way the snake runs there.
         Item player;
         player.type = static_cast<int16_t>(CharacterModelId);
-        player.room = static_cast<int16_t>(shape.rooms / 2);
-        player.x = player.room * RoomSectors * 1024 + 4096 + 512;
-        player.z = 4096 + 512;
-        player.angle = 16384;
+        player.room = static_cast<int16_t>(std::min(shape.rooms - 1, shape.rooms / 2 + GridWidth / 2));
+        int32_t column, row;
+        gridCell(player.room, column, row);
+        player.x = l.rooms[player.room].info.x + 4096 + 512;
+        player.z = l.rooms[player.room].info.z + 4096 + 512;
+        player.angle = row % 2 ? 49152 : 16384;  // west on odd rows, east on even ones
         player.intensity = -1;
         l.items.push_back(player);
     }
