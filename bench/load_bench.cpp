@@ -55,7 +55,7 @@ void registerPair(const std::string& name, const std::string& path) {
 void registerLoadBenchmarks() {
     registerPair("demo", demoLevelPath());
     registerPair("stress", stressLevelPath(StressShape{}));
-    for (int32_t rooms : {25, 50, 100, 200}) {
+    for (int32_t rooms : {25, 50, 100, 200, 400}) {
         StressShape s;
         s.rooms = rooms;
         registerPair("rooms:" + std::to_string(rooms), stressLevelPath(s));

@@ -107,7 +107,7 @@ void registerStep(const std::string& name, const std::string& path, bool spawned
 void registerStepBenchmarks() {
     registerStep("demo", demoLevelPath(), true);
     registerStep("stress", stressLevelPath(StressShape{}), true);
-    for (int32_t rooms : {25, 50, 100, 200}) {
+    for (int32_t rooms : {25, 50, 100, 200, 400}) {
         StressShape s;
         s.rooms = rooms;
         registerStep("rooms:" + std::to_string(rooms), stressLevelPath(s), true);

@@ -151,7 +151,7 @@ bool printSummary(const Results& results) {
     std::printf("\n");
     met = printFrames(results, "demo", false) && met;
     met = printFrames(results, "stress", true) && met;
-    printGrowth(results, "rooms", {25, 50, 100, 200});
+    printGrowth(results, "rooms", {25, 50, 100, 200, 400});
     printGrowth(results, "items", {50, 200, 800, 3200});
     std::printf("\n%s\n", met ? "All budgets met." : "Some budgets were missed or not measured.");
     return met;
