@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/draw.h"
+#include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/model_fixture.h"
 #include "tests/render/scene.h"
@@ -120,6 +121,50 @@ TEST(DrawModel, SingleKeyFrameBlendsIntoTheNextAnimation) {
     auto moved = [&](int i) { return std::abs(at[i].x - at[0].x) + std::abs(at[i].y - at[0].y); };
     EXPECT_GT(moved(2), TestWidth / 3.0f);  // 2000 units: halfway to the next animation's key
     EXPECT_NEAR(moved(1) * 2.0f, moved(2), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Two meshes joined by a mesh tree entry 1000 units along x. Turning the
+// first joint a quarter turn about y swings the second mesh round with it.
+TEST(DrawModel, JointTreeCarriesChildMeshes) {
+    Blob blob[2];
+    for (int turned = 0; turned < 2; ++turned) {
+        LevelData l = modelLevel(ModelLevel{});
+        // The child is a copy of the square: a slot of offset 0 past the
+        // first counts as empty.
+        MeshDesc square;
+        square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+        square.colouredQuads = {{3, 2, 1, 0, 4}};
+        l.meshOffsets.push_back(appendMesh(l.meshData, square));
+        l.models[0].meshCount = 2;
+        l.models[0].meshTree = 0;
+        l.meshTree = {0, 1000, 0, 0};
+        l.frameData.clear();
+        // Joint 0's rotation word pair: angle y = 256 of 1024 in bits 10..19.
+        const uint16_t yaw = turned ? 4 : 0;
+        for (int key = 0; key < 3; ++key) {
+            const int16_t frame[14] = {-2000, 2000, -400, 400, -2000, 2000, 0, 0, 0, 0,
+                                       0, static_cast<int16_t>(yaw), 0, 0};
+            for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
+        }
+        auto w = gpuWorld(l);
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, Eye, Centre, Down, 0);
+        keep(p, turned ? "joints_turned" : "joints");
+        blob[turned] = whiteBlob(p);
+        ASSERT_GT(blob[turned].count, 100);
+    }
+    // The centre of both squares lies halfway to the child: along one screen
+    // axis before the turn, along the other after it, at the same distance.
+    float dx0 = blob[0].x - TestWidth / 2.0f, dy0 = blob[0].y - TestHeight / 2.0f;
+    float dx1 = blob[1].x - TestWidth / 2.0f, dy1 = blob[1].y - TestHeight / 2.0f;
+    EXPECT_GT(std::abs(dx0), 10.0f);
+    EXPECT_LT(std::abs(dy0), 2.0f);
+    EXPECT_LT(std::abs(dx1), 2.0f);
+    EXPECT_NEAR(std::abs(dy1), std::abs(dx0), 2.0f);
 }
 
 }  // namespace
