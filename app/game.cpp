@@ -11,11 +11,20 @@
 #include "render/draw.h"
 #include "render/gl_functions.h"
 #include "sound/audio_lock.h"
+#include "sound/mixer.h"
 
 namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
+
+// The music plays once, not positional. Without its file the game is silent.
+void startMusic(const std::string& path) {
+    auto music = std::make_unique<Reader>();
+    if (!openReader(*music, path.c_str())) return;
+    std::lock_guard<std::mutex> hold(audioLock);
+    play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
+}
 
 }  // namespace
 
@@ -41,6 +50,7 @@ bool initGame(const GameOptions& options, std::string& message) {
         return false;
     }
     world = runningWorld.get();
+    startMusic(options.musicPath);
     return true;
 }
 
@@ -69,4 +79,5 @@ void drawGamePicture() {
 void shutdownGame() {
     world = nullptr;
     runningWorld.reset();
+    freeChannels();
 }
