@@ -11,16 +11,17 @@ namespace {
 
 // One mesh record of MeshData, located by a walk over its words.
 struct MeshRecord {
-    size_t start = 0;        // word index of the record
+    size_t start = 0;  // word index of the record
     int32_t vertexCount = 0;
-    size_t vertices = 0;     // word index of the first vertex
-    int32_t normalCount = 0; // > 0 normals, < 0 light values, 0 neither
-    size_t shades = 0;       // word index of the first normal or light value
-    size_t faces[4] = {};    // word index of each face list's count
-    size_t end = 0;          // word index of the next record
+    size_t vertices = 0;      // word index of the first vertex
+    int32_t normalCount = 0;  // > 0 normals, < 0 light values, 0 neither
+    size_t shades = 0;        // word index of the first normal or light value
+    size_t faces[4] = {};     // word index of each face list's count
+    size_t end = 0;           // word index of the next record
 };
 
-constexpr int FaceCorners[4] = {4, 3, 4, 3};  // textured quads, triangles, coloured quads, triangles
+constexpr int FaceCorners[4] = {4, 3, 4,
+                                3};  // textured quads, triangles, coloured quads, triangles
 
 MeshRecord readMeshRecord(const std::vector<uint16_t>& words, size_t start) {
     MeshRecord r;

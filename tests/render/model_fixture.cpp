@@ -6,7 +6,8 @@ LevelData modelLevel(const ModelLevel& shape) {
     LevelData l = baseLevel();
     l.rooms[0] = emptyRoom(0, 0, 4, 4, 0, 4096);
     addFloor(l.rooms[0], 0, 0);
-    int16_t x0 = static_cast<int16_t>(shape.meshShiftX - 300), x1 = static_cast<int16_t>(shape.meshShiftX + 300);
+    int16_t x0 = static_cast<int16_t>(shape.meshShiftX - 300),
+            x1 = static_cast<int16_t>(shape.meshShiftX + 300);
     MeshDesc square;
     square.vertices = {{x0, -300, -300}, {x1, -300, -300}, {x1, -300, 300}, {x0, -300, 300}};
     square.colouredQuads = {{3, 2, 1, 0, 4}};

@@ -136,7 +136,8 @@ TEST(DrawModel, JointTreeCarriesChildMeshes) {
         // The child is a copy of the square: a slot of offset 0 past the
         // first counts as empty.
         MeshDesc square;
-        square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+        square.vertices = {
+            {-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
         square.colouredQuads = {{3, 2, 1, 0, 4}};
         l.meshOffsets.push_back(appendMesh(l.meshData, square));
         l.models[0].meshCount = 2;
@@ -146,8 +147,9 @@ TEST(DrawModel, JointTreeCarriesChildMeshes) {
         // Joint 0's rotation word pair: angle y = 256 of 1024 in bits 10..19.
         const uint16_t yaw = turned ? 4 : 0;
         for (int key = 0; key < 3; ++key) {
-            const int16_t frame[14] = {-2000, 2000, -400, 400, -2000, 2000, 0, 0, 0, 0,
-                                       0, static_cast<int16_t>(yaw), 0, 0};
+            const int16_t frame[14] = {-2000, 2000, -400, 400, -2000, 2000,
+                                       0,     0,    0,    0,   0,     static_cast<int16_t>(yaw),
+                                       0,     0};
             for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
         }
         auto w = gpuWorld(l);

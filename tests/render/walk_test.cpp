@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -64,7 +63,8 @@ GLuint samplesDrawn(World& w) {
     static auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
     static auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
     static auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
-    static auto result = reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    static auto result =
+        reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
     GLuint query = 0;
     gen(1, &query);
     glDepthFunc(GL_ALWAYS);
@@ -88,7 +88,8 @@ TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
         counts[twoWays] = samplesDrawn(*w);
         EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
         for (size_t i = 0; i < w->level.rooms.size(); ++i)
-            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn) << "room " << i << " two ways " << twoWays;
+            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn)
+                << "room " << i << " two ways " << twoWays;
         keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
     }
     EXPECT_GT(counts[0], 1000u);
