@@ -342,6 +342,7 @@ mat4 quatToMatrix(Quat q) {
 
 void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
     LevelData& level = world.level;
+    drawRangeCalls = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, world.atlas ? world.atlas->glTexture : 0);
     world.geometry->buffers->bindBuffers();

@@ -29,6 +29,8 @@ void MeshBuffers::bindBuffers() const {
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
 }
 
+int32_t drawRangeCalls = 0;
+
 namespace {
 
 const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -36,6 +38,7 @@ const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(byte
 }  // namespace
 
 void drawRange(const IndexSpan& span) {
+    ++drawRangeCalls;
     size_t base = static_cast<size_t>(span.firstVertex) * sizeof(Vertex);
     glVertexAttribPointer(0, 4, GL_SHORT, GL_FALSE, sizeof(Vertex), byteOffset(base + 0));
     glVertexAttribPointer(1, 4, GL_SHORT, GL_FALSE, sizeof(Vertex), byteOffset(base + 8));

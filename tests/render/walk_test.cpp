@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "render/draw.h"
+#include "render/geometry.h"
 #include "render/gl_functions.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
@@ -82,10 +83,12 @@ GLuint samplesDrawn(World& w) {
 TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
     ASSERT_TRUE(ensureGLContext());
     GLuint counts[2];
+    int32_t calls[2];
     for (bool twoWays : {false, true}) {
         auto w = gpuWorld(diamond(twoWays));
         ASSERT_TRUE(w);
         counts[twoWays] = samplesDrawn(*w);
+        calls[twoWays] = drawRangeCalls;
         EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
         for (size_t i = 0; i < w->level.rooms.size(); ++i)
             EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn)
@@ -94,6 +97,8 @@ TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
     }
     EXPECT_GT(counts[0], 1000u);
     EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(calls[0], 5);  // four rooms and the static mesh
+    EXPECT_EQ(calls[1], 5);
 }
 
 // An item stands in the room behind a portal: drawn when the portal faces
