@@ -170,3 +170,45 @@ TEST(DrawModel, JointTreeCarriesChildMeshes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh with normals takes the room's nearest light: full where its normal
+// faces the light, none where it faces away or the room has no light, and
+// the room's ambient level on top; a surface turned from the eye stays dark.
+TEST(DrawModel, MeshWithNormalsIsLitByTheNearestLight) {
+    const struct {
+        const char* name;
+        int16_t normalY;  // -16384: up, towards the light above
+        bool light;
+        uint16_t ambient;  // 8191: none
+        float low, high;   // the square's red channel
+    } cases[] = {
+        {"facing the light", -16384, true, 8191, 215, 252},
+        {"facing away", 16384, true, 8191, 0, 8},
+        {"no light", -16384, false, 8191, 0, 8},
+        {"ambient only", -16384, false, 0, 215, 252},
+        {"ambient, turned from the eye", 16384, false, 0, 0, 8},  // the backlight term
+    };
+    for (const auto& c : cases) {
+        LevelData l = modelLevel(ModelLevel{});
+        l.meshData.clear();
+        MeshDesc square;
+        square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+        square.normalCount = 4;
+        for (int k = 0; k < 4; ++k) square.shades.insert(square.shades.end(), {0, c.normalY, 0});
+        square.colouredQuads = {{3, 2, 1, 0, 4}};
+        l.meshOffsets = {appendMesh(l.meshData, square)};
+        l.rooms[0].ambient = c.ambient;
+        if (c.light) l.rooms[0].lights = {{2048, -2000, 2048, 8191, 8192}};
+        auto w = gpuWorld(l);
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, Eye, Centre, Down, 0);
+        Rgb centre = average(p, TestWidth / 2, TestHeight / 2);
+        EXPECT_GE(centre.r, c.low) << c.name;
+        EXPECT_LE(centre.r, c.high) << c.name;
+        EXPECT_NEAR(centre.g, centre.r, 2) << c.name;  // a white square: no red floor showing
+    }
+}
+
+}  // namespace
