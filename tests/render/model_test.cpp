@@ -135,11 +135,7 @@ TEST(DrawModel, JointTreeCarriesChildMeshes) {
         LevelData l = modelLevel(ModelLevel{});
         // The child is a copy of the square: a slot of offset 0 past the
         // first counts as empty.
-        MeshDesc square;
-        square.vertices = {
-            {-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
-        square.colouredQuads = {{3, 2, 1, 0, 4}};
-        l.meshOffsets.push_back(appendMesh(l.meshData, square));
+        l.meshOffsets.push_back(appendMesh(l.meshData, whiteSquare()));
         l.models[0].meshCount = 2;
         l.models[0].meshTree = 0;
         l.meshTree = {0, 1000, 0, 0};
@@ -193,11 +189,9 @@ TEST(DrawModel, MeshWithNormalsIsLitByTheNearestLight) {
     for (const auto& c : cases) {
         LevelData l = modelLevel(ModelLevel{});
         l.meshData.clear();
-        MeshDesc square;
-        square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+        MeshDesc square = whiteSquare();
         square.normalCount = 4;
         for (int k = 0; k < 4; ++k) square.shades.insert(square.shades.end(), {0, c.normalY, 0});
-        square.colouredQuads = {{3, 2, 1, 0, 4}};
         l.meshOffsets = {appendMesh(l.meshData, square)};
         l.rooms[0].ambient = c.ambient;
         if (c.light) l.rooms[0].lights = {{2048, -2000, 2048, 8191, 8192}};
