@@ -1,5 +1,7 @@
 #include "render/geometry.h"
 
+#include <algorithm>
+
 #include "entity/world.h"
 
 uint8_t vertexShade(uint16_t light) {
@@ -323,9 +325,10 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
 }
 
 const MeshInfo* GeometryBuilder::findMesh(uint32_t offset) const {
-    for (const MeshInfo& m : meshes)
-        if (static_cast<uint32_t>(m.offset) == offset) return &m;
-    return nullptr;
+    // Records lie in MeshData order, so their offsets ascend.
+    auto at = std::lower_bound(meshes.begin(), meshes.end(), offset,
+                               [](const MeshInfo& m, uint32_t o) { return uint32_t(m.offset) < o; });
+    return at != meshes.end() && uint32_t(at->offset) == offset ? &*at : nullptr;
 }
 
 void GeometryBuilder::upload(const GeometryArrays& arrays) {

@@ -249,7 +249,11 @@ TEST(GeometryBuilder, MeshShading) {
     l.meshOffsets = {offsets[0], offsets[1], offsets[2]};
     auto b = build(roundTrip(l));
     ASSERT_EQ(b->g.meshCount, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(b->g.meshes[i].offset, static_cast<int32_t>(offsets[i]));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b->g.meshes[i].offset, static_cast<int32_t>(offsets[i]));
+        EXPECT_EQ(b->g.findMesh(offsets[i]), &b->g.meshes[i]);
+    }
+    EXPECT_EQ(b->g.findMesh(offsets[1] + 4), nullptr);  // inside a record, not its start
     auto vertex = [&](int mesh, int k) -> const Vertex& {
         return b->a.vertices[static_cast<size_t>(b->g.meshes[mesh].range.firstVertex + k)];
     };
