@@ -584,8 +584,8 @@ enum Anim : int32_t {
 };
 
 // Jump take-off velocities (units per frame; up is negative).
-constexpr int16_t JumpUp = -48, JumpUpHigh = -64;
-constexpr int16_t RunJumpAhead = 40, StandJumpAhead = 28;
+constexpr int16_t JumpUp = -60, JumpStraightUp = -56, JumpUpHigh = -70;
+constexpr int16_t RunJumpAhead = 50, StandJumpAhead = 30;
 
 constexpr int32_t Last = -1;
 
@@ -657,7 +657,9 @@ void groundAnims(Table& t, int16_t step) {
     t.standSet(AStand);
     t.def(ABlocked, 2, "stand (blocked)", Kind::Ground, 10, 1,
           keyed({{0, withOffset(crouch(0.15f), {0, 0, -10})}, {1, stand()}}), false, AStand);
-    t.standSet(ABlocked);
+    // Pushing on against the wall retries the run only after a moment, so the
+    // stand does not flicker between two animations.
+    t.standSet(ABlocked, 6);
 
     AnimDef& w = t.def(AWalk, 0, "walk", Kind::Ground, 32, 2, walk, true, AWalk);
     w.speed = 12;
@@ -790,8 +792,10 @@ void groundAnims(Table& t, int16_t step) {
                                     return p;
                                 }()}}),
                         false, ATurnAroundEnd);
+    // The roll slows to almost nothing at the flip: in the update that flips
+    // the heading, the direction of movement is still the old one.
     ta.speed = 10;
-    ta.accel = -0.3f;
+    ta.accel = -9.0f / 11.0f;
     ta.commands.push_back({6, 12, 0, 0});
     AnimDef& te = t.def(ATurnAroundEnd, 45, "turn around (second half)", Kind::Ground, 12, 1,
                         keyed({{0,
@@ -802,8 +806,8 @@ void groundAnims(Table& t, int16_t step) {
                                 }()},
                                {1, stand()}}),
                         false, AStand);
-    te.speed = 6;
-    te.accel = -0.5f;
+    te.speed = 1;
+    te.accel = -1.0f / 12.0f;
     t.on(ATurnAroundEnd, 2, AStand, 0, 8);
     t.on(ATurnAroundEnd, 1, ARun, 0, 8);
 
@@ -881,7 +885,8 @@ void airAnims(Table& t, int16_t step) {
             ARightFlight, JumpUp, StandJumpAhead);
     takeoff(ALeftTakeoff, 27, "jump left take-off", crouch(0.6f), sideFlight(-1), 6,
             ALeftFlight, JumpUp, StandJumpAhead);
-    takeoff(AUpTakeoff, 28, "jump up take-off", crouch(0.6f), armsUp(0), 6, AArmsUp, JumpUp, 0);
+    takeoff(AUpTakeoff, 28, "jump up take-off", crouch(0.6f), armsUp(0), 6, AArmsUp,
+            JumpStraightUp, 0);
     // From standing below a high ledge: a deeper crouch and a stronger spring.
     takeoff(AGrabJump, 28, "jump up to grab a high ledge", stand(), armsUp(0), 14, AArmsUp,
             JumpUpHigh, 0);
