@@ -41,7 +41,7 @@ run() {  # level, script text, turns, trace
 check "the levels are written" $?
 
 # Stand, walk (walk held), stop, run, jump while running, stop.
-run low.phd '10 +KeyShift\n11 +KeyW\n41 -KeyW\n42 -KeyShift\n60 +KeyW\n85 +KeySpace\n87 -KeySpace\n110 -KeyW\n' 140 a.jsonl
+run low.phd '10 +KeyShift\n11 +KeyW\n41 -KeyW\n42 -KeyShift\n60 +KeyW\n75 +KeySpace\n81 -KeySpace\n110 -KeyW\n' 140 a.jsonl
 check "the runner plays the level" $?
 [ "$(field a.jsonl 5 state)" = "2" ] && [ "$(field a.jsonl 5 footing)" = "1" ]
 check "standing on the ground at the start" $?
@@ -49,11 +49,13 @@ check "standing on the ground at the start" $?
 check "walking covers about 12 units a frame" $?
 [ "$(field a.jsonl 55 state)" = "2" ] && [ "$(z a.jsonl 55)" = "$(z a.jsonl 59)" ]
 check "standing still once forward is released" $?
-[ "$(field a.jsonl 80 state)" = "1" ] && between "$(awk -v a="$(z a.jsonl 70)" -v b="$(z a.jsonl 80)" 'BEGIN { print b - a }')" 330 370
+[ "$(field a.jsonl 74 state)" = "1" ] && between "$(awk -v a="$(z a.jsonl 64)" -v b="$(z a.jsonl 74)" 'BEGIN { print b - a }')" 330 370
 check "running covers about 35 units a frame" $?
-seen a.jsonl 86 95 3 0 && between "$(y a.jsonl 95)" -400 -100
+seen a.jsonl 76 85 3 0 && between "$(y a.jsonl 85)" -400 -100
 check "the running jump takes off" $?
-seen a.jsonl 100 112 1 1 && [ "$(y a.jsonl 112)" = "0" ]
+between "$(awk -v a="$(z a.jsonl 76)" -v b="$(z a.jsonl 98)" 'BEGIN { print b - a }')" 900 1200
+check "and flies about a sector" $?
+seen a.jsonl 96 108 1 1 && [ "$(y a.jsonl 108)" = "0" ]
 check "it lands running" $?
 [ "$(field a.jsonl 140 state)" = "2" ] && [ "$(z a.jsonl 135)" = "$(z a.jsonl 140)" ] && [ "$(x a.jsonl 140)" = "1536" ]
 check "and stops straight ahead" $?
@@ -77,6 +79,21 @@ seen c.jsonl 110 180 19 3
 check "forward climbs up from hanging" $?
 [ "$(y c.jsonl 200)" = "-1024" ] && [ "$(field c.jsonl 200 footing)" = "1" ]
 check "and the character stands on the high ledge" $?
+
+# A running jump with action held reaches for the high ledge and catches it.
+run high.phd '5 +KeyW\n60 +KeySpace\n66 -KeySpace\n60 +KeyE\n' 100 e.jsonl
+seen e.jsonl 62 80 11 0
+check "action during a running jump reaches" $?
+seen e.jsonl 70 90 10 3 && grep '"footing":3,' e.jsonl | head -1 | grep -q '"pos":\[1536,-289,'
+check "and the hands catch the high ledge" $?
+
+# Hanging: shimmy left along the ledge, then let go and land.
+run high.phd '5 +KeyW\n90 +KeyE\n100 -KeyW\n125 +KeyA\n150 -KeyA\n160 -KeyE\n' 200 f.jsonl
+seen f.jsonl 126 149 30 3 && between "$(awk -v a="$(x f.jsonl 126)" -v b="$(x f.jsonl 146)" 'BEGIN { print a - b }')" 100 250 &&
+  [ "$(y f.jsonl 146)" = "-289" ]
+check "left while hanging shimmies along the ledge" $?
+seen f.jsonl 160 170 28 0 && [ "$(y f.jsonl 200)" = "0" ] && [ "$(field f.jsonl 200 state)" = "2" ]
+check "letting go drops to the floor and stands" $?
 
 # Run off into the water, tread, swim, surface, turn back and climb out.
 run water.phd '5 +KeyW\n60 -KeyW\n100 +KeySpace\n130 -KeySpace\n150 +KeyS\n151 +KeySpace\n185 -KeySpace\n186 -KeyS\n200 +KeyA\n245 -KeyA\n246 +KeyW\n400 +KeyE\n' 520 d.jsonl

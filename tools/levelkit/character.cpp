@@ -584,7 +584,7 @@ enum Anim : int32_t {
 };
 
 // Jump take-off velocities (units per frame; up is negative).
-constexpr int16_t JumpUp = -60, JumpStraightUp = -56, JumpUpHigh = -70;
+constexpr int16_t JumpUp = -63, JumpStraightUp = -56, JumpUpHigh = -70;
 constexpr int16_t RunJumpAhead = 50, StandJumpAhead = 30;
 
 constexpr int32_t Last = -1;
