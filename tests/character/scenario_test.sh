@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The character with the player code, through the headless runner: stand,
-# walk, run, jump, climb a ledge, jump up to a high ledge and climb it, and a
-# swim from a fall into water to climbing out. Checked on the trace.
+# walk, run, jump, climb a ledge, jump up to a high ledge and climb it, catch
+# it from a running jump, shimmy and let go, slide down a slope, and a swim
+# from a fall into water to climbing out. Checked on the trace.
 set -u
 runner=$1
 writer=$2
@@ -37,7 +38,8 @@ run() {  # level, script text, turns, trace
   "$runner" --no-render --turns "$3" --level "$1" --input script.txt --trace "$4" >out.txt 2>&1
 }
 
-"$writer" low.phd ledge 2 && "$writer" high.phd ledge 4 && "$writer" water.phd water
+"$writer" low.phd ledge 2 && "$writer" high.phd ledge 4 && "$writer" water.phd water &&
+  "$writer" slope.phd slope
 check "the levels are written" $?
 
 # Stand, walk (walk held), stop, run, jump while running, stop.
@@ -94,6 +96,13 @@ seen f.jsonl 126 149 30 3 && between "$(awk -v a="$(x f.jsonl 126)" -v b="$(x f.
 check "left while hanging shimmies along the ledge" $?
 seen f.jsonl 160 170 28 0 && [ "$(y f.jsonl 200)" = "0" ] && [ "$(field f.jsonl 200 state)" = "2" ]
 check "letting go drops to the floor and stands" $?
+
+# Running onto a steep slope slides down it, then runs on at the bottom.
+run slope.phd '5 +KeyW\n' 110 g.jsonl
+seen g.jsonl 50 100 24 2 && between "$(y g.jsonl 80)" 300 900
+check "a steep slope slides the character down" $?
+[ "$(y g.jsonl 110)" = "1024" ] && [ "$(field g.jsonl 110 state)" = "1" ] && [ "$(field g.jsonl 110 footing)" = "1" ]
+check "and it runs on at the bottom" $?
 
 # Run off into the water, tread, swim, surface, turn back and climb out.
 run water.phd '5 +KeyW\n60 -KeyW\n100 +KeySpace\n130 -KeySpace\n150 +KeyS\n151 +KeySpace\n185 -KeySpace\n186 -KeyS\n200 +KeyA\n245 -KeyA\n246 +KeyW\n400 +KeyE\n' 520 d.jsonl

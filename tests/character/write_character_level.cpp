@@ -3,7 +3,9 @@
 //   ledge N  a room 4 sectors wide along +z whose floor rises N x 256 at
 //            z = 4096;
 //   water    a dry room whose far half (z >= 4096) opens down into a water
-//            room at y = 256, 256 below the dry floor; the water is 2048 deep.
+//            room at y = 256, 256 below the dry floor; the water is 2048 deep;
+//   slope    a steep slope from z = 3072 down to a floor 1024 lower at
+//            z = 4096.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +50,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[2], "ledge") == 0 && argc > 3) {
         int8_t rise = static_cast<int8_t>(std::atoi(argv[3]));
         farHalf(dry, [rise](Sector& s) { s.floor = static_cast<int8_t>(-rise); });
+        l.rooms = {dry};
+    } else if (std::strcmp(argv[2], "slope") == 0) {
+        // Slope words: function 2 with the end bit, then x slope 0, z slope -4
+        // (the floor sinks 1024 over the sector).
+        l.floorData = {0, 0x8002, 0xFC00};
+        for (int sx = 0; sx < 4; ++sx) dry.sectors[sx * 8 + 3].floorIndex = 1;
+        farHalf(dry, [](Sector& s) { s.floor = 4; });
         l.rooms = {dry};
     } else if (std::strcmp(argv[2], "water") == 0) {
         farHalf(dry, [](Sector& s) {
