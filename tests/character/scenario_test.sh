@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The character with the player code, through the headless runner: stand,
 # walk, run, jump, climb a ledge, jump up to a high ledge and climb it, catch
-# it from a running jump, shimmy and let go, slide down a slope, and a swim
-# from a fall into water to climbing out. Checked on the trace.
+# it from a running jump, shimmy and let go, slide down a slope, pick an item
+# up, and a swim from a fall into water to climbing out. Checked on the trace.
 set -u
 runner=$1
 writer=$2
@@ -39,7 +39,7 @@ run() {  # level, script text, turns, trace
 }
 
 "$writer" low.phd ledge 2 && "$writer" high.phd ledge 4 && "$writer" water.phd water &&
-  "$writer" slope.phd slope
+  "$writer" slope.phd slope && "$writer" pickup.phd pickup
 check "the levels are written" $?
 
 # Stand, walk (walk held), stop, run, jump while running, stop.
@@ -103,6 +103,15 @@ seen g.jsonl 50 100 24 2 && between "$(y g.jsonl 80)" 300 900
 check "a steep slope slides the character down" $?
 [ "$(y g.jsonl 110)" = "1024" ] && [ "$(field g.jsonl 110 state)" = "1" ] && [ "$(field g.jsonl 110 footing)" = "1" ]
 check "and it runs on at the bottom" $?
+
+# Action alone next to a pickup: the character steps onto it and bends
+# down, and the pickup vanishes at frame 40 of the pick-up.
+run pickup.phd '5 +KeyE\n8 -KeyE\n' 70 h.jsonl
+item84() { sed -n "${1}p" h.jsonl | grep -o '"type":84,[^}]*' | grep -o '"flags":[0-9]*' | cut -d: -f2; }
+seen h.jsonl 5 10 39 1 && [ "$(z h.jsonl 10)" = "1700" ]
+check "action next to a pickup picks it up" $?
+[ "$(item84 40)" = "0" ] && [ "$(item84 50)" = "256" ] && [ "$(field h.jsonl 70 state)" = "2" ]
+check "the pickup vanishes late in the pick-up, then the character stands" $?
 
 # Run off into the water, tread, swim, surface, turn back and climb out.
 run water.phd '5 +KeyW\n60 -KeyW\n100 +KeySpace\n130 -KeySpace\n150 +KeyS\n151 +KeySpace\n185 -KeySpace\n186 -KeyS\n200 +KeyA\n245 -KeyA\n246 +KeyW\n400 +KeyE\n' 520 d.jsonl

@@ -5,7 +5,9 @@
 //   water    a dry room whose far half (z >= 4096) opens down into a water
 //            room at y = 256, 256 below the dry floor; the water is 2048 deep;
 //   slope    a steep slope from z = 3072 down to a floor 1024 lower at
-//            z = 4096.
+//            z = 4096;
+//   pickup   the ledge level without its ledge, and a pickup (type 84) on
+//            the floor at (1536, 0, 1700).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         int8_t rise = static_cast<int8_t>(std::atoi(argv[3]));
         farHalf(dry, [rise](Sector& s) { s.floor = static_cast<int8_t>(-rise); });
         l.rooms = {dry};
+    } else if (std::strcmp(argv[2], "pickup") == 0) {
+        l.rooms = {dry};
     } else if (std::strcmp(argv[2], "slope") == 0) {
         // Slope words: function 2 with the end bit, then x slope 0, z slope -4
         // (the floor sinks 1024 over the sector).
@@ -86,7 +90,13 @@ int main(int argc, char** argv) {
     it.z = startZ;
     it.intensity = -1;
     l.items = {it};
-    l.itemCount = 1;
+    if (std::strcmp(argv[2], "pickup") == 0) {
+        Item pickup = it;
+        pickup.type = 84;
+        pickup.z = 1700;
+        l.items.push_back(pickup);
+    }
+    l.itemCount = static_cast<uint32_t>(l.items.size());
     if (!saveLevel(l, argv[1])) {
         std::fprintf(stderr, "write_character_level: cannot write %s\n", argv[1]);
         return 1;

@@ -825,9 +825,10 @@ void groundAnims(Table& t, int16_t step) {
 }
 
 void actionAnims(Table& t, int16_t step) {
-    // The picked-up item vanishes at frame 40 on the ground.
+    // The picked-up item vanishes at frame 40 on the ground: the hand is
+    // down from frame 25 to 41.
     t.def(APickUp, 39, "pick up", Kind::Ground, 46, 2,
-          keyed({{0, stand()}, {0.45f, pickUpLow()}, {0.7f, pickUpLow()}, {1, stand()}}), false,
+          keyed({{0, stand()}, {0.55f, pickUpLow()}, {0.9f, pickUpLow()}, {1, stand()}}), false,
           AStand);
     t.def(ASwitchDown, 40, "pull a switch down", Kind::Ground, 36, 2,
           keyed({{0, stand()}, {0.3f, armForward(1.9f, 0.2f)}, {0.7f, armForward(0.5f, 0.3f)},
@@ -972,9 +973,10 @@ void waterAnims(Table& t) {
     t.on(AGlide, 17, ASwim);
     t.on(AGlide, 13, ATread, 0, 18);
     t.on(AGlide, 39, AWaterPickUp);
-    // The picked-up item vanishes at frame 16 in the water.
+    // The picked-up item vanishes at frame 16 in the water, the hand out.
     t.def(AWaterPickUp, 39, "pick up in the water", Kind::Water, 24, 2,
-          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
+          keyed({{0, tread(0)}, {0.55f, waterReach()}, {0.8f, waterReach()}, {1, tread(0)}}),
+          false, ATread);
     t.def(AWaterSwitch, 40, "pull a switch in the water", Kind::Water, 30, 2,
           keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
     t.def(AWaterKey, 42, "use a key in the water", Kind::Water, 30, 2,
