@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The character with the player code, through the headless runner: stand,
-# walk, run, jump, climb a ledge, jump up to a high ledge and climb it, catch
+# walk, run, jump, step up, climb a ledge, jump up to a high ledge and climb it, catch
 # it from a running jump, shimmy and let go, slide down a slope, pick an item
 # up, and a swim from a fall into water to climbing out. Checked on the trace.
 set -u
@@ -39,7 +39,7 @@ run() {  # level, script text, turns, trace
 }
 
 "$writer" low.phd ledge 2 && "$writer" high.phd ledge 4 && "$writer" water.phd water &&
-  "$writer" slope.phd slope && "$writer" pickup.phd pickup
+  "$writer" slope.phd slope && "$writer" pickup.phd pickup && "$writer" step.phd ledge 1
 check "the levels are written" $?
 
 # Stand, walk (walk held), stop, run, jump while running, stop.
@@ -61,6 +61,14 @@ seen a.jsonl 96 108 1 1 && [ "$(y a.jsonl 108)" = "0" ]
 check "it lands running" $?
 [ "$(field a.jsonl 140 state)" = "2" ] && [ "$(z a.jsonl 135)" = "$(z a.jsonl 140)" ] && [ "$(x a.jsonl 140)" = "1536" ]
 check "and stops straight ahead" $?
+
+# A step 256 up: walking and running take it with their step-up animations.
+run step.phd '5 +KeyShift\n6 +KeyW\n240 -KeyW\n' 250 s1.jsonl
+grep -q '"state":0,"anim":5[78],' s1.jsonl && [ "$(y s1.jsonl 250)" = "-256" ]
+check "walking steps up onto the step" $?
+run step.phd '5 +KeyW\n100 -KeyW\n' 120 s2.jsonl
+grep -q '"state":1,"anim":5[56],' s2.jsonl && [ "$(y s2.jsonl 120)" = "-256" ] && [ "$(field s2.jsonl 120 state)" = "2" ]
+check "running steps up onto it too" $?
 
 # Run into a 512 ledge, then forward and action climb it.
 run low.phd '5 +KeyW\n110 +KeyE\n' 170 b.jsonl
