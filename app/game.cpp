@@ -8,6 +8,7 @@
 #include "core/reader.h"
 #include "entity/world.h"
 #include "render/gl.h"
+#include "render/draw.h"
 #include "render/gl_functions.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
@@ -72,6 +73,7 @@ void drawGamePicture() {
     glViewport(0, 0, windowWidth, windowHeight);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+    drawFrame();
 }
 
 void shutdownGame() {

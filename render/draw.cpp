@@ -1,5 +1,6 @@
 #include "render/draw.h"
 
+#include "camera/camera.h"
 #include "entity/actor.h"
 #include "entity/keyframe.h"
 #include "entity/world.h"
@@ -355,4 +356,11 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
     bindProgram(world.shaders[0].get());
     for (const Item& item : level.items) drawItem(world, item);
     viewFrustum = nullptr;
+}
+
+void drawFrame() {
+    if (!world || !world->geometry || !world->camera) return;
+    Camera& camera = *world->camera;
+    camera.setupView();
+    drawScene(*world, camera.frustum, camera.getRoom());
 }

@@ -54,8 +54,8 @@ ShaderProgram::ShaderProgram(const char* defines) {
         failure += text;
         built = false;
     }
+    if (!built) return;  // an unlinked program cannot be bound
     bindProgram(this);
-    if (!built) return;
     const GLint unit = 0;
     glUniform1iv(glGetUniformLocation(glProgram, "sDiffuse"), 1, &unit);
     for (int32_t i = 0; i < UniformCount; ++i)

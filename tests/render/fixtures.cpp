@@ -5,7 +5,7 @@
 #include "level/loader.h"
 #include "tools/levelkit/writer.h"
 
-uint32_t appendMesh(std::vector<uint16_t>& words, const MeshSpec& m) {
+uint32_t appendMesh(std::vector<uint16_t>& words, const MeshDesc& m) {
     while (words.size() % 2) words.push_back(0);
     uint32_t offset = static_cast<uint32_t>(2 * words.size());
     auto put = [&](int32_t w) { words.push_back(static_cast<uint16_t>(w)); };

@@ -9,7 +9,7 @@
 
 // One mesh record as the builder walks it. normalCount > 0: that many normals
 // follow the vertices; < 0: -normalCount light values; 0: neither.
-struct MeshSpec {
+struct MeshDesc {
     std::vector<std::array<int16_t, 3>> vertices;
     int16_t normalCount = 0;
     std::vector<int16_t> shades;  // 3 per normal, or one per light value
@@ -20,7 +20,7 @@ struct MeshSpec {
 };
 
 // Appends a record at the next 4-byte boundary; returns its byte offset.
-uint32_t appendMesh(std::vector<uint16_t>& meshData, const MeshSpec& mesh);
+uint32_t appendMesh(std::vector<uint16_t>& meshData, const MeshDesc& mesh);
 
 // An object texture on tile, its four corners at texel (u, v) + (0|size).
 ObjectTexture objectTexture(uint16_t tile, uint8_t u, uint8_t v, uint8_t size = 63);

@@ -53,14 +53,14 @@ TEST(GeometryBuilder, RangesFollowBufferOrder) {
     Room facesOnly = full;
     facesOnly.sprites.clear();
     l.rooms = {full, emptyRoom(0, 0, 1, 1, 0, 2048), facesOnly};
-    MeshSpec m;
+    MeshDesc m;
     m.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     m.normalCount = -4;
     m.shades = {0, 0, 0, 0};
     m.texturedQuads = {{0, 1, 2, 3, 0}};
     m.colouredTriangles = {{0, 1, 2, 4}};
     appendMesh(l.meshData, m);
-    appendMesh(l.meshData, MeshSpec{{{0, 0, 0}}, -1, {0}, {}, {}, {}, {}});  // no faces
+    appendMesh(l.meshData, MeshDesc{{{0, 0, 0}}, -1, {0}, {}, {}, {}, {}});  // no faces
     l.meshOffsets = {0};
     l.spriteSequences = {{900, 2, 0}};
     auto b = build(roundTrip(l));
@@ -229,17 +229,17 @@ TEST(GeometryBuilder, RoomCorners) {
 TEST(GeometryBuilder, MeshShading) {
     LevelData l = baseLevel();
     l.palette[9] = {200, 100, 52};
-    MeshSpec base;
+    MeshDesc base;
     base.vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
     base.texturedTriangles = {{0, 1, 2, 0}};
     base.colouredTriangles = {{0, 1, 2, 0x1209}};  // low byte: palette index 9
-    MeshSpec normals = base;
+    MeshDesc normals = base;
     normals.normalCount = 3;
     normals.shades = {0, -16384, 0, 16384, 0, 0, 0, 0, 16384};
-    MeshSpec lights = base;
+    MeshDesc lights = base;
     lights.normalCount = -3;
     lights.shades = {0, 4096, 8191};
-    MeshSpec neither = base;
+    MeshDesc neither = base;
     uint32_t offsets[3];
     offsets[0] = appendMesh(l.meshData, normals);
     offsets[1] = appendMesh(l.meshData, lights);

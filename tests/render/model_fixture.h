@@ -12,4 +12,4 @@ struct ModelLevel {
 // A 4 x 4 sector room, its floor red; the Item at (2048, 0, 2048). The model
 // has one mesh, a white 600-unit square 300 above its origin, and one
 // animation of three key frames whose box is 800 units on each side.
-LevelData modelLevel(const ModelLevel& spec);
+LevelData modelLevel(const ModelLevel& shape);

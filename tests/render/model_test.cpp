@@ -63,13 +63,13 @@ TEST(DrawModel, HiddenItemIsNotDrawn) {
 // of another type does not. The square is moved aside so it does not hide
 // the shadow.
 TEST(DrawModel, ShadowDarkensTheFloorUnderACreature) {
-    ModelLevel spec;
-    spec.meshShiftX = 1500;
-    spec.keyOffsetsX[1] = spec.keyOffsetsX[2] = 0;
+    ModelLevel shape;
+    shape.meshShiftX = 1500;
+    shape.keyOffsetsX[1] = shape.keyOffsetsX[2] = 0;
     Rgb under[2];
     for (int i = 0; i < 2; ++i) {
-        spec.type = i == 0 ? 1 : 6;
-        auto w = gpuWorld(modelLevel(spec));
+        shape.type = i == 0 ? 1 : 6;
+        auto w = gpuWorld(modelLevel(shape));
         ASSERT_TRUE(w);
         Picture p = drawView(*w, Eye, Centre, Down, 0);
         keep(p, i == 0 ? "shadow_none" : "shadow");

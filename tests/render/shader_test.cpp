@@ -63,8 +63,8 @@ TEST_F(ShaderTest, CompileFailureIsReported) {
     EXPECT_NE(broken.log().find("vertex stage: "), std::string::npos) << broken.log();
     EXPECT_GT(broken.log().size(), std::string("vertex stage: ").size());
     for (int32_t location : broken.uniformLocations) EXPECT_EQ(location, -1);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    EXPECT_NE(currentProgram, &broken);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Setters skip a uniform the bound program lacks, without a GL error.

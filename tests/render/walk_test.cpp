@@ -39,7 +39,7 @@ LevelData diamond(bool twoWays) {
     l.rooms[2].portals = {portal(0, 0, 0, 1024, 1)};
     if (twoWays) l.rooms[2].portals.push_back(portal(3, 1024, 0, 1024, -1));
     l.rooms[3].portals = {portal(1, 0, 0, 1024, 1), portal(2, 0, 1024, 2048, 1)};
-    MeshSpec square;
+    MeshDesc square;
     square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
     square.colouredQuads = {{3, 2, 1, 0, 4}};
     l.meshOffsets = {appendMesh(l.meshData, square)};
