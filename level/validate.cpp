@@ -17,7 +17,9 @@ public:
 
     bool ok = true;
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+    __attribute__((format(gnu_printf, 5, 6)))  // C99 formats, not the system DLL's
+#elif defined(__GNUC__)
     __attribute__((format(printf, 5, 6)))
 #endif
     bool
