@@ -1,6 +1,6 @@
 #include "sdl_harness.h"
 
-#include <SDL.h>
+#include "platform/sdl/sdl.h"
 
 #include <cstdio>
 #include <memory>
