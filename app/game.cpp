@@ -8,16 +8,33 @@
 #include "core/reader.h"
 #include "entity/world.h"
 #include "render/gl.h"
+#include "render/draw.h"
+#include "render/gl_functions.h"
 #include "sound/audio_lock.h"
+#include "sound/mixer.h"
 
 namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
 
+// The music plays once, not positional. Without its file the game is silent.
+void startMusic(const std::string& path) {
+    auto music = std::make_unique<Reader>();
+    if (!openReader(*music, path.c_str())) return;
+    std::lock_guard<std::mutex> hold(audioLock);
+    play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
+}
+
 }  // namespace
 
 bool initGame(const GameOptions& options, std::string& message) {
+    const char* missing = nullptr;
+    if (options.withGpu && !loadGLFunctions(options.glLookup, &missing)) {
+        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
+                  " (OpenGL 2.0 is needed)";
+        return false;
+    }
     Reader reader;
     if (!openReader(reader, options.levelPath.c_str())) {
         message = "Kestrune: " + options.levelPath + ": cannot open the level file";
@@ -27,10 +44,13 @@ bool initGame(const GameOptions& options, std::string& message) {
     runningWorld = buildWorld(reader, WorldOptions{options.withGpu}, error);
     closeReader(reader);
     if (!runningWorld) {
-        message = formatLevelError(options.levelPath.c_str(), error);
+        // An empty block means the level loaded but its GPU objects did not build.
+        message = error.block.empty() ? error.detail
+                                      : formatLevelError(options.levelPath.c_str(), error);
         return false;
     }
     world = runningWorld.get();
+    startMusic(options.musicPath);
     return true;
 }
 
@@ -53,9 +73,11 @@ void drawGamePicture() {
     glViewport(0, 0, windowWidth, windowHeight);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+    drawFrame();
 }
 
 void shutdownGame() {
     world = nullptr;
     runningWorld.reset();
+    freeChannels();
 }

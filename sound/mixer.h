@@ -1,17 +1,53 @@
 // Sound channels and the mixer: play starts a sound, fillBuffer mixes every
 // channel into one output buffer.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include "core/math.h"
 #include "core/reader.h"
-
-struct SoundChannel;
+#include "sound/decoder.h"
+#include "sound/fill_buffer.h"
 
 constexpr int32_t SoundPositional = 0x2;  // attenuate with distance, pan against the listener
+constexpr int32_t maxChannels = 32;
+constexpr float hearingRange = 5120.0f;    // a positional sound is silent from here on
+
+struct SoundChannel {
+    std::unique_ptr<SoundDecoder> decoder;  // null when the source was not understood
+    vec3 position;                          // fixed when the sound starts
+    float volume = 1.0f;
+    int32_t flags = 0;
+    bool alive = false;  // still producing frames
+};
+
+// The live channels in slots 0 .. count - 1, in no meaningful order: removal
+// moves the last entry into the freed slot.
+struct ChannelTable {
+    int32_t count = 0;
+    std::array<std::unique_ptr<SoundChannel>, maxChannels> slots;
+};
+extern ChannelTable channelTable;
 
 // Starts a sound from source at position. The channel owns the source from
 // here on; when no channel is free the source is released. Call with
 // audioLock held. Null when nothing was started.
 SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags);
+
+// Decodes up to one buffer of the channel into scratch (which the caller has
+// silenced) with its gains applied; false when the channel had ended.
+bool renderChannel(SoundChannel& channel, StereoFrame* scratch);
+
+struct SpatialGains {
+    float left = 1.0f;
+    float right = 1.0f;
+    float distance = 1.0f;
+};
+// Distance attenuation and panning of a positional channel against
+// listenerMatrix; (1, 1, 1) for one that is not positional.
+SpatialGains spatialGains(const SoundChannel& channel);
+
+// Destroys every channel still in the table (at shutdown, once the audio
+// device is closed, and between tests).
+void freeChannels();

@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/joystick_source.h"
 #include "platform/sdl/sdl_backend.h"
+#include "sound/audio_device.h"
 
 namespace {
 
@@ -74,12 +75,14 @@ int main(int, char**) {
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
     probeJoystick(sdlJoystick());
+    openAudio();
 
     GameOptions options;
     options.glLookup = lookupGL;
     std::string message;
     if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
+        closeAudio();
         shutdownGame();
         closeWindow(window, context);
         return 1;
@@ -102,6 +105,7 @@ int main(int, char**) {
         SDL_GL_SwapWindow(window);
     }
 
+    closeAudio();
     shutdownGame();
     closeWindow(window, context);
     return 0;

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/joystick_source.h"
+#include "sound/audio_device.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     probeJoystick(winmmJoystick());
     // The audio device opens here, after the joystick probe and before the
     // game, so the music can start playing as soon as the World is built.
+    openAudio();
 
     GameOptions options;
     options.glLookup = lookupGL;
@@ -86,6 +88,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
 
     // The audio device closes first, so no refill runs while the World goes.
+    closeAudio();
     shutdownGame();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);

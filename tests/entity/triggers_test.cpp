@@ -99,6 +99,7 @@ TEST_F(TriggerTest, WalksThatEndAndDropTheList) {
         {"negative item index", {{ActionItem, -1}, {ActionItem, 7}}},
         {"no camera", {{ActionCameraTarget, 1}, {ActionItem, 7}}},
     };
+    w->activeCamera = nullptr;  // the World builds one; these walks run without it
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         holder->pendingTriggers = &c.list.head;

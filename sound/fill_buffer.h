@@ -1,0 +1,11 @@
+// What an output device needs of the mixer: whole buffers of mixed frames.
+#pragma once
+#include <cstdint>
+
+#include "sound/decoder.h"
+
+constexpr int32_t framesPerBuffer = 2304;  // about 52 ms at 44100 Hz
+
+// Mixes every channel into out (framesPerBuffer frames, always all written),
+// then destroys the channels that have ended. Call with audioLock held.
+void fillBuffer(StereoFrame* out);

@@ -1,0 +1,5 @@
+// The stb_vorbis decoder, compiled once into the engine. Only memory streams
+// are decoded, so its stdio entry points are left out.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb_vorbis.h>

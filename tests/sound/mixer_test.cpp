@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "sound/listener.h"
+#include "sound/mixer.h"
+#include "tests/sound/wave_bytes.h"
+
+namespace {
+
+using Buffer = std::array<StereoFrame, framesPerBuffer>;
+
+class Mixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        freeChannels();
+        listenerMatrix = identity();
+    }
+    void TearDown() override { freeChannels(); }
+
+    // Keeps the sample bytes alive as long as the channel reads them.
+    SoundChannel* playBytes(std::vector<uint8_t> bytes, vec3 position = {}, float volume = 1.0f,
+                            int32_t flags = 0) {
+        samples.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        return play(readerOver(*samples.back()), position, volume, flags);
+    }
+
+    Buffer mix() {
+        Buffer out;
+        out.fill(StereoFrame{12345, 12345});  // fillBuffer must write every frame
+        fillBuffer(out.data());
+        return out;
+    }
+
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> samples;
+};
+
+int32_t countFrames(const Buffer& b, int16_t left, int16_t right, int32_t from = 0, int32_t to = framesPerBuffer) {
+    int32_t n = 0;
+    for (int32_t i = from; i < to; ++i) n += b[i].left == left && b[i].right == right;
+    return n;
+}
+
+TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
+    WaveBytes w;
+    std::vector<int16_t> values;
+    for (int i = 0; i < 200; ++i) values.push_back(static_cast<int16_t>(i % 2 ? -32768 + i : 32767 - i));
+    w.pcm(2, 44100, 16).data16(values);  // 100 stereo frames, full range
+    SoundChannel* c = playBytes(w.bytes);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->alive);
+
+    Buffer first = mix();
+    for (int i = 0; i < 100; ++i) {
+        // Not positional at volume 1: bit for bit.
+        ASSERT_EQ(first[i].left, values[i * 2]) << i;
+        ASSERT_EQ(first[i].right, values[i * 2 + 1]) << i;
+    }
+    EXPECT_EQ(countFrames(first, 0, 0, 100), framesPerBuffer - 100);
+    ASSERT_EQ(channelTable.count, 1);
+    EXPECT_TRUE(c->alive);
+
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 0);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+}
+
+TEST_F(Mixer, ThirtyThirdSoundIsRefusedUntilOneEnds) {
+    playBytes(constantSample(10, 1));  // ends within the first buffer
+    for (int i = 1; i < maxChannels; ++i) ASSERT_TRUE(playBytes(constantSample(3 * framesPerBuffer, 1)));
+    ASSERT_EQ(channelTable.count, maxChannels);
+
+    // The refused sound's file Reader is closed, not leaked.
+    std::string name = writeFile("refused.wav", constantSample(10, 1));
+    int before = openFileCount();
+    auto file = std::make_unique<Reader>();
+    ASSERT_TRUE(openReader(*file, name.c_str()));
+    EXPECT_EQ(openFileCount(), before + 1);
+    EXPECT_EQ(play(std::move(file), {}, 1.0f, 0), nullptr);
+    EXPECT_EQ(openFileCount(), before);
+    EXPECT_EQ(channelTable.count, maxChannels);
+
+    mix();  // the short one runs dry here
+    EXPECT_EQ(channelTable.count, maxChannels);
+    EXPECT_FALSE(playBytes(constantSample(10, 1)));
+    mix();  // ... and is removed here
+    EXPECT_EQ(channelTable.count, maxChannels - 1);
+    EXPECT_TRUE(playBytes(constantSample(10, 1)));
+}
+
+TEST_F(Mixer, UnreadableSourceReleasesItsFileAtOnceAndLeavesAtTheNextMix) {
+    std::string name = writeFile("not-a-sound.bin", {'J', 'U', 'N', 'K', 1, 2, 3, 4});
+    int before = openFileCount();
+    auto file = std::make_unique<Reader>();
+    ASSERT_TRUE(openReader(*file, name.c_str()));
+    SoundChannel* c = play(std::move(file), {}, 1.0f, 0);
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->alive);
+    EXPECT_FALSE(c->decoder);
+    EXPECT_EQ(openFileCount(), before);
+    EXPECT_EQ(channelTable.count, 1);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 0);
+
+    EXPECT_EQ(play(nullptr, {}, 1.0f, 0), nullptr);
+    EXPECT_EQ(channelTable.count, 0);
+}
+
+TEST_F(Mixer, EndedChannelsAreReplacedByTheLastEntry) {
+    // Dead, live, dead, live, dead: every removal must re-examine its slot.
+    std::vector<SoundChannel*> c;
+    for (int i = 0; i < 5; ++i)
+        c.push_back(playBytes(i % 2 ? constantSample(5000, 2) : std::vector<uint8_t>{'n', 'o', 'p', 'e'}));
+    SoundChannel* live1 = c[1];
+    SoundChannel* live2 = c[3];
+    ASSERT_TRUE(live1 && live2);
+    mix();
+    ASSERT_EQ(channelTable.count, 2);
+    // Slot 0 was dead; the last entry (dead too) moved in and went, then live2.
+    EXPECT_EQ(channelTable.slots[0].get(), live2);
+    EXPECT_EQ(channelTable.slots[1].get(), live1);
+    EXPECT_FALSE(channelTable.slots[2]);
+}
+
+TEST_F(Mixer, SumsClampInsteadOfWrapping) {
+    playBytes(constantSample(10, 32767));
+    playBytes(constantSample(10, 32767));
+    playBytes(constantSample(20, -32768));
+    playBytes(constantSample(20, -32768));
+    playBytes(constantSample(20, -32768));
+    Buffer out = mix();
+    // 10 frames of 2 x 32767 - 3 x 32768, then 10 of 3 x -32768.
+    EXPECT_EQ(countFrames(out, -32768, -32768, 0, 20), 20);
+    freeChannels();
+    playBytes(constantSample(10, 32767));
+    playBytes(constantSample(10, 32767));
+    EXPECT_EQ(countFrames(mix(), 32767, 32767, 0, 10), 10);
+    freeChannels();
+    playBytes(constantSample(10, 20000));
+    playBytes(constantSample(10, -5000));
+    EXPECT_EQ(countFrames(mix(), 15000, 15000, 0, 10), 10);
+}
+
+TEST_F(Mixer, SpatialGainsFollowDistanceAndTheListenersRightAxis) {
+    mat4 turned = identity();
+    turned.rotateY(1.5707964f);  // right axis now points along -z or +z
+    vec3 right = {turned[0], turned[1], turned[2]};
+    const struct {
+        const char* name;
+        mat4 listener;
+        vec3 position;
+        int32_t flags;
+        float left, right, distance;
+    } cases[] = {
+        {"not positional, far away", identity(), {90000, 0, 0}, 1, 1, 1, 1},
+        {"at the listener", identity(), {0, 0, 0}, SoundPositional, 1, 1, 1},
+        {"on the right axis", identity(), {2560, 0, 0}, SoundPositional, 0, 0.75f, 0.75f},
+        {"against the right axis", identity(), {-2560, 0, 0}, SoundPositional, 0.75f, 0, 0.75f},
+        {"ahead", identity(), {0, 0, -2560}, SoundPositional, 0.75f, 0.75f, 0.75f},
+        {"above", identity(), {0, -2560, 0}, SoundPositional, 0.75f, 0.75f, 0.75f},
+        {"at the hearing range", identity(), {5120, 0, 0}, SoundPositional, 0, 0, 0},
+        {"beyond it", identity(), {0, 6000, 0}, SoundPositional, 0, 0, 0},
+        {"turned listener", turned, right * 2560.0f, SoundPositional, 0, 0.75f, 0.75f},
+    };
+    for (const auto& c : cases) {
+        listenerMatrix = c.listener;
+        SoundChannel ch;
+        ch.position = c.position;
+        ch.flags = c.flags;
+        SpatialGains g = spatialGains(ch);
+        EXPECT_NEAR(g.left, c.left, 1e-6f) << c.name;
+        EXPECT_NEAR(g.right, c.right, 1e-6f) << c.name;
+        EXPECT_FLOAT_EQ(g.distance, c.distance) << c.name;
+    }
+    // Against a moved listener, only the difference counts.
+    listenerMatrix = identity();
+    listenerMatrix.translate({1000, 2000, 3000});
+    SoundChannel ch;
+    ch.position = {3560, 2000, 3000};
+    ch.flags = SoundPositional;
+    SpatialGains g = spatialGains(ch);
+    EXPECT_EQ(g.left, 0.0f);
+    EXPECT_EQ(g.right, 0.75f);
+}
+
+TEST_F(Mixer, PositionalSoundIsPannedAndScaledWithItsVolume) {
+    SoundChannel* c = playBytes(constantSample(10, -30001), {2560, 0, 0}, 0.5f, SoundPositional);
+    ASSERT_TRUE(c);
+    Buffer out = mix();
+    // 0.75 x 0.5 of -30001, truncated toward zero.
+    EXPECT_EQ(countFrames(out, 0, -11250, 0, 10), 10);
+    EXPECT_EQ(countFrames(out, 0, 0, 10), framesPerBuffer - 10);
+
+    // A quieter non-positional sound is scaled on both sides alike.
+    freeChannels();
+    playBytes(constantSample(10, -3), {}, 0.5f, 1);
+    EXPECT_EQ(countFrames(mix(), -1, -1, 0, 10), 10);
+}
+
+TEST_F(Mixer, OutOfEarshotSoundIsSilentButPlaysToItsEnd) {
+    // 3000 frames: one full buffer and 696 frames of the next.
+    SoundChannel* c = playBytes(constantSample(3000, 20000), {6000, 0, 0}, 1.0f, SoundPositional);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 1);
+    EXPECT_TRUE(c->alive);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 1);
+    mix();
+    EXPECT_EQ(channelTable.count, 0);
+}
+
+TEST_F(Mixer, FreeChannelsReleasesEveryRemainingSource) {
+    std::string name = writeFile("long.wav", constantSample(100000, 5));
+    int before = openFileCount();
+    for (int i = 0; i < 3; ++i) {
+        auto file = std::make_unique<Reader>();
+        ASSERT_TRUE(openReader(*file, name.c_str()));
+        ASSERT_TRUE(play(std::move(file), {}, 1.0f, 0));
+    }
+    mix();
+    EXPECT_EQ(openFileCount(), before + 3);
+    freeChannels();
+    EXPECT_EQ(channelTable.count, 0);
+    EXPECT_EQ(openFileCount(), before);
+}
+
+}  // namespace
