@@ -1,7 +1,7 @@
 // The Linux backend's process entry and main loop on SDL2: the window and GL
 // context, the start-up order, one event or one frame per loop turn, and the
 // shutdown order.
-#include "platform/sdl/sdl.h"
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The Linux backend's shared pieces on SDL2: SDL events turned into the
 // window messages that the shared handler understands, and joystick 0.
 #pragma once
-#include "platform/sdl/sdl.h"
+#include <SDL.h>
 
 #include <cstdint>
 

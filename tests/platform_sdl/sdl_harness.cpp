@@ -1,6 +1,6 @@
 #include "sdl_harness.h"
 
-#include "platform/sdl/sdl.h"
+#include <SDL.h>
 
 #include <cstdio>
 #include <memory>
