@@ -18,7 +18,8 @@ public:
     bool ok = true;
 
 #if defined(__MINGW32__)
-    __attribute__((format(gnu_printf, 5, 6)))  // C99 formats, not the system DLL's
+    // mingw's vsnprintf is the C99 one (it knows %zu), not the msvcrt one.
+    __attribute__((format(gnu_printf, 5, 6)))
 #elif defined(__GNUC__)
     __attribute__((format(printf, 5, 6)))
 #endif
