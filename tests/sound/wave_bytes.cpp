@@ -4,17 +4,22 @@
 #include <filesystem>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 int openFileCount() {
 #ifdef _WIN32
-    // The C runtime hands out the lowest free descriptor: with no gaps below
-    // it, that is the number of files open.
-    int fd = _open("NUL", _O_RDONLY);
-    if (fd >= 0) _close(fd);
-    return fd;
+    // The file layer opens kernel handles: count the valid ones among the
+    // first few thousand handle values (they are multiples of four).
+    int open = 0;
+    for (uintptr_t value = 4; value < 4 * 4096; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++open;
+    }
+    return open;
 #else
     int n = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
