@@ -81,6 +81,14 @@ std::string readAll(HANDLE pipe) {
     return text;
 }
 
+// What the program wrote, once it has stopped: a program still running keeps
+// the pipe open, so it is stopped first rather than waited for.
+std::string stopAndRead(Started& s) {
+    if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
+    WaitForSingleObject(s.process.hProcess, 10000);
+    return readAll(s.errorRead);
+}
+
 struct Search {
     DWORD processId;
     HWND found;
@@ -123,7 +131,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
     HWND window = waitForWindow(s);
-    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
 
     // It keeps running on its own, drawing frames.
     EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
