@@ -8,6 +8,8 @@
 #include "core/reader.h"
 #include "entity/world.h"
 #include "render/gl.h"
+#include "render/draw.h"
+#include "render/gl_functions.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 
@@ -27,6 +29,12 @@ void startMusic(const std::string& path) {
 }  // namespace
 
 bool initGame(const GameOptions& options, std::string& message) {
+    const char* missing = nullptr;
+    if (options.withGpu && !loadGLFunctions(options.glLookup, &missing)) {
+        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
+                  " (OpenGL 2.0 is needed)";
+        return false;
+    }
     Reader reader;
     if (!openReader(reader, options.levelPath.c_str())) {
         message = "Kestrune: " + options.levelPath + ": cannot open the level file";
@@ -36,7 +44,9 @@ bool initGame(const GameOptions& options, std::string& message) {
     runningWorld = buildWorld(reader, WorldOptions{options.withGpu}, error);
     closeReader(reader);
     if (!runningWorld) {
-        message = formatLevelError(options.levelPath.c_str(), error);
+        // An empty block means the level loaded but its GPU objects did not build.
+        message = error.block.empty() ? error.detail
+                                      : formatLevelError(options.levelPath.c_str(), error);
         return false;
     }
     world = runningWorld.get();
@@ -63,6 +73,7 @@ void drawGamePicture() {
     glViewport(0, 0, windowWidth, windowHeight);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
+    drawFrame();
 }
 
 void shutdownGame() {

@@ -82,12 +82,21 @@ public:
     virtual ~Actor() = default;
 
     // Non-virtual helpers shared by every actor class.
+    // Writes position (truncated) and the heading, wrapped into 0..2pi, to the Item.
     void syncItem();
+    // Inside the room's box, every boundary plane included.
     bool isInsideRoom(vec3 point, int32_t room) const;
+    // frame > 0 is an absolute frame number; 0 or less is a negated relative
+    // one. The commands of the starting frame run in the next animate. A
+    // number the level has no animation for changes nothing.
     void setAnimation(int32_t anim, int32_t frame);
+    // True when the current animation already has the state or lists it
+    // (switching only if one of its ranges holds the current frame).
     bool changeState(int32_t wanted);
+    // soundInfo is a SoundInfo index (the caller has mapped the sound id).
     void playSound(vec3 position, int32_t flags, int32_t soundInfo);
     void faceSectorEdge();
+    // Performs leading flag actions and hands at most one action on.
     void processTriggers();
 
     Item& item() const;

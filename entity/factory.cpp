@@ -5,6 +5,7 @@
 #include "entity/actor.h"
 #include "entity/world.h"
 #include "objects/object_actor.h"
+#include "player/player_actor.h"
 
 namespace {
 
@@ -13,6 +14,14 @@ using Maker = std::unique_ptr<Actor> (*)(World&, int32_t);
 template <typename T>
 std::unique_ptr<Actor> make(World& w, int32_t index) {
     return std::make_unique<T>(&w, index);
+}
+
+// The player is also the World's player; with several player Items the last
+// one made wins.
+std::unique_ptr<Actor> makePlayer(World& w, int32_t index) {
+    auto player = std::make_unique<PlayerActor>(&w, index);
+    w.player = player.get();
+    return player;
 }
 
 template <typename T, bool passOnAtOnce>
@@ -28,8 +37,7 @@ struct FactoryRow {
 };
 
 constexpr std::array factoryTable{
-    // Player types 0 and 77: the player module adds its row here; until then
-    // those Items get no actor.
+    FactoryRow{0, 0, makePlayer},
     FactoryRow{6, 8, make<LoopingActor>},
     FactoryRow{9, 9, make<FrozenActor>},
     FactoryRow{10, 20, make<LoopingActor>},
@@ -40,6 +48,7 @@ constexpr std::array factoryTable{
     FactoryRow{40, 40, makeObject<LauncherActor, true>},
     FactoryRow{55, 56, makeObject<ObjectActor, false>},
     FactoryRow{57, 66, makeObject<ObjectActor, true>},
+    FactoryRow{77, 77, makePlayer},
     FactoryRow{118, 118, makeObject<ObjectActor, false>},
     FactoryRow{137, 137, makeObject<ObjectActor, false>},
 };

@@ -2,6 +2,15 @@
 
 #include "entity/actor.h"
 #include "entity/factory.h"
+#include "camera/camera.h"
+#include "render/geometry.h"
+#include "render/shader_program.h"
+#include "render/texture.h"
+
+#if __has_include("player/player_actor.h")
+#include "player/player_actor.h"
+#define KESTRUNE_HAS_PLAYER 1
+#endif
 
 World* world = nullptr;
 
@@ -29,6 +38,7 @@ void World::updateActors() {
         actor->update();
         retired.clear();
     }
+    if (camera) camera->update();
 }
 
 int32_t World::spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
@@ -77,8 +87,29 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
     w->player = nullptr;
     if (options.withGpu) {
         // GPU objects, in this order: geometry, atlas, shaders.
+        w->geometry = buildGeometry(*w);
+        buildAtlas(*w);
+        std::string message;
+        if (!buildShaders(*w, message)) {
+            error = {"", message, 0};
+            return nullptr;
+        }
     }
     w->createActors();
-    // The camera comes last, bound to the player.
+    // The camera comes last, bound to the player when there is one.
+    Actor* owner = nullptr;
+    ViewPivot pivot;
+#ifdef KESTRUNE_HAS_PLAYER
+    if (PlayerActor* p = w->player) {
+        owner = p;
+        pivot = [p] {
+            vec3 v;
+            p->getViewPivot(v);
+            return v;
+        };
+    }
+#endif
+    w->camera = std::make_unique<Camera>(w.get(), owner, std::move(pivot));
+    w->activeCamera = w->camera.get();
     return w;
 }

@@ -11,7 +11,10 @@
 
 class Actor;
 class Camera;
+class GeometryBuilder;
 class PlayerActor;
+class ShaderProgram;
+class Texture;
 
 struct WorldOptions {
     bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
@@ -26,7 +29,11 @@ public:
 
     LevelData level;
     Camera* activeCamera = nullptr;
+    std::unique_ptr<ShaderProgram> shaders[3];  // default, caustics, sprite
+    std::unique_ptr<Texture> atlas;
+    std::unique_ptr<GeometryBuilder> geometry;
     PlayerActor* player = nullptr;
+    std::unique_ptr<Camera> camera;  // made last by buildWorld; updated after every Item
     float worldTime = 0.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
@@ -58,7 +65,8 @@ private:
 };
 
 // Builds a World from a Reader at the start of a level file; null with error
-// filled when the file is damaged or the GPU objects cannot be built.
+// filled when the file is damaged or the GPU objects cannot be built (then
+// error.block is empty and error.detail is the whole message).
 std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error);
 
 extern World* world;  // the single running World; null until built

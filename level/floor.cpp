@@ -4,19 +4,21 @@
 
 namespace {
 
+// Every room visited follows both its room below and its room above, so
+// links that branch at each step would make one query visit rooms
+// exponentially often. A query visits at most this many rooms; a real level
+// needs a handful, and a plain chain of this many rooms is still followed to
+// its end.
+constexpr int32_t MaxRoomVisits = 64;
+
 // The rooms on the way to the current query: a link back into one of them
 // would loop for ever, so it is not followed.
 struct Path {
-    static constexpr int Capacity = 32;
-    int32_t rooms[Capacity];
+    int32_t rooms[MaxRoomVisits];
     int count = 0;
 
     bool contains(int32_t room) const { return std::find(rooms, rooms + count, room) != rooms + count; }
-    bool push(int32_t room) {
-        if (count == Capacity) return false;
-        rooms[count++] = room;
-        return true;
-    }
+    void push(int32_t room) { rooms[count++] = room; }
 };
 
 int32_t slopeTerm(int32_t offset, bool fromFarEdge, int32_t slope) {
@@ -67,9 +69,14 @@ void readFloorList(const LevelData& level, size_t index, int32_t dx, int32_t dz,
 }
 
 void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& s,
-              bool follow, int32_t fromRoom, Path path) {
+              bool follow, int32_t fromRoom, Path path, int32_t& visits) {
+    auto canEnter = [&](int32_t next) {
+        return next != NoRoom && next != fromRoom && !path.contains(next) &&
+               visits < MaxRoomVisits;
+    };
     for (;;) {
-        if (!path.push(room)) return;
+        path.push(room);
+        ++visits;
         int32_t dx = 0, dz = 0;
         const Sector* sector = findSector(level, room, x, z, dx, dz);
         s.floor = sector->floor * 256;
@@ -81,19 +88,21 @@ void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorS
         s.actionCount = 0;
         s.triggerType = 0;
         if (follow) {
-            if (s.roomBelow != NoRoom && s.roomBelow != fromRoom && !path.contains(s.roomBelow)) {
+            if (canEnter(s.roomBelow)) {
                 FloorSample t;
-                sampleIn(level, s.roomBelow, x, z, t, true, room, path);
+                sampleIn(level, s.roomBelow, x, z, t, true, room, path, visits);
                 s.floor = t.floor;
             }
-            if (s.roomAbove != NoRoom && s.roomAbove != fromRoom && !path.contains(s.roomAbove)) {
+            if (canEnter(s.roomAbove)) {
                 FloorSample t;
-                sampleIn(level, s.roomAbove, x, z, t, true, room, path);
+                sampleIn(level, s.roomAbove, x, z, t, true, room, path, visits);
                 s.ceiling = t.ceiling;
             }
         }
         if (sector->floorIndex != 0) readFloorList(level, sector->floorIndex, dx, dz, s);
-        if (!follow || s.roomNext == NoRoom || path.contains(s.roomNext)) return;
+        // A handover keeps the caller's fromRoom; rooms on the path stay barred.
+        if (!follow || s.roomNext == NoRoom || path.contains(s.roomNext) || visits >= MaxRoomVisits)
+            return;
         room = s.roomNext;
     }
 }
@@ -114,5 +123,6 @@ const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_
 
 void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample,
                  bool follow, int32_t fromRoom) {
-    sampleIn(level, room, x, z, sample, follow, fromRoom, Path{});
+    int32_t visits = 0;
+    sampleIn(level, room, x, z, sample, follow, fromRoom, Path{}, visits);
 }

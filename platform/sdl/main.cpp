@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/game.h"
-#include "app/globals.h"
+#include "app/joystick_source.h"
+#include "platform/sdl/sdl_backend.h"
 #include "sound/audio_device.h"
 
 namespace {
@@ -21,14 +23,26 @@ int fail(const char* what) {
     return 1;
 }
 
-// Window events that the loop itself needs; false when the loop must end.
-bool handleEvent(const SDL_Event& e) {
-    if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        windowWidth = e.window.data1;
-        windowHeight = e.window.data2;
-    }
-    return true;
+// SDL falls back to its window-less drivers when no display answers; the
+// game only runs on one of those when it was asked for by name
+// (SDL_VIDEODRIVER=offscreen, as the tests do).
+bool onRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    bool windowless = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (!windowless) return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && std::strcmp(asked, driver) == 0;
+}
+
+void* lookupGL(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void closeWindow(SDL_Window* window, SDL_GLContext context) {
+    closeSdlJoystick();
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
 }  // namespace
@@ -36,6 +50,13 @@ bool handleEvent(const SDL_Event& e) {
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return fail("no display, cannot open the window");
+    if (!onRealDisplay()) {
+        std::fprintf(stderr, "Kestrune: no display, cannot open the window (set DISPLAY)\n");
+        SDL_Quit();
+        return 1;
+    }
+    // Without a joystick subsystem the game simply has no joystick.
+    initSdlJoystick();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -51,30 +72,34 @@ int main(int, char**) {
         return fail("cannot create an OpenGL 2.0 context");
     }
     SDL_GL_MakeCurrent(window, context);
+    SDL_StopTextInput();  // characters are not used; keys come as key events
 
+    probeJoystick(sdlJoystick());
     openAudio();
+
+    GameOptions options;
+    options.glLookup = lookupGL;
     std::string message;
-    if (!initGame(GameOptions{}, message)) {
+    if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         closeAudio();
         shutdownGame();
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+        closeWindow(window, context);
         return 1;
     }
 
+    SdlWindowPlatform platform(window);
     SDL_ShowWindow(window);
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    sendWindowSize(window, platform);
     startGameClock(SDL_GetTicks());
 
-    bool running = true;
-    while (running) {
+    while (!platform.quitPosted()) {
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
-            running = handleEvent(event);
+            dispatchSdlEvent(event, platform);
             continue;
         }
+        pollJoystick(sdlJoystick());
         if (!runGameTurn(SDL_GetTicks())) continue;
         drawGamePicture();
         SDL_GL_SwapWindow(window);
@@ -82,8 +107,6 @@ int main(int, char**) {
 
     closeAudio();
     shutdownGame();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    closeWindow(window, context);
     return 0;
 }

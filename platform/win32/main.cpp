@@ -10,7 +10,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
-#include "app/joystick.h"
+#include "app/joystick_source.h"
 #include "sound/audio_device.h"
 
 namespace {
@@ -48,9 +48,6 @@ void reportFailure(const std::string& message) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // The millisecond clock at its finest, for even steps.
-    timeBeginPeriod(1);
-
     RECT rect = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
@@ -58,6 +55,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
                                   rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                                   nullptr, nullptr);
+    if (!window) {
+        reportFailure("Kestrune: cannot open the window");
+        return 1;
+    }
     HDC dc = GetDC(window);
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
@@ -68,9 +69,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     format.cDepthBits = 24;
     SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format);
     HGLRC context = wglCreateContext(dc);
-    wglMakeCurrent(dc, context);
+    // Without a context every GL call of the game would fail; say so instead.
+    if (!context || !wglMakeCurrent(dc, context)) {
+        if (context) wglDeleteContext(context);
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        reportFailure("Kestrune: cannot create an OpenGL context");
+        return 1;
+    }
 
+    // The millisecond clock at its finest, for even steps.
+    timeBeginPeriod(1);
     probeJoystick(winmmJoystick());
+    // The audio device opens here, after the joystick probe and before the
+    // game, so the music can start playing as soon as the World is built.
     openAudio();
 
     GameOptions options;
@@ -97,6 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         }
     }
 
+    // The audio device closes first, so no refill runs while the World goes.
     closeAudio();
     shutdownGame();
     wglMakeCurrent(nullptr, nullptr);

@@ -9,7 +9,7 @@
 #endif
 #include <windows.h>
 
-#include "app/joystick.h"
+#include "app/joystick_source.h"
 
 // The main window's procedure: input, client size, Alt+Enter and the end of
 // the loop go through the shared message handler; the rest to DefWindowProcA.

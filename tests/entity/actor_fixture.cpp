@@ -74,7 +74,7 @@ LevelData actorLevel() {
 
     addStateChange(l, off, 1, {{0, 9, AnimOn, 10}});
     addStateChange(l, off, 2, {{0, 9, AnimOnHigh, 20}});
-    addStateChange(l, on, 0, {{10, 19, AnimOff, 0}});
+    addStateChange(l, on, 0, {{18, 19, AnimOff, 0}});  // only near its end
     addStateChange(l, onHigh, 0, {{20, 29, AnimOff, 0}});
     fly.speed = (100 << 16) | 32767;  // 100 + 32767/65535
     addCommands(l, walkB, 1, {5, 42, FixtureSoundId});

@@ -10,7 +10,7 @@
 // Animation numbers of the fixture.
 enum FixtureAnim : int32_t {
     AnimOff = 0,       // state 0, frames 0..9, loops; to state 1 (anim 1) or 2 (anim 2)
-    AnimOn = 1,        // state 1, frames 10..19, loops; back to state 0
+    AnimOn = 1,        // state 1, frames 10..19, loops; back to state 0 from frames 18..19
     AnimOnHigh = 2,    // state 2, frames 20..29, loops; back to state 0
     AnimWalkA = 3,     // state 5, frames 30..39, then AnimWalkB
     AnimWalkB = 4,     // state 6, frames 40..44, sound at 42, then AnimWalkA

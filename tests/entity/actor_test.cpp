@@ -132,6 +132,52 @@ TEST_F(ActorTest, SoundCommandFiresOncePerPassOfItsFrame) {
     EXPECT_EQ(randomDrawsSince(7), 0);
 }
 
+// AnimTimed's third command (words 7..9 of its list) is rewritten below.
+TEST_F(ActorTest, FrameCommandsOutsideTheTablesPlayNothing) {
+    int16_t* words = w->level.animCommands.data() + w->level.animations[AnimTimed].firstCommand;
+    ASSERT_EQ(words[7], 5);
+    for (int32_t id : {256, 300, 0x3FFF, 0x4000 | 400}) {
+        words[9] = static_cast<int16_t>(id);
+        actor->setAnimation(AnimTimed, 0);
+        resetRandom(7);
+        actor->animate();
+        EXPECT_EQ(randomDrawsSince(7), 0) << id;
+    }
+    // The top two bits are not part of the id.
+    words[9] = static_cast<int16_t>(0xC000 | FixtureSoundId);
+    actor->setAnimation(AnimTimed, 0);
+    resetRandom(7);
+    actor->animate();
+    EXPECT_EQ(randomDrawsSince(7), 1);
+}
+
+TEST_F(ActorTest, EffectCommandsTurnOrSometimesPlay) {
+    int16_t* words = w->level.animCommands.data() + w->level.animations[AnimTimed].firstCommand;
+    words[7] = 6;
+    words[9] = 0;  // half turn
+    actor->rotation.y = 1.0f;
+    actor->setAnimation(AnimTimed, 0);
+    actor->animate();
+    EXPECT_EQ(bits(actor->rotation.y), bits(1.0f + PI));
+    actor->animate();
+    EXPECT_EQ(bits(actor->rotation.y), bits(1.0f + PI)) << "once per pass of its frame";
+
+    // Effect 3: one draw decides; 7, 8 or 9 out of 10 also plays sound 37 (a second draw).
+    words[9] = static_cast<int16_t>(0x8000 | 3);
+    int played = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        resetRandom(seed);
+        bool plays = randomNumber() % 10 >= 7;
+        actor->setAnimation(AnimTimed, 0);
+        resetRandom(seed);
+        actor->animate();
+        EXPECT_EQ(randomDrawsSince(seed), plays ? 2 : 1) << seed;
+        played += plays;
+    }
+    EXPECT_GT(played, 0);
+    EXPECT_LT(played, 40);
+}
+
 TEST_F(ActorTest, ChangeStateScansTheStateChanges) {
     struct Case {
         int32_t startFrame, wanted;
@@ -247,6 +293,38 @@ TEST_F(ActorTest, BoundingBoxInterpolatesKeyFramesTurnsAndPlaces) {
     EXPECT_NEAR(b.min.y, p.y - 230.0f, 1e-3);
     EXPECT_NEAR(b.max.y, p.y, 1e-3);
     EXPECT_NEAR(b.min.z, p.z - 115.0f, 1e-3);
+}
+
+TEST_F(ActorTest, BoundingBoxTurnsWithTheItemsQuarter) {
+    // Give keys 1 and 2 a box off the centre: x 0..300 / 0..500, z -40..-20.
+    uint16_t* key1 = w->level.frameData.data() + 10;
+    uint16_t* key2 = w->level.frameData.data() + 20;
+    int16_t b1[6] = {0, 300, -100, 0, -40, -20}, b2[6] = {0, 500, -100, 0, -40, -20};
+    for (int i = 0; i < 6; ++i) {
+        key1[i] = static_cast<uint16_t>(b1[i]);
+        key2[i] = static_cast<uint16_t>(b2[i]);
+    }
+    actor->setAnimation(AnimAfter, 53);
+    struct Case {
+        uint16_t angle;
+        BoundingBox box;  // relative to the position
+    } cases[] = {
+        {0, {{0, -100, -40}, {400, 0, -20}}},
+        {16384, {{-40, -100, -400}, {-20, 0, 0}}},
+        {32768, {{-400, -100, 20}, {0, 0, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        actor->item().angle = c.angle;
+        BoundingBox b = actor->getBoundingBox();
+        vec3 p = actor->position;
+        EXPECT_NEAR(b.min.x - p.x, c.box.min.x, 1e-3);
+        EXPECT_NEAR(b.min.y - p.y, c.box.min.y, 1e-3);
+        EXPECT_NEAR(b.min.z - p.z, c.box.min.z, 1e-3);
+        EXPECT_NEAR(b.max.x - p.x, c.box.max.x, 1e-3);
+        EXPECT_NEAR(b.max.y - p.y, c.box.max.y, 1e-3);
+        EXPECT_NEAR(b.max.z - p.z, c.box.max.z, 1e-3);
+    }
 }
 
 TEST(KeyFrame, StaysInsideTheFrameData) {

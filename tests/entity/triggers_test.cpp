@@ -44,6 +44,7 @@ struct TriggerTest : ::testing::Test {
         for (int i = 0; i < 8; ++i) addItem(l, TypePlain, 512 + 100 * i, 0, 512);
         w = buildFixtureWorld(l);
         ASSERT_TRUE(w);
+        w->activeCamera = nullptr;  // camera actions have nobody to go to
         holder = static_cast<Receiver*>(w->setActor(0, std::make_unique<Receiver>(w.get(), 0)));
         target = static_cast<Receiver*>(w->setActor(7, std::make_unique<Receiver>(w.get(), 7)));
     }
@@ -98,6 +99,7 @@ TEST_F(TriggerTest, WalksThatEndAndDropTheList) {
         {"negative item index", {{ActionItem, -1}, {ActionItem, 7}}},
         {"no camera", {{ActionCameraTarget, 1}, {ActionItem, 7}}},
     };
+    w->activeCamera = nullptr;  // the World builds one; these walks run without it
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         holder->pendingTriggers = &c.list.head;

@@ -64,6 +64,31 @@ TEST(World, LevelWithoutPlayerItemRuns) {
     EXPECT_NE(w->level.items[0].actor->animIndex, -1);
 }
 
+TEST(World, LevelWithoutAnimationsStandsStill) {
+    LevelData l = actorLevel();
+    l.animations.clear();
+    l.stateChanges.clear();
+    l.animRanges.clear();
+    l.animCommands.clear();
+    l.models.clear();
+    for (int16_t type : {6, 9, 38, 40, 57}) addItem(l, type, 1000, -100, 1000);
+    auto w = buildFixtureWorld(l);
+    ASSERT_TRUE(w);
+    frameStep = 1.0f / 30.0f;
+    TriggerAction a{ActionItem, 3, 0.0f, nullptr};
+    EXPECT_TRUE(w->level.items[3].actor->activate(&a));
+    for (int i = 0; i < 100; ++i) w->updateActors();
+    for (int i = 0; i < 5; ++i) {
+        Actor* actor = w->level.items[i].actor;
+        ASSERT_TRUE(actor);
+        EXPECT_EQ(actor->position, (vec3{1000, -100, 1000}));
+        EXPECT_EQ(actor->getBoundingBox().min, actor->position);
+        vec3 offset{1, 1, 1};
+        actor->animEndOffset(offset);
+        EXPECT_EQ(offset, (vec3{}));
+    }
+}
+
 TEST(World, SpawnItemSearchesOnlyTheSpareSlots) {
     LevelData l = actorLevel();
     addItem(l, 57, 1000, 0, 1000);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 #include "core/math.h"
 #include "render/frame_matrices.h"
@@ -20,7 +21,7 @@ float planeDistance(vec4 p, vec3 v) { return p.x * v.x + p.y * v.y + p.z * v.z +
 void setView(Frustum& f, vec3 eye, vec3 target) {
     viewInvMatrix = lookAt(eye, target, {0, -1, 0});
     viewMatrix = inverse(viewInvMatrix);
-    float fy = static_cast<float>(1.0 / std::tan(75.0 * 0.5 * M_PI / 180.0));
+    float fy = static_cast<float>(1.0 / std::tan(75.0 * 0.5 * std::numbers::pi / 180.0));
     projMatrix = identity();
     projMatrix[0] = fy / (1280.0f / 720.0f);
     projMatrix[5] = fy;
@@ -257,7 +258,7 @@ std::unique_ptr<Frustum> fullFrustum() {
     ClipPolygon ring;
     ring.count = kFrustumMaxPlanes - 1;
     for (int i = 0; i < ring.count; ++i) {
-        double a = 2 * M_PI * i / ring.count;
+        double a = 2 * std::numbers::pi * i / ring.count;
         ring.vertices[i] = {static_cast<float>(500 * std::cos(a)), static_cast<float>(500 * std::sin(a)),
                             1000};
     }
@@ -276,7 +277,7 @@ TEST(FrustumLimits, WorstCaseClipStaysInsideTheStores) {
     // a quadrilateral can give.
     vec3 corners[4];
     for (int i = 0; i < 4; ++i) {
-        double a = M_PI / 4 + M_PI / 2 * i + 0.05;
+        double a = std::numbers::pi / 4 + std::numbers::pi / 2 * i + 0.05;
         corners[i] = {static_cast<float>(690 * std::cos(a)), static_cast<float>(690 * std::sin(a)), 1000};
     }
     ClipPolygon polys[2];

@@ -1,65 +1,77 @@
 #include <gtest/gtest.h>
 
 #include "level/floor.h"
+#include "tools/levelkit/builder.h"
 
 namespace {
 
-Room gridRoom(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling) {
-    Room r;
-    r.info = {x, z, 0, -4096};
-    r.xSectors = xs;
-    r.zSectors = zs;
-    r.sectors.assign(static_cast<size_t>(xs) * zs, Sector{0, 0, NoRoom, floor, NoRoom, ceiling});
-    return r;
+// A grid with no walls, so every sector carries the heights given.
+RoomGrid openGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling) {
+    RoomGrid g = boxGrid(x, z, xs, zs, floor, ceiling);
+    for (auto& s : g.sectors) s.wall = false;
+    return g;
+}
+
+int32_t sectorIndex(const LevelData& l, const Sector* s) {
+    return static_cast<int32_t>(s - l.rooms[0].sectors.data());
 }
 
 TEST(FindSector, PicksXMajorSectorAndClampsToTheGrid) {
-    LevelData l;
-    l.rooms = {gridRoom(1000, 2000, 4, 3, 0, -8)};
+    LevelBuilder kit;
+    kit.addRoom(openGrid(1000, 2000, 4, 3, 0, -8));  // zSectors 3, xSectors 4
+    LevelData l = kit.build();
     int32_t dx = 0, dz = 0;
     const Sector* s = findSector(l, 0, 1000 + 2500, 2000 + 1100, dx, dz);
-    EXPECT_EQ(s - l.rooms[0].sectors.data(), 7);  // 3 x 2 + 1
+    EXPECT_EQ(sectorIndex(l, s), 7);  // 3 x 2 + 1
     EXPECT_EQ(dx, 452);
     EXPECT_EQ(dz, 76);
 
-    s = findSector(l, 0, 1000 - 100, 2000 + 10, dx, dz);
-    EXPECT_EQ(s - l.rooms[0].sectors.data(), 0);
-    EXPECT_EQ(dx, 0);
-    s = findSector(l, 0, 1000 + 9000, 2000 + 10, dx, dz);
-    EXPECT_EQ(s - l.rooms[0].sectors.data(), 9);  // last column
-    EXPECT_EQ(dx, 0);
-    s = findSector(l, 0, INT32_MIN, INT32_MAX, dx, dz);  // far away clamps, never overflows
-    EXPECT_EQ(s - l.rooms[0].sectors.data(), 2);
+    struct Case {
+        int32_t x, z, sector, dx;
+    } cases[] = {
+        {1000 - 100, 2000 + 10, 0, 0},       // left of the room: column 0
+        {1000 + 9000, 2000 + 10, 9, 0},      // beyond the far x edge: the last column
+        {INT32_MIN, INT32_MAX, 2, 0},        // far away clamps, never overflows
+    };
+    for (const auto& c : cases) {
+        s = findSector(l, 0, c.x, c.z, dx, dz);
+        EXPECT_EQ(sectorIndex(l, s), c.sector) << c.x << "," << c.z;
+        EXPECT_EQ(dx, c.dx);
+    }
 }
 
-LevelData slopeLevel(uint16_t slopeWord, uint16_t function = FloorSlope) {
-    LevelData l;
-    l.rooms = {gridRoom(0, 0, 2, 2, -4, -16)};
-    for (auto& sector : l.rooms[0].sectors) sector.floorIndex = 1;
-    l.floorData = {0, static_cast<uint16_t>(function | FloorEndBit), slopeWord};
-    return l;
+LevelData slopeLevel(Slope floorSlope, Slope ceilingSlope) {
+    LevelBuilder kit;
+    RoomGrid g = openGrid(0, 0, 2, 2, -4, -16);
+    for (auto& s : g.sectors) {
+        s.floorSlope = floorSlope;
+        s.ceilingSlope = ceilingSlope;
+    }
+    kit.addRoom(g);
+    return kit.build();
 }
 
 TEST(SampleFloor, FloorSlopesAlongX) {
     struct Case {
-        uint16_t word;
+        int8_t lo;
         int32_t dx, floor;
     } cases[] = {
-        {0x0002, 0, -512}, {0x0002, 1023, -1023}, {0x00FE, 0, -1024}, {0x00FE, 1023, -512},
+        {2, 0, -512}, {2, 1023, -1023}, {-2, 0, -1024}, {-2, 1023, -512},
     };
     for (const auto& c : cases) {
-        LevelData l = slopeLevel(c.word);
+        LevelData l = slopeLevel({c.lo, 0}, {});
         FloorSample s;
         sampleFloor(l, 0, c.dx, 0, s, false, NoRoom);
-        EXPECT_EQ(s.floor, c.floor) << std::hex << c.word << std::dec << " dx " << c.dx;
-        EXPECT_EQ(s.slopeX, static_cast<int8_t>(c.word & 0xFF));
+        EXPECT_EQ(s.floor, c.floor) << int(c.lo) << " dx " << c.dx;
+        EXPECT_EQ(s.slopeX, c.lo);
+        EXPECT_EQ(s.slopeZ, 0);
         EXPECT_EQ(s.ceiling, -4096);
     }
 }
 
 TEST(SampleFloor, CeilingSlopeUsesItsOwnXTerm) {
     // lo = -2: the x term is taken from the far edge and subtracted.
-    LevelData l = slopeLevel(0x00FE, CeilingSlope);
+    LevelData l = slopeLevel({}, {-2, 0});
     FloorSample s;
     sampleFloor(l, 0, 0, 0, s, false, NoRoom);
     EXPECT_EQ(s.ceiling, -4096 - ((-1024 * -2) >> 2));
@@ -70,8 +82,10 @@ TEST(SampleFloor, CeilingSlopeUsesItsOwnXTerm) {
 }
 
 TEST(SampleFloor, PlainSectorHasNoTrigger) {
-    LevelData l;
-    l.rooms = {gridRoom(0, 0, 2, 2, 2, -3)};
+    LevelBuilder kit;
+    kit.addRoom(openGrid(0, 0, 2, 2, 2, -3));
+    LevelData l = kit.build();
+    EXPECT_EQ(l.rooms[0].sectors[0].floorIndex, 0);
     FloorSample s;
     sampleFloor(l, 0, 100, 100, s, true, NoRoom);
     EXPECT_EQ(s.floor, 512);
@@ -82,11 +96,11 @@ TEST(SampleFloor, PlainSectorHasNoTrigger) {
 }
 
 TEST(SampleFloor, TriggerWithCameraExtraWord) {
-    LevelData l;
-    l.rooms = {gridRoom(0, 0, 1, 1, 0, -8)};
-    l.rooms[0].sectors[0].floorIndex = 1;
-    // trigger type 2, info 0x0105: [item 5] [camera 2] [extra 0x8003]
-    l.floorData = {0, 0x8204, 0x0105, 0x0005, 0x0402, 0x8003};
+    LevelBuilder kit;
+    kit.addRoom(openGrid(0, 0, 1, 1, 0, -8));
+    // type 2, timer 5, once: [item 5] [camera 2] [extra word 0x8003]
+    kit.setTrigger(0, 0, 0, {2, 5, true, {{ActionItem, 5}, {ActionCamera, 2, 3}}});
+    LevelData l = kit.build();
     FloorSample s;
     sampleFloor(l, 0, 10, 10, s, false, NoRoom);
     EXPECT_EQ(s.triggerType, 2);
@@ -94,20 +108,22 @@ TEST(SampleFloor, TriggerWithCameraExtraWord) {
     ASSERT_EQ(s.actionCount, 3);
     EXPECT_EQ(s.actions[0], 0x0005);
     EXPECT_EQ(s.actions[1], 0x0402);
+    EXPECT_EQ(s.actions[2], 0x8003);
     EXPECT_EQ(s.actions[2] & 0xFF, 3);  // the camera action's timer
 }
 
-LevelData stackedRooms() {
-    // Room 0 above room 1; room 0 hands its sector over to room 2.
-    LevelData l;
-    l.rooms = {gridRoom(0, 0, 1, 1, 0, -8), gridRoom(0, 0, 1, 1, 8, 0), gridRoom(0, 0, 1, 1, 4, -4)};
-    l.rooms[0].sectors[0].roomBelow = 1;
-    l.rooms[1].sectors[0].roomAbove = 0;
-    return l;
+// Room 0 above room 1; room 2 beside them at the same place, for handovers.
+LevelBuilder stackedRooms() {
+    LevelBuilder kit;
+    kit.addRoom(openGrid(0, 0, 1, 1, 0, -8));
+    kit.addRoom(openGrid(0, 0, 1, 1, 8, 0));
+    kit.addRoom(openGrid(0, 0, 1, 1, 4, -4));
+    kit.connect(0, 1);
+    return kit;
 }
 
 TEST(SampleFloor, FollowEntersRoomsBelowButNotFromRoom) {
-    LevelData l = stackedRooms();
+    LevelData l = stackedRooms().build();
     FloorSample s;
     sampleFloor(l, 0, 10, 10, s, false, NoRoom);
     EXPECT_EQ(s.floor, 0);
@@ -122,10 +138,10 @@ TEST(SampleFloor, FollowEntersRoomsBelowButNotFromRoom) {
 }
 
 TEST(SampleFloor, HandoverIsFollowedOnlyWithFollowAndCyclesEnd) {
-    LevelData l = stackedRooms();
-    l.rooms[1].sectors[0].floorIndex = 1;
-    l.rooms[2].sectors[0].floorIndex = 3;
-    l.floorData = {0, 0x8001, 2, 0x8001, 1};  // room 1 -> room 2 -> room 1
+    LevelBuilder kit = stackedRooms();
+    kit.grid(1).at(0, 0).handover = 2;  // room 1 -> room 2 -> room 1
+    kit.grid(2).at(0, 0).handover = 1;
+    LevelData l = kit.build();
     FloorSample s;
     sampleFloor(l, 1, 10, 10, s, false, NoRoom);
     EXPECT_EQ(s.roomNext, 2);
@@ -141,6 +157,42 @@ TEST(SampleFloor, HandoverIsFollowedOnlyWithFollowAndCyclesEnd) {
     l.rooms[2].sectors[0].roomBelow = 0;
     sampleFloor(l, 0, 10, 10, s, true, NoRoom);
     EXPECT_EQ(s.floor, 1024);
+}
+
+TEST(SampleFloor, ALongChainBelowEndsAtItsLowestRoom) {
+    // 40 rooms stacked: each one's floor is the next one's ceiling.
+    LevelBuilder kit;
+    const int rooms = 40;
+    for (int i = 0; i < rooms; ++i)
+        kit.addRoom(openGrid(0, 0, 1, 1, static_cast<int8_t>(-88 + 2 * (i + 1)),
+                             static_cast<int8_t>(-88 + 2 * i)));
+    for (int i = 0; i + 1 < rooms; ++i) ASSERT_EQ(kit.connect(i, i + 1), 2);
+    LevelData l = kit.build();
+    FloorSample s;
+    sampleFloor(l, 0, 10, 10, s, true, NoRoom);
+    EXPECT_EQ(s.floor, (-88 + 2 * rooms) * 256);
+    sampleFloor(l, rooms - 1, 10, 10, s, true, NoRoom);
+    EXPECT_EQ(s.ceiling, -88 * 256);
+}
+
+TEST(SampleFloor, BranchingLinksEndInsteadOfMultiplying) {
+    // Rooms in pairs by depth, each linking below and above to both rooms of
+    // the next pair: followed blindly, one query would visit 2^32 rooms.
+    const int depth = 32;
+    LevelBuilder kit;
+    for (int i = 0; i < 2 * depth; ++i) kit.addRoom(openGrid(0, 0, 1, 1, 0, -8));
+    LevelData l = kit.build();
+    for (int d = 0; d + 1 < depth; ++d)
+        for (int k = 0; k < 2; ++k) {
+            Sector& s = l.rooms[static_cast<size_t>(2 * d + k)].sectors[0];
+            s.roomBelow = static_cast<uint8_t>(2 * (d + 1));
+            s.roomAbove = static_cast<uint8_t>(2 * (d + 1) + 1);
+        }
+    FloorSample s;
+    sampleFloor(l, 0, 10, 10, s, true, NoRoom);
+    EXPECT_EQ(s.roomBelow, 2);
+    EXPECT_EQ(s.floor, 0);
+    EXPECT_EQ(s.ceiling, -2048);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/input.h"
+
 namespace {
 
 // In KeyCode order.
@@ -70,14 +72,9 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, 
 void applyInputEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Press:
-        case InputEvent::Release: {
-            bool down = e.kind == InputEvent::Press;
-            // A button press latches the mouse position, as a button message does.
-            if (down && !InputState.down[e.code] && e.code >= MouseLeft && e.code <= MouseMiddle)
-                InputState.mousePressPos[e.code - MouseLeft] = InputState.mousePos;
-            InputState.down[e.code] = down;
+        case InputEvent::Release:
+            setKeyDown(e.code, e.kind == InputEvent::Press);
             break;
-        }
         case InputEvent::Mouse:
             InputState.mousePos = {e.x, e.y};
             break;

@@ -13,6 +13,8 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "entity/world.h"
+#include "render/screenshot.h"
+#include "sound/wav_sink.h"
 #include "tools/run/input_script.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
@@ -22,6 +24,18 @@ namespace {
 int usageError(const std::string& message) {
     std::fprintf(stderr, "%s\n%s\n", message.c_str(), runUsage);
     return 2;
+}
+
+std::string turnPictureName(const std::string& folder, int32_t turn) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/turn-%06d.png", turn);
+    return folder + name;
+}
+
+bool savePicture(const RunOptions& o, const std::string& path) {
+    if (writePng(readPicture(o.width, o.height), path)) return true;
+    std::fprintf(stderr, "kestrune-run: cannot write the picture %s\n", path.c_str());
+    return false;
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
@@ -102,17 +116,43 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    WavSink sound;
+    bool recording = !options.audioOut.empty();
+    if (recording && !sound.open(options.audioOut, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        shutdownGame();
+        if (trace) std::fclose(trace);
+        return 2;
+    }
+
     uint32_t now = 0;
     startGameClock(now);
     size_t next = 0;
+    bool ok = true;
+    bool drawn = false;
     for (int32_t turn = 1; turn <= options.turns; ++turn) {
         for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
         now += static_cast<uint32_t>(options.turnMs);
-        if (runGameTurn(now) && options.render) drawGamePicture();
+        if (runGameTurn(now) && options.render) {
+            drawGamePicture();
+            drawn = true;
+            if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
+                ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
+        }
+        // The mixer keeps pace with the game clock, one whole buffer at a time.
+        if (recording) ok = sound.mixUntil(now * 0.001) && ok;
         if (trace) std::fprintf(trace, "%s\n", traceLine(*world, turn).c_str());
     }
+    if (!options.screenshot.empty()) {
+        if (!drawn) drawGamePicture();
+        ok = savePicture(options, options.screenshot) && ok;
+    }
 
+    if (recording && !sound.close()) {
+        std::fprintf(stderr, "kestrune-run: cannot write the sound %s\n", options.audioOut.c_str());
+        ok = false;
+    }
     shutdownGame();
-    if (trace) std::fclose(trace);
-    return 0;
+    if (trace && std::fclose(trace) != 0) ok = false;
+    return ok ? 0 : 1;
 }

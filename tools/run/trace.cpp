@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "camera/camera.h"
 #include "entity/actor.h"
 #include "entity/world.h"
+#include "player/player_actor.h"
+#include "sound/mixer.h"
 
 namespace {
 
@@ -31,14 +34,6 @@ public:
     }
 };
 
-// The World's player: the actor of the last player Item, as the World chooses it.
-const Actor* findPlayer(const World& w) {
-    const Actor* player = nullptr;
-    for (const Item& item : w.level.items)
-        if ((item.type == 0 || item.type == 77) && item.actor) player = item.actor;
-    return player;
-}
-
 void writePlayer(Json& j, const Actor* p) {
     if (!p) {
         j.raw("null");
@@ -53,6 +48,20 @@ void writePlayer(Json& j, const Actor* p) {
     j.key("frame").number(static_cast<int32_t>(p->animTime * 30.0f));
     j.key("footing").number(p->footing);
     j.key("health").number(p->health);
+    j.raw("}");
+}
+
+void writeCamera(Json& j, Camera* c) {
+    if (!c) {
+        j.raw("null");
+        return;
+    }
+    j.raw("{");
+    j.key("pos").vec(c->position);
+    j.key("room").number(c->getRoom());
+    j.key("target").vec(c->target);
+    j.key("fixedCamera").number(c->fixedCamera);
+    j.key("lookAtItem").number(c->lookAtItem);
     j.raw("}");
 }
 
@@ -93,13 +102,16 @@ std::string traceLine(const World& w, int32_t turn) {
     j.key("turn").number(turn);
     j.key("worldTime").real(w.worldTime);
     j.key("player");
-    writePlayer(j, findPlayer(w));
+    writePlayer(j, w.player);
+    j.key("camera");
+    writeCamera(j, w.camera.get());
     j.key("triggerFlags").raw("[");
     for (size_t i = 0; i < w.level.triggerFlags.size(); ++i)
         j.raw((i ? "," : "") + std::to_string(w.level.triggerFlags[i]));
     j.raw("]");
     j.key("items");
     writeItems(j, w);
+    j.key("channels").number(channelTable.count);
     j.raw("}");
     return j.text;
 }

@@ -1,0 +1,201 @@
+#include "camera/camera.h"
+
+#include "app/globals.h"
+#include "app/input_state.h"
+#include "camera/trace.h"
+#include "entity/world.h"
+#include "level/floor.h"
+#include "render/frame_matrices.h"
+#include "sound/listener.h"
+
+namespace {
+
+constexpr int32_t kStateJumpBack = 25;
+constexpr int32_t kSolidHeight = -127 * 256;  // floor and ceiling of a wall sector
+constexpr float kFollowDistance = 1024.0f + 256.0f;
+constexpr float kSideViewDistance = 2048.0f;
+constexpr float kSideViewRise = 512.0f;
+constexpr float kMouseRadiansPerPixel = 0.01f;
+constexpr float kStickRadiansPerSecond = 2.0f;
+const vec3 kUp{0, -1, 0};  // y grows downward
+
+// The facing of a pitch and a heading.
+vec3 facing(float rx, float ry) {
+    float c = cosFloat(rx);
+    return {c * sinFloat(ry), -sinFloat(rx), c * cosFloat(ry)};
+}
+
+vec3 itemPosition(const Item& item) {
+    return {static_cast<float>(item.x), static_cast<float>(item.y), static_cast<float>(item.z)};
+}
+
+}  // namespace
+
+Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
+    : Actor(world, owner ? owner->itemIndex : 0),
+      owner(owner),
+      viewFrustum(std::make_unique<Frustum>()),
+      viewPivot(std::move(viewPivot)) {
+    frustum = viewFrustum.get();
+    if (owner) {
+        room = owner->item().room;
+        position -= facing(owner->rotation.x, owner->rotation.y) * 1024.0f;
+    } else {
+        // Nobody to follow: a still view from the middle of the first room
+        // (validation guarantees there is one), looking along +z.
+        const RoomInfo& info = level().rooms[0].info;
+        const Room& first = level().rooms[0];
+        room = 0;
+        position = {static_cast<float>(info.x + first.xSectors * 512),
+                    static_cast<float>((info.yTop + info.yBottom) / 2),
+                    static_cast<float>(info.z + first.zSectors * 512)};
+        rotation = {};
+        target = position + vec3{0, 0, 1024};
+        destination = savedPosition = position;
+        cameraMatrix = lookAt(position, target, kUp);
+    }
+}
+
+Camera::~Camera() = default;
+
+int32_t Camera::getRoom() {
+    if (fixedCamera >= 0) return level().cameraSpots[fixedCamera].room;
+    return room;
+}
+
+bool Camera::activate(TriggerAction* record) {
+    pendingTriggers = record;
+    // A camera without an owner keeps its still view; the list still goes on.
+    if (!owner) {
+        processTriggers();
+        return true;
+    }
+    if (record->timer != 0.0f) timer = record->timer;
+    // Indices come from trigger words, which load-time validation does not
+    // tie to the level's tables: one that points nowhere is ignored.
+    int32_t param = record->param;
+    if (record->action == ActionCameraTarget && param >= 0 &&
+        static_cast<size_t>(param) < level().items.size()) {
+        lookAtItem = param;
+    }
+    if (record->action == ActionCamera && param >= 0 &&
+        static_cast<size_t>(param) < level().cameraSpots.size()) {
+        fixedCamera = param;
+        savedPosition = position;
+    }
+    processTriggers();
+    return true;
+}
+
+void Camera::expire(float dt) {
+    if (timer <= 0.0f) return;
+    timer -= dt;
+    if (timer > 0.0f) return;
+    timer = 0.0f;
+    // A spot in another room held the eye exactly there: jump back.
+    if (getRoom() != room) position = savedPosition;
+    fixedCamera = -1;
+    lookAtItem = -1;
+}
+
+void Camera::orbit(float dt) {
+    if (InputState.down[MouseRight]) {
+        vec2& pressed = InputState.mousePressPos[MouseRight - MouseLeft];
+        vec2 drag = InputState.mousePos - pressed;
+        angleOffset.y += drag.x * kMouseRadiansPerPixel;
+        angleOffset.x -= drag.y * kMouseRadiansPerPixel;
+        pressed = InputState.mousePos;  // each movement counts once
+    }
+    angleOffset.x -= InputState.stickLeft.y * kStickRadiansPerSecond * dt;
+    angleOffset.y += InputState.stickLeft.x * kStickRadiansPerSecond * dt;
+}
+
+void Camera::follow() {
+    vec3 dir = lookAtItem >= 0 ? normalize(itemPosition(level().items[lookAtItem]) - target)
+                               : facing(rotation.x, rotation.y);
+    if (owner->state == kStateJumpBack && lookAtItem < 0) {
+        // A side view of the jump back, from beside where the eye last was.
+        vec3 side = normalize(vec3{-dir.z, 0, dir.x});
+        vec3 wanted = savedPosition + side * kSideViewDistance - vec3{0, kSideViewRise, 0};
+        destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
+        return;
+    }
+    vec3 wanted = target - dir * kFollowDistance;
+    destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
+    savedPosition = destination;
+}
+
+void Camera::trackRoomAndHeight() {
+    FloorSample s;
+    sampleFloor(level(), room, static_cast<int32_t>(position.x), static_cast<int32_t>(position.z),
+                s, false, NoRoom);
+    if (s.roomNext != NoRoom) room = s.roomNext;
+    if (static_cast<float>(s.ceiling) > position.y) {
+        if (s.roomAbove != NoRoom) {
+            room = s.roomAbove;
+        } else if (s.ceiling != kSolidHeight) {
+            position.y = static_cast<float>(s.ceiling);
+        }
+    }
+    if (position.y > static_cast<float>(s.floor)) {
+        if (s.roomBelow != NoRoom) {
+            room = s.roomBelow;
+        } else if (s.floor != kSolidHeight) {
+            position.y = static_cast<float>(s.floor);
+        }
+    }
+}
+
+void Camera::update() {
+    float dt = frameStep;
+    if (owner) {
+        expire(dt);
+        orbit(dt);
+        rotation = owner->rotation + angleOffset;
+        rotation.z = 0.0f;
+        target = owner->position + (viewPivot ? viewPivot() : vec3{});
+
+        if (fixedCamera >= 0) {
+            const CameraSpot& spot = level().cameraSpots[fixedCamera];
+            destination = {static_cast<float>(spot.x), static_cast<float>(spot.y),
+                           static_cast<float>(spot.z)};
+            if (getRoom() != room) position = destination;
+            if (lookAtItem >= 0) target = itemPosition(level().items[lookAtItem]);
+        } else {
+            follow();
+        }
+
+        position = lerp(position, destination, dt * (lookAtItem >= 0 ? 10.0f : 2.0f));
+        if (fixedCamera < 0) trackRoomAndHeight();
+        cameraMatrix = lookAt(position, target, kUp);
+    }
+    listenerMatrix = cameraMatrix;
+}
+
+void Camera::setupView() {
+    // The renderer's walk has put the reference back by now; the view is
+    // always rebuilt into the camera's own frustum.
+    frustum = viewFrustum.get();
+    viewInvMatrix = cameraMatrix;
+    viewMatrix = inverse(viewInvMatrix);
+
+    // A minimised window reports a zero client size; keep the shape of the
+    // designed 1280 x 720 window rather than divide by zero.
+    float aspect = 1280.0f / 720.0f;
+    if (windowWidth > 0 && windowHeight > 0) {
+        aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    }
+    float f = 1.0f / static_cast<float>(tangent(fov * 0.5f * PI / 180.0f));
+    projMatrix = identity();
+    projMatrix[0] = f / aspect;
+    projMatrix[5] = f;
+    projMatrix[10] = (nearPlane + farPlane) / (nearPlane - farPlane);
+    projMatrix[11] = -1.0f;
+    projMatrix[14] = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
+    projMatrix[15] = 0.0f;
+    viewProjMatrix = multiply(projMatrix, viewMatrix);
+
+    viewPosition = {viewInvMatrix[12], viewInvMatrix[13], viewInvMatrix[14]};
+    frustum->eye = viewPosition;
+    frustum->setFromViewProj();
+}

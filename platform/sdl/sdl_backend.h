@@ -1,0 +1,52 @@
+// The Linux backend's shared pieces on SDL2: SDL events turned into the
+// window messages that the shared handler understands, and joystick 0.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "app/joystick_source.h"
+#include "app/window_messages.h"
+
+// The Windows virtual-key code for an SDL key symbol; 0 (no key of the
+// table) for keys the game does not know.
+uint32_t virtualKeyForSdl(SDL_Keycode key);
+
+// What the message handler asks of the window system, done with SDL.
+class SdlWindowPlatform final : public WindowPlatform {
+public:
+    explicit SdlWindowPlatform(SDL_Window* window) : window(window) {}
+    void toggleFullScreen() override;
+    void setMouseCapture() override;
+    void releaseMouseCapture() override;
+    void probeJoystick() override;
+    void postQuit() override { quit = true; }
+
+    bool quitPosted() const { return quit; }
+
+private:
+    SDL_Window* window;
+    bool quit = false;
+    // The windowed placement, kept while the window is in full screen.
+    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
+};
+
+// Hands one SDL event to the shared message handler (most events are one
+// message; events the game does not use are dropped).
+void dispatchSdlEvent(const SDL_Event& event, SdlWindowPlatform& platform);
+
+// Tells the handler the window's present drawable size, as a size message.
+void sendWindowSize(SDL_Window* window, SdlWindowPlatform& platform);
+
+// Starts SDL's joystick subsystem for joystick 0; false when it cannot.
+bool initSdlJoystick();
+
+// Joystick 0 through SDL's joystick API, as the neutral reading: axes
+// 0..4 as X, Y, Z, U, R over 0..65535, hat 0 in hundredths of a degree.
+JoystickSource& sdlJoystick();
+
+// Lets go of joystick 0; call before the joystick subsystem is shut down.
+void closeSdlJoystick();
+
+// The hat direction of an SDL hat value, 0xFFFF when centred.
+uint32_t povForSdlHat(uint8_t hat);

@@ -1,0 +1,274 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/globals.h"
+#include "entity/world.h"
+#include "player/player_actor.h"
+
+namespace {
+
+struct StateRate {
+    int32_t state;
+    float rate;  // radians per second
+};
+constexpr StateRate turnRates[] = {
+    {5, 3.0f * PI / 4.0f},  {17, 3.0f * PI / 4.0f}, {18, 3.0f * PI / 4.0f},
+    {13, 2.0f * PI / 3.0f}, {33, 2.0f * PI / 3.0f}, {34, 2.0f * PI / 3.0f},
+    {47, 2.0f * PI / 3.0f}, {1, PI},                {20, PI},
+    {0, PI / 2.0f},         {6, PI / 2.0f},         {7, PI / 2.0f},
+    {3, PI / 3.0f},         {16, PI / 3.0f},
+};
+
+struct StateOffset {
+    int32_t state;
+    float offset;  // added to the heading
+};
+constexpr StateOffset moveOffsets[] = {
+    {5, PI},         {16, PI},         {25, PI},         {32, PI},         {47, PI},
+    {21, PI / 2.0f}, {26, PI / 2.0f},  {31, PI / 2.0f},  {49, PI / 2.0f},
+    {22, -PI / 2.0f}, {27, -PI / 2.0f}, {30, -PI / 2.0f}, {48, -PI / 2.0f},
+};
+
+// 16.16 fixed point whose fraction is read over 65535.
+float fixedPoint(int32_t v) {
+    return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(v) >> 16)) +
+           static_cast<float>(static_cast<uint32_t>(v) & 0xFFFF) / 65535.0f;
+}
+
+bool isSurfaceSwimState(int32_t s) { return s == 34 || s == 47 || s == 48 || s == 49; }
+
+constexpr float MaxLean = PI / 18.0f;
+constexpr float SinkSpeed = 2048.0f;  // units per second towards a lower floor
+
+}  // namespace
+
+float turnRate(int32_t state) {
+    for (const StateRate& r : turnRates)
+        if (r.state == state) return r.rate;
+    return 0.0f;
+}
+
+float moveAngleOffset(int32_t state) {
+    for (const StateOffset& o : moveOffsets)
+        if (o.state == state) return o.offset;
+    return 0.0f;
+}
+
+vec3 floorDirection(const FloorSample& s, vec3 d) {
+    vec3 n = normalize({static_cast<float>(-s.slopeX), -4.0f, static_cast<float>(-s.slopeZ)});
+    vec3 t = {d.z, 0.0f, -d.x};
+    vec3 np = n - t * dot(n, t);
+    return normalize(cross(np, cross(d, np)));
+}
+
+void PlayerActor::preAnimate() {
+    collectTriggers();
+    const float fs = frameStep;
+    const bool left = input & InputLeft, right = input & InputRight;
+
+    if (state == 1 && (left || right)) {
+        if (left) rotation.z -= fs * PI / 18.0f;
+        if (right) rotation.z += fs * PI / 18.0f;
+        rotation.z = std::clamp(rotation.z, -MaxLean, MaxLean);
+    } else {
+        float k = std::min(fs * 8.0f, 1.0f);
+        rotation.z -= rotation.z * k;
+    }
+
+    if (state == 6 || state == 7 || state == 20) turnTime += fs;
+    else turnTime = 0.0f;
+
+    float rate = turnRate(state);
+    if (rate > 0.0f) {
+        float a = fs * rate;
+        float c = cosFloat(a), sn = sinFloat(a);
+        if (left) {
+            rotation.y -= a;
+            vec3 v = velocity;
+            velocity.x = v.x * c - v.z * sn;
+            velocity.z = v.x * sn + v.z * c;
+        }
+        if (right) {
+            rotation.y += a;
+            vec3 v = velocity;
+            velocity.x = v.x * c + v.z * sn;
+            velocity.z = v.z * c - v.x * sn;
+        }
+        if (footing == FootingUnderwater && (input & (InputForward | InputBack))) {
+            if (input & InputBack) rotation.x += a / 2.0f;
+            if (input & InputForward) rotation.x -= a / 2.0f;
+            rotation.x = std::clamp(rotation.x, -PI / 2.0f, PI / 2.0f);
+        }
+    }
+    moveAngle = rotation.y + moveAngleOffset(state);
+}
+
+void PlayerActor::computeVelocity() {
+    const float fs = frameStep;
+    switch (footing) {
+        case FootingAir:
+            velocity.y += fs * 30.0f * 6.0f;  // gravity: 6 units per frame per frame
+            return;
+        case FootingGround:
+        case FootingSlide:
+        case FootingHang:
+        case FootingSurface: {
+            const Animation& a = level().animations[animIndex];
+            float speed = fixedPoint(a.speed) + animTime * 30.0f * fixedPoint(a.acceleration);
+            if (isSurfaceSwimState(state)) speed = 15.0f;
+            if (animIndex == 147) speed = -speed;
+            vec3 heading = {sinFloat(moveAngle), 0.0f, cosFloat(moveAngle)};
+            if (footing == FootingSurface) {
+                velocity = heading * speed;
+                return;
+            }
+            const Item& it = item();
+            FloorSample s;
+            if (footing == FootingHang) {
+                // The ledge under the hands, in the room above when it is there.
+                vec3 hands = position + forward() * 128.0f;
+                s = sampleAt(it.room, hands.x, hands.z, false);
+                if (s.roomAbove != NoRoom && static_cast<float>(s.floor) >= it.y - 735.0f)
+                    s = sampleAt(s.roomAbove, hands.x, hands.z, false);
+            } else {
+                sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
+            }
+            velocity = floorDirection(s, heading) * speed;
+            return;
+        }
+        case FootingUnderwater: {
+            float speed = 0.0f;
+            if (animIndex == 119) speed = 15.0f;
+            if (state == 17) speed = 35.0f;
+            if (speed != 0.0f) {
+                velocity = forward() * speed;
+            } else {
+                float k = std::min(fs * 2.0f, 1.0f);
+                velocity -= velocity * k;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void PlayerActor::move() {
+    if (length(velocity) < 0.001f) return;
+    const float fs = frameStep;
+    const vec3 old = position;
+    position.x += velocity.x * fs * 30.0f;
+    position.y += velocity.y * fs * 30.0f;
+    position.z += velocity.z * fs * 30.0f;
+    float dy = velocity.y * fs * 30.0f;
+
+    FloorSample s;
+    sampleFloor(level(), item().room, static_cast<int32_t>(position.x),
+                static_cast<int32_t>(position.z), s, true, NoRoom);
+    const float floorY = static_cast<float>(s.floor), ceilingY = static_cast<float>(s.ceiling);
+    const float below = floorY - position.y;
+    const float above = position.y - ceilingY;
+
+    // The pose's box at the current key frame, for the air tests.
+    const Animation& anim = level().animations[animIndex];
+    float minY = 0.0f, maxY = 0.0f;
+    if (footing == FootingAir) {
+        int32_t rate = anim.frameRate;  // at least 1: checked at load
+        int32_t key = static_cast<int32_t>(animTime * 30.0f / static_cast<float>(rate));
+        int32_t lastKey = (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / rate;
+        key = std::clamp(key, 0, std::max(lastKey, 0));
+        if (const uint16_t* frame = currentKeyFrame(key)) {
+            minY = static_cast<int16_t>(frame[2]);
+            maxY = static_cast<int16_t>(frame[3]);
+        }
+    }
+
+    bool ok = s.floor - s.ceiling >= (footing == FootingGround ? 768 : 512);
+    if (ok) {
+        switch (footing) {
+            case FootingAir:
+                ok = floorY - (old.y + maxY) >= -256.0f &&
+                     (old.y + minY) - ceilingY >= (state == 28 ? 0.0f : -256.0f);
+                break;
+            case FootingGround:
+                if (state == 0 || state == 16) ok = below >= -384.0f && below <= 384.0f;
+                else if (state == 21 || state == 22) ok = below >= -192.0f && below <= 192.0f;
+                else ok = below >= -384.0f;
+                break;
+            case FootingHang: {
+                ok = below >= 220.0f;
+                if (ok) {
+                    vec3 hands = position + forward() * 128.0f;
+                    int32_t room = s.roomAbove != NoRoom ? s.roomAbove : getRoom();
+                    FloorSample ledge = sampleAt(room, hands.x, hands.z, true);
+                    ok = std::fabs(position.y - 735.0f - static_cast<float>(ledge.floor)) < 64.0f;
+                }
+                break;
+            }
+            case FootingUnderwater: ok = below > 0.0f && above > 0.0f; break;
+            case FootingSurface: ok = floorY - old.y >= 1.0f && above >= 1.0f; break;
+            default: break;
+        }
+    }
+
+    const bool firstHalf =
+        (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / 2 >
+        static_cast<int32_t>(animTime * 30.0f);
+
+    if (!ok) {
+        position = old;
+        if (footing == FootingGround || footing == FootingHang) {
+            if (below <= -640.0f && state == 1) setAnimation(firstHalf ? 53 : 54, 0);
+            else if (footing == FootingHang) setAnimation(96, -21);
+            else if (state != 23 && state != 45) setAnimation(11, 0);
+            velocity.x = 0.0f;
+            velocity.z = 0.0f;
+        } else if (footing == FootingAir) {
+            if (state == 11 || state == 28) {
+                velocity.x = 0.0f;
+                velocity.z = 0.0f;
+                if ((old.y + minY) - ceilingY <= 0.0f && dy < 0.0f) {
+                    velocity.y = 0.0f;
+                    dy = 0.0f;
+                }
+            }
+            if (velocity.x != 0.0f || velocity.z != 0.0f) {
+                // Bounce off the wall at half the horizontal speed.
+                setAnimation(32, 0);
+                velocity.x *= -0.5f;
+                velocity.z *= -0.5f;
+                if (dy < 0.0f) {
+                    velocity.y = 0.0f;
+                    position.y = old.y;
+                } else {
+                    position.y = old.y + dy;
+                }
+            } else {
+                position.y = old.y + dy;
+            }
+        }
+    } else if (footing == FootingGround) {
+        int32_t d = static_cast<int32_t>(floorY - position.y);
+        if (d >= 256 && state == 5) {
+            footing = FootingAir;  // stepped back over an edge
+            setAnimation(34, 0);
+        } else if (d >= 128 && state == 0) {
+            setAnimation(firstHalf ? 60 : 59, 0);
+            position.y = floorY;
+        } else if (d >= 128 && state == 16) {
+            setAnimation(firstHalf ? 61 : 62, 0);
+            position.y = floorY;
+        } else if (d >= 0) {
+            position.y = std::min(position.y + fs * SinkSpeed, floorY);
+        } else if (d >= -384 && d <= -128) {
+            if (state == 1) setAnimation(firstHalf ? 55 : 56, 0);
+            else if (state == 0) setAnimation(firstHalf ? 57 : 58, 0);
+            position.y = floorY;
+        } else {
+            position.y = floorY;
+        }
+    }
+    syncItem();
+    trackRoom();
+}

@@ -1,0 +1,73 @@
+// The player's actor: the only one driven by the controls. It turns input
+// into control bits, decides what supports it (its footing), picks states the
+// level's animation data cannot express on its own (ledges, climbing, water,
+// pick-ups, switches and keys) and moves with collision against the sector
+// floors, ceilings and walls.
+#pragma once
+#include <cstdint>
+
+#include "entity/actor.h"
+#include "level/floor.h"
+
+struct InputStateData;
+
+// A trigger whose actions do not fit is cut here. The floor query already
+// limits a trigger to MaxTriggerWords words, and every action takes at least
+// one word, so a valid level never reaches the cut.
+constexpr int32_t PlayerTriggerRecords = 63;
+
+// Control bits from one input state, in the mapping's order (later rows that
+// replace throw away the bits collected before them).
+int32_t controlBits(const InputStateData& in, int32_t health);
+
+// The direction d laid into the plane of the floor sample s, keeping its
+// heading: the player follows the slope of the floor it walks on.
+vec3 floorDirection(const FloorSample& s, vec3 direction);
+
+// Turn rate in radians per second for a state; 0 for states that do not turn.
+float turnRate(int32_t state);
+// Movement heading relative to the facing for a state (0, +-pi/2 or pi).
+float moveAngleOffset(int32_t state);
+
+class PlayerActor : public Actor {
+public:
+    PlayerActor(World* world, int32_t itemIndex);
+
+    void onAnimFrame(int32_t frame, int32_t previousFrame) override;
+    void computeVelocity() override;
+    void trackRoom() override;
+    void move() override;
+    int32_t detectFooting() override;
+    int32_t queryHeight() override;
+    int32_t stateForAir() override;
+    int32_t stateForGround() override;
+    int32_t stateForSlide() override;
+    int32_t stateForHang() override;
+    int32_t stateForUnderwater() override;
+    int32_t stateForSurface() override;
+    int32_t stateForDeath() override;
+    int32_t stateFallback() override;
+    int32_t readControls() override;
+    void preAnimate() override;
+
+    // Vertical offset from `position` to the point the camera looks at, in out.y.
+    void getViewPivot(vec3& out);
+    void startSlide();
+    void collectTriggers();
+    bool pickUp();
+    bool climbOutOfWater(int32_t& outState);
+
+    TriggerAction triggerHead;
+    TriggerAction triggerRecords[PlayerTriggerRecords];
+    int32_t interactionItem = -1;  // none until the first pick-up
+
+private:
+    // Facing direction from pitch and heading.
+    vec3 forward() const;
+    // Floor sample at a point, always without a room to avoid.
+    FloorSample sampleAt(int32_t room, float x, float z, bool follow) const;
+    // Key-frame words of the current animation, or null when the frame would
+    // lie outside the frame data.
+    const uint16_t* currentKeyFrame(int32_t key) const;
+    int32_t meshCount() const;
+};

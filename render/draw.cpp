@@ -1,0 +1,366 @@
+#include "render/draw.h"
+
+#include "camera/camera.h"
+#include "entity/actor.h"
+#include "entity/keyframe.h"
+#include "entity/world.h"
+#include "level/floor.h"
+#include "objects/effect.h"
+#include "render/frame_matrices.h"
+#include "render/frustum.h"
+#include "render/geometry.h"
+#include "render/shader_program.h"
+#include "render/texture.h"
+
+vec4 drawColor;
+vec3 lightPosition;
+vec4 lightColor;
+vec3 ambientColor;
+
+namespace {
+
+constexpr float LightScale = 8191.0f;
+
+// The view's current-frustum reference during drawScene.
+Frustum** viewFrustum = nullptr;
+
+const float* asFloats(const vec3& v) { return &v.x; }
+const float* asFloats(const vec4& v) { return &v.x; }
+
+void setModelUniform(const mat4& m) { setUniformMatrix(UniformModel, m.m); }
+
+// Creatures that cast a blob shadow: the player types and the animals.
+bool castsShadow(int16_t type) { return type == 0 || (type >= 6 && type <= 27) || type == 77; }
+
+void setFrameUniforms(World& world) {
+    const GeometryBuilder& g = *world.geometry;
+    const vec4 param{world.worldTime, 0.0f, 0.0f, 0.0f};
+    for (auto& program : world.shaders) {
+        bindProgram(program.get());
+        setUniformMatrix(UniformViewProj, viewProjMatrix.m);
+        setUniformMatrix(UniformViewInv, viewInvMatrix.m);
+        setUniform3(UniformViewPos, asFloats(viewPosition));
+        setUniform4(UniformParam, asFloats(param));
+        setUniform2(UniformAnimTexRanges, &g.animTexRanges[0].x, g.animTexRangeCount);
+        setUniform2(UniformAnimTexOffsets, &g.animTexOffsets[0].x, g.animTexOffsetCount);
+    }
+}
+
+void drawMesh(World& world, int32_t meshIndex) {
+    const LevelData& level = world.level;
+    if (meshIndex < 0 || static_cast<size_t>(meshIndex) >= level.meshOffsets.size()) return;
+    uint32_t offset = level.meshOffsets[static_cast<size_t>(meshIndex)];
+    if (offset == 0 && meshIndex != 0) return;  // an empty mesh slot
+    const MeshInfo* mesh = world.geometry->findMesh(offset);
+    if (!mesh) return;
+    setModelUniform(modelMatrix);
+    drawRange(mesh->range);
+}
+
+void drawStatics(World& world, Room& room, int32_t roomIndex) {
+    const LevelData& level = world.level;
+    for (RoomStaticMesh& s : room.statics) {
+        if (s.drawMark & StaticDrawn) continue;
+        const StaticMesh* definition = nullptr;
+        for (const StaticMesh& m : level.staticMeshes) {
+            if (m.id == s.meshId) {
+                definition = &m;
+                break;
+            }
+        }
+        if (!definition) continue;  // names no static mesh: nothing to draw
+        const int16_t* b = definition->visibilityBox;
+        BoundingBox box{{float(b[0]), float(b[2]), float(b[4])}, {float(b[1]), float(b[3]), float(b[5])}};
+        rotateQuarterTurns(box, s.rotation >> 14);
+        vec3 position{float(s.x), float(s.y), float(s.z)};
+        box.min += position;
+        box.max += position;
+        if (!(*viewFrustum)->isBoxVisible(box.min, box.max)) continue;
+        s.drawMark |= StaticDrawn;
+        setLighting(level, position, roomIndex);
+        mat4 saved = modelMatrix;
+        modelMatrix.translate(position);
+        modelMatrix.rotateY(float(s.rotation) / 16384.0f * PI * 0.5f);
+        drawMesh(world, definition->mesh);
+        modelMatrix = saved;
+    }
+}
+
+void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset) {
+    room.flags |= RoomFlagDrawn;
+    lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    ambientColor = {1.0f, 1.0f, 1.0f};
+    setUniform4(UniformLightColor, asFloats(lightColor));
+    setUniform3(UniformAmbient, asFloats(ambientColor));
+    const RoomRanges& ranges = world.geometry->roomRanges[static_cast<size_t>(roomIndex)];
+    mat4 saved = modelMatrix;
+    modelMatrix.translate(roomOffset);
+    setModelUniform(modelMatrix);
+    drawRange(ranges.geometry);
+    if (ranges.sprites.indexCount > 0) {
+        bindProgram(world.shaders[2].get());
+        setModelUniform(modelMatrix);
+        setUniform4(UniformColor, asFloats(drawColor));
+        drawRange(ranges.sprites);
+    }
+    modelMatrix = saved;
+}
+
+void drawRoom(World& world, int32_t roomIndex, int32_t fromRoom) {
+    Room& room = world.level.rooms[static_cast<size_t>(roomIndex)];
+    vec3 roomOffset{float(room.info.x), 0.0f, float(room.info.z)};
+    bindProgram(selectRoomProgram(world, room, 1.0f));
+    setUniform4(UniformColor, asFloats(drawColor));
+    drawStatics(world, room, roomIndex);
+    if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset);
+
+    Frustum* remembered = *viewFrustum;
+    Frustum narrowed;
+    *viewFrustum = &narrowed;
+    for (const Portal& p : room.portals) {
+        if (p.adjoiningRoom == fromRoom) continue;
+        vec3 corners[4];
+        for (int k = 0; k < 4; ++k)
+            corners[k] = vec3{float(p.vertices[k].x), float(p.vertices[k].y),
+                              float(p.vertices[k].z)} + roomOffset;
+        narrowed = *remembered;
+        if (narrowed.clipPortal(corners, vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
+            drawRoom(world, p.adjoiningRoom, roomIndex);
+    }
+    *viewFrustum = remembered;
+}
+
+void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle) {
+    mat4 s = identity();
+    s.translate(position);
+    s.rotateY(angle);
+    s.translate(vec3{offset.x, 0.0f, offset.z});
+    mat4 scale = identity();
+    scale[0] = size.x / 1024.0f;
+    scale[5] = 0.0f;
+    scale[10] = size.z / 1024.0f;
+    s = multiply(s, scale);
+    setModelUniform(s);
+    const vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.5f};
+    setUniform4(UniformColor, asFloats(shadowColor));
+    drawRange(world.geometry->shadowRange);
+}
+
+vec3 frameVector(const uint16_t* frame, int first) {
+    return vec3{float(int16_t(frame[first])), float(int16_t(frame[first + 1])),
+                float(int16_t(frame[first + 2]))};
+}
+
+// A key frame's box is stored as min x, max x, min y, max y, min z, max z.
+BoundingBox frameBox(const uint16_t* frame) {
+    auto w = [&](int i) { return float(int16_t(frame[i])); };
+    return BoundingBox{{w(0), w(2), w(4)}, {w(1), w(3), w(5)}};
+}
+
+vec3 jointAngles(const uint16_t* frame, int32_t joint) {
+    uint32_t v = uint32_t(frame[10 + 2 * joint]) + uint32_t(frame[11 + 2 * joint]) * 65536u;
+    const float unit = TWO_PI / 1024.0f;
+    return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit,
+                float(v & 0x3FF) * unit};
+}
+
+void drawModel(World& world, const Model& model, const Item& item) {
+    const LevelData& level = world.level;
+    Actor* actor = item.actor;
+    int32_t anim = actor ? actor->animIndex : model.animation;
+    float t = actor ? actor->animTime : world.worldTime;
+    vec3 angles = actor ? actor->rotation
+                        : vec3{0.0f, float(item.angle) / 16384.0f * PI * 0.5f, 0.0f};
+    if (anim < 0 || static_cast<size_t>(anim) >= level.animations.size()) return;
+
+    if (angles.y != 0.0f) modelMatrix.rotateY(angles.y);
+    if (angles.x != 0.0f) modelMatrix.rotateX(angles.x);
+    if (angles.z != 0.0f) modelMatrix.rotateZ(angles.z);
+
+    const Animation& a = level.animations[static_cast<size_t>(anim)];
+    int32_t keys = keyFrameCount(a);
+    float ft = t * 30.0f / float(a.frameRate);
+    int64_t k = static_cast<int64_t>(ft);
+    float f = ft - float(k);
+    int32_t key = static_cast<int32_t>(k % keys), next = static_cast<int32_t>((k + 1) % keys);
+    const uint16_t* frameA = keyFrame(level, a, key, model.meshCount);
+    const uint16_t* frameB = nullptr;
+    vec3 endOffset;
+    if (next != 0) {
+        frameB = keyFrame(level, a, next, model.meshCount);
+    } else {
+        // The next key wraps: blend toward the frame the animation leads to.
+        if (actor) actor->animEndOffset(endOffset);
+        const Animation& n = level.animations[a.nextAnimation];
+        frameB = keyFrame(level, n, (a.nextFrame - n.firstFrame) / n.frameRate, model.meshCount);
+    }
+    if (!frameA || !frameB) return;  // a key frame outside FrameData: nothing to draw
+
+    BoundingBox boxA = frameBox(frameA), boxB = frameBox(frameB);
+    vec3 min = lerp(boxA.min, boxB.min, f), max = lerp(boxA.max, boxB.max, f);
+    if (!(*viewFrustum)->isModelBoxVisible(min, max)) return;
+
+    bool hasTree = model.meshTree < level.meshTree.size();
+    JointStack jointStack;
+    mat4 m = identity();
+    m.translate(lerp(frameVector(frameA, 6), frameVector(frameB, 6) + endOffset, f));
+    for (int32_t i = 0; i < model.meshCount; ++i) {
+        if (i > 0 && hasTree) {
+            const int32_t* entry = &level.meshTree[model.meshTree + 4 * static_cast<size_t>(i - 1)];
+            if (entry[0] & 1) jointStack.pop(m);
+            if (entry[0] & 2) jointStack.push(m);
+            m.translate(vec3{float(entry[1]), float(entry[2]), float(entry[3])});
+        }
+        Quat q = interpolateJointRotation(jointAngles(frameA, i), jointAngles(frameB, i), f);
+        m = multiply(m, quatToMatrix(q));
+        mat4 saved = modelMatrix;
+        modelMatrix = multiply(modelMatrix, m);
+        drawMesh(world, model.firstMesh + i);
+        modelMatrix = saved;
+    }
+
+    if (castsShadow(item.type)) {
+        FloorSample sample;
+        sampleFloor(level, item.room, item.x, item.z, sample, true, NoRoom);
+        drawShadow(world, vec3{float(item.x), float(sample.floor - 16), float(item.z)},
+                   (min + max) * 0.5f, (max - min) * 0.8f,
+                   float(item.angle) / 16384.0f * PI * 0.5f);
+    }
+}
+
+void drawSpriteItem(World& world, const Item& item) {
+    bindProgram(world.shaders[2].get());
+    setModelUniform(modelMatrix);
+    setUniform4(UniformColor, asFloats(drawColor));
+    size_t sequence = static_cast<size_t>(~item.modelIndex);
+    if (sequence >= world.level.spriteSequences.size()) return;
+    const IndexSpan& s = world.geometry->sequenceRanges[sequence];
+    int32_t frame = spriteFrameFor(world, item, world.level.spriteSequences[sequence].length);
+    drawRange(IndexSpan{s.firstIndex + 6 * frame, 6, s.firstVertex + 4 * frame});
+}
+
+void drawItem(World& world, const Item& item) {
+    const LevelData& level = world.level;
+    if (item.type == -1 || item.room < 0 || static_cast<size_t>(item.room) >= level.rooms.size())
+        return;
+    const Room& room = level.rooms[static_cast<size_t>(item.room)];
+    if (!(room.flags & RoomFlagDrawn) || (item.flags & ItemFlagHidden)) return;
+    mat4 saved = modelMatrix;
+    modelMatrix.translate(vec3{float(item.x), float(item.y), float(item.z)});
+    float shade = item.intensity < 0 ? 1.0f : 1.0f - float(item.intensity) / LightScale;
+    bindProgram(selectRoomProgram(world, room, shade));
+    setUniform4(UniformColor, asFloats(drawColor));
+    setLighting(level, vec3{float(item.x), float(item.y), float(item.z)}, item.room);
+    if (item.modelIndex > 0 && static_cast<size_t>(item.modelIndex) <= level.models.size()) {
+        drawModel(world, level.models[static_cast<size_t>(item.modelIndex - 1)], item);
+    } else if (item.modelIndex < 0) {
+        drawColor = {shade, shade, shade, 1.0f};  // sprites are never tinted
+        drawSpriteItem(world, item);
+    }
+    modelMatrix = saved;
+}
+
+}  // namespace
+
+int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
+    if (count <= 0) return 0;
+    int32_t frame = static_cast<int32_t>(world.worldTime * 10.0f);
+    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor)) frame = effect->spriteFrame;
+    frame %= count;
+    return frame < 0 ? frame + count : frame;
+}
+
+ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade) {
+    if (room.flags & RoomFlagWater) {
+        drawColor = {shade * 0.6f, shade * 0.9f, shade * 0.9f, 1.0f};
+        return world.shaders[1].get();
+    }
+    drawColor = {shade, shade, shade, 1.0f};
+    return world.shaders[0].get();
+}
+
+void setLighting(const LevelData& level, vec3 position, int32_t roomIndex) {
+    const Room& room = level.rooms[static_cast<size_t>(roomIndex)];
+    const RoomLight* nearest = nullptr;
+    float best = 0.0f;
+    for (const RoomLight& l : room.lights) {
+        vec3 d = vec3{float(l.x), float(l.y), float(l.z)} - position;
+        float distance = dot(d, d);
+        if (!nearest || distance < best) {
+            nearest = &l;
+            best = distance;
+        }
+    }
+    if (nearest) {
+        lightPosition = {float(nearest->x), float(nearest->y), float(nearest->z)};
+        float intensity = float(nearest->intensity) / LightScale;
+        float fade = float(nearest->range);
+        lightColor = {intensity, intensity, intensity, fade * fade};
+    } else {
+        lightPosition = {0.0f, 0.0f, 0.0f};
+        lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    float ambient = 1.0f - float(room.ambient) / LightScale;
+    ambientColor = {ambient, ambient, ambient};
+    setUniform3(UniformAmbient, asFloats(ambientColor));
+    setUniform3(UniformLightPos, asFloats(lightPosition));
+    setUniform4(UniformLightColor, asFloats(lightColor));
+}
+
+Quat interpolateJointRotation(vec3 anglesA, vec3 anglesB, float t) {
+    auto toQuat = [](vec3 angles) {
+        mat4 r = identity();
+        r.rotateY(angles.y);
+        r.rotateX(angles.x);
+        r.rotateZ(angles.z);
+        return quatFromMatrix(r);
+    };
+    Quat q = slerp(toQuat(anglesA), toQuat(anglesB), t);
+    float len = float(squareRoot(double(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w)));
+    return Quat{q.x / len, q.y / len, q.z / len, q.w / len};
+}
+
+mat4 quatToMatrix(Quat q) {
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    float s = 1.0f / (x * x + y * y + z * z + w * w);
+    mat4 m = identity();
+    m[0] = (x * x - y * y - z * z + w * w) * s;
+    m[5] = (y * y - x * x - z * z + w * w) * s;
+    m[10] = (z * z - x * x - y * y + w * w) * s;
+    m[1] = 2 * s * (x * y + z * w);
+    m[4] = 2 * s * (x * y - z * w);
+    m[2] = 2 * s * (x * z - y * w);
+    m[8] = 2 * s * (x * z + y * w);
+    m[6] = 2 * s * (y * z + x * w);
+    m[9] = 2 * s * (y * z - x * w);
+    return m;
+}
+
+void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
+    LevelData& level = world.level;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, world.atlas ? world.atlas->glTexture : 0);
+    world.geometry->buffers->bindBuffers();
+    setFrameUniforms(world);
+    glEnable(GL_DEPTH_TEST);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    modelMatrix = identity();
+    for (Room& room : level.rooms) {
+        room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
+        for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
+    }
+    viewFrustum = &frustum;
+    if (startRoom >= 0 && static_cast<size_t>(startRoom) < level.rooms.size())
+        drawRoom(world, startRoom, -1);
+    bindProgram(world.shaders[0].get());
+    for (const Item& item : level.items) drawItem(world, item);
+    viewFrustum = nullptr;
+}
+
+void drawFrame() {
+    if (!world || !world->geometry || !world->camera) return;
+    Camera& camera = *world->camera;
+    camera.setupView();
+    drawScene(*world, camera.frustum, camera.getRoom());
+}

@@ -1,0 +1,64 @@
+// One picture of the World: the rooms reached from the camera's room through
+// the portals that stay visible, their static meshes, geometry and sprites,
+// then every item of a drawn room (animated models with blob shadows, sprite
+// items), each with the nearest light of its room.
+#pragma once
+#include <cstdint>
+
+#include "core/math.h"
+#include "level/level_data.h"
+
+struct Frustum;
+class ShaderProgram;
+class World;
+
+// Render state of the draws that follow; each object multiplies its
+// transform onto modelMatrix and restores it afterwards.
+extern vec4 drawColor;
+extern vec3 lightPosition;
+extern vec4 lightColor;     // brightness in x, y, z; squared fade distance in w
+extern vec3 ambientColor;
+
+// Draws the global world from its camera: the camera's view set-up, then
+// drawScene from the camera's room. Nothing is drawn without a World, its
+// GPU objects or its camera.
+void drawFrame();
+
+// Everything after the view set-up: draws world from startRoom with the
+// frame matrices as they are. frustum is the view's current-frustum
+// reference; the portal walk points it at narrowed copies and restores it.
+void drawScene(World& world, Frustum*& frustum, int32_t startRoom);
+
+// Water rooms take the caustics program and a blue-green tint.
+ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade);
+
+// The nearest light of the room (the earlier on a tie), and its ambient level.
+void setLighting(const LevelData& level, vec3 position, int32_t roomIndex);
+
+// The blend of two joint rotations (Euler angles applied y, x, z) as a unit quaternion.
+Quat interpolateJointRotation(vec3 anglesA, vec3 anglesB, float t);
+
+// The rotation matrix of a quaternion, normalised by its squared length.
+mat4 quatToMatrix(Quat q);
+
+// The sprite an item of a sequence of count sprites shows: an effect's own
+// frame, otherwise the clock at 10 sprites a second; always inside the sequence.
+int32_t spriteFrameFor(const World& world, const Item& item, int32_t count);
+
+// The joint matrices of a model walk; a pop from an empty stack keeps the
+// current matrix and a push beyond the 20 entries is ignored.
+class JointStack {
+public:
+    static constexpr int32_t Capacity = 20;
+    void push(const mat4& m) {
+        if (count < Capacity) entries[count++] = m;
+    }
+    void pop(mat4& m) {
+        if (count > 0) m = entries[--count];
+    }
+    int32_t size() const { return count; }
+
+private:
+    mat4 entries[Capacity];
+    int32_t count = 0;
+};

@@ -1,0 +1,115 @@
+#include "render/shader_program.h"
+
+#include <cstdio>
+
+#include "entity/world.h"
+#include "render/geometry.h"
+
+ShaderProgram* currentProgram = nullptr;
+
+namespace {
+
+const char* const attributeNames[] = {"aCoord", "aTexCoord", "aNormal", "aColor"};
+
+const char* const uniformNames[UniformCount] = {
+    "uViewProj", "uViewInv",  "uModel",      "uParam",         "uColor",          "uAmbient",
+    "uViewPos",  "uLightPos", "uLightColor", "uAnimTexRanges", "uAnimTexOffsets",
+};
+
+constexpr int32_t LogSize = 4096;
+
+}  // namespace
+
+bool ShaderProgram::compileStage(GLenum kind, const char* prefix, const char* defines) {
+    GLuint shader = glCreateShader(kind);
+    const GLchar* sources[3] = {prefix, defines, shaderSource};
+    glShaderSource(shader, 3, sources, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char text[LogSize] = {};
+        glGetShaderInfoLog(shader, LogSize, nullptr, text);
+        failure += kind == GL_VERTEX_SHADER ? "vertex stage: " : "fragment stage: ";
+        failure += text;
+    }
+    glAttachShader(glProgram, shader);
+    glDeleteShader(shader);  // stays alive while attached
+    return compiled == GL_TRUE;
+}
+
+ShaderProgram::ShaderProgram(const char* defines) {
+    for (int32_t& location : uniformLocations) location = -1;
+    glProgram = glCreateProgram();
+    built = compileStage(GL_VERTEX_SHADER, "#version 120\n#define VERTEX\n", defines);
+    built = compileStage(GL_FRAGMENT_SHADER, "#version 120\n#define FRAGMENT\n", defines) && built;
+    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, attributeNames[i]);
+    glLinkProgram(glProgram);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(glProgram, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        char text[LogSize] = {};
+        glGetProgramInfoLog(glProgram, LogSize, nullptr, text);
+        failure += "link: ";
+        failure += text;
+        built = false;
+    }
+    if (!built) return;  // an unlinked program cannot be bound
+    bindProgram(this);
+    const GLint unit = 0;
+    glUniform1iv(glGetUniformLocation(glProgram, "sDiffuse"), 1, &unit);
+    for (int32_t i = 0; i < UniformCount; ++i)
+        uniformLocations[i] = glGetUniformLocation(glProgram, uniformNames[i]);
+}
+
+ShaderProgram::~ShaderProgram() {
+    if (currentProgram == this) currentProgram = nullptr;
+    glDeleteProgram(glProgram);
+}
+
+void bindProgram(ShaderProgram* program) {
+    glUseProgram(program ? program->glProgram : 0);
+    currentProgram = program;
+}
+
+namespace {
+
+GLint location(Uniform u) { return currentProgram ? currentProgram->uniformLocations[u] : -1; }
+
+}  // namespace
+
+void setUniformMatrix(Uniform u, const float* matrix) {
+    if (GLint at = location(u); at != -1) glUniformMatrix4fv(at, 1, GL_FALSE, matrix);
+}
+
+void setUniform2(Uniform u, const float* values, int32_t count) {
+    if (GLint at = location(u); at != -1) glUniform2fv(at, count, values);
+}
+
+void setUniform3(Uniform u, const float* value) {
+    if (GLint at = location(u); at != -1) glUniform3fv(at, 1, value);
+}
+
+void setUniform4(Uniform u, const float* value) {
+    if (GLint at = location(u); at != -1) glUniform4fv(at, 1, value);
+}
+
+bool buildShaders(World& world, std::string& message) {
+    static const char* const programNames[3] = {"default", "caustics", "sprite"};
+    static const char* const variantDefines[3] = {"", "#define CAUSTICS\n", "#define SPRITE\n"};
+    char block[256];
+    std::snprintf(block, sizeof block, "#define MAX_RANGES %d\n#define MAX_OFFSETS %d\n",
+                  world.geometry->animTexRangeCount, world.geometry->animTexOffsetCount);
+    for (int i = 0; i < 3; ++i) {
+        char defines[sizeof block + 32];
+        std::snprintf(defines, sizeof defines, "%s%s", block, variantDefines[i]);
+        world.shaders[i] = std::make_unique<ShaderProgram>(defines);
+        if (!world.shaders[i]->ok()) {
+            std::fprintf(stderr, "%s\n", world.shaders[i]->log().c_str());
+            message = std::string("Kestrune: the ") + programNames[i] +
+                      " shader program does not build on this OpenGL driver";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+#include "render/shader_program.h"
+
+// One text for both stages and all three variants: VERTEX or FRAGMENT picks
+// the stage, CAUSTICS and SPRITE the variant, MAX_RANGES and MAX_OFFSETS size
+// the animated-texture tables.
+const char* const shaderSource = R"(
+varying vec2 vTexCoord;
+varying vec4 vColor;
+#ifndef SPRITE
+varying vec4 vNormal;
+varying vec3 vLightVec;
+varying vec3 vViewVec;
+#endif
+
+#ifdef VERTEX
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat4 uViewInv;
+uniform vec4 uColor;
+uniform vec4 uParam;
+#ifndef SPRITE
+uniform vec3 uViewPos;
+uniform vec3 uLightPos;
+uniform vec2 uAnimTexRanges[MAX_RANGES];
+uniform vec2 uAnimTexOffsets[MAX_OFFSETS];
+#endif
+
+attribute vec4 aCoord;
+attribute vec4 aTexCoord;
+attribute vec4 aNormal;
+attribute vec4 aColor;
+
+const float TEXCOORD_SCALE = 1.0 / 32767.0;
+
+void main() {
+    vec4 coord = uModel * vec4(aCoord.xyz, 1.0);
+    vColor = aColor * uColor;
+#ifdef CAUSTICS
+    float s = coord.x + coord.y + coord.z;
+    vColor.xyz *= abs(sin(s / 512.0 + uParam.x)) * 1.5 + 0.5;
+#endif
+#ifndef SPRITE
+    // Animated faces step through their group's frames four times a second,
+    // starting from the frame they were built with.
+    vec2 range = uAnimTexRanges[int(aTexCoord.z)];
+    float f = fract((aTexCoord.w + uParam.x * 4.0 - range.x) / range.y) * range.y;
+    vec2 offset = uAnimTexOffsets[int(range.x + f)];
+    vTexCoord = (aTexCoord.xy + offset) * TEXCOORD_SCALE;
+    vViewVec = uViewPos - coord.xyz;
+    vLightVec = uLightPos - coord.xyz;
+    vNormal = uModel * aNormal;
+#else
+    // Corner offsets lie in the camera's screen plane whatever the view.
+    vTexCoord = aTexCoord.xy * TEXCOORD_SCALE;
+    coord.xyz -= uViewInv[0].xyz * aTexCoord.z + uViewInv[1].xyz * aTexCoord.w;
+#endif
+    gl_Position = uViewProj * coord;
+}
+#else
+uniform sampler2D sDiffuse;
+#ifndef SPRITE
+uniform vec3 uAmbient;
+uniform vec4 uLightColor;
+#endif
+
+void main() {
+    vec4 color = texture2D(sDiffuse, vTexCoord);
+    if (color.w < 0.6) discard;
+    color *= vColor;
+#ifndef SPRITE
+    // Light in linear space; a normal with w = 1 takes the full light colour.
+    color.xyz = pow(abs(color.xyz), vec3(2.2));
+    vec3 n = normalize(vNormal.xyz);
+    vec3 l = normalize(vLightVec);
+    vec3 v = normalize(vViewVec);
+    float lum = dot(n, l);
+    float att = max(0.0, 1.0 - dot(vLightVec, vLightVec) / uLightColor.w);
+    vec3 light = uLightColor.xyz * max(vNormal.w, lum * att) + uAmbient;
+    light *= max(vNormal.w, dot(n, v) * 0.5 + 0.5);
+    color.xyz = pow(abs(color.xyz * light), vec3(1.0 / 2.2));
+#endif
+    float fog = clamp(1.0 / exp(gl_FragCoord.z / gl_FragCoord.w * 0.000025), 0.0, 1.0);
+    gl_FragColor = mix(vec4(0.0, 0.0, 0.0, 1.0), color, fog);
+}
+#endif
+)";

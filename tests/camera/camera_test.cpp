@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "app/globals.h"
+#include "app/input_state.h"
+#include "camera/camera.h"
+#include "entity/actor.h"
+#include "render/frame_matrices.h"
+#include "sound/listener.h"
+#include "tests/camera/camera_fixture.h"
+
+namespace {
+
+using namespace camfix;
+
+const vec3 kPivot{0, -768, 0};
+const vec3 kOwnerAt{5120, 0, 5120};
+
+vec3 facing(float rx, float ry) {
+    return {std::cos(rx) * std::sin(ry), -std::sin(rx), std::cos(rx) * std::cos(ry)};
+}
+
+float distance(vec3 a, vec3 b) { return length(a - b); }
+
+vec3 translation(const mat4& m) { return {m[12], m[13], m[14]}; }
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAppGlobals();
+        resetInputState();
+        resetFrameMatrices();
+        w = buildCameraWorld(cameraLevel());
+        ASSERT_TRUE(w);
+        owner = std::make_unique<Actor>(w.get(), kOwnerItem);
+    }
+
+    Camera& makeCamera(vec3 ownerRotation) {
+        owner->rotation = ownerRotation;
+        cam = std::make_unique<Camera>(w.get(), owner.get(), [] { return kPivot; });
+        w->activeCamera = cam.get();
+        return *cam;
+    }
+
+    void run(int steps, float dt) {
+        frameStep = dt;
+        for (int i = 0; i < steps; ++i) cam->update();
+    }
+
+    // Hands the camera one trigger action the way the player does: through
+    // the owner's trigger walk.
+    void trigger(uint16_t action, int32_t param, float timer) {
+        records.push_back(std::make_unique<TriggerAction[]>(2));
+        TriggerAction* r = records.back().get();
+        r[1] = {action, param, timer, nullptr};
+        r[0].next = &r[1];
+        owner->pendingTriggers = &r[0];
+        owner->processTriggers();
+        ASSERT_EQ(owner->pendingTriggers, nullptr) << "the camera takes every action";
+    }
+
+    vec3 spot(int32_t i) const {
+        const CameraSpot& s = w->level.cameraSpots[i];
+        return {float(s.x), float(s.y), float(s.z)};
+    }
+
+    std::unique_ptr<World> w;
+    std::unique_ptr<Actor> owner;
+    std::unique_ptr<Camera> cam;
+    std::vector<std::unique_ptr<TriggerAction[]>> records;
+};
+
+TEST_F(CameraTest, FollowConvergesBehindTheTarget) {
+    const vec3 rot{0.2f, 0.5f, 0};
+    Camera& c = makeCamera(rot);
+    vec3 dir = facing(rot.x, rot.y);
+    EXPECT_LT(distance(c.position, kOwnerAt - dir * 1024.0f), 0.01f) << "starts behind the owner";
+    EXPECT_EQ(c.getRoom(), kHallRoom);
+
+    vec3 wanted = kOwnerAt + kPivot - dir * 1280.0f;
+    const float dt = 1.0f / 30.0f;
+    run(1, dt);  // the start lies below the floor and is lifted onto it first
+    for (int i = 0; i < 5; ++i) {
+        vec3 before = c.position;
+        run(1, dt);
+        EXPECT_LT(distance(c.destination, wanted), 0.05f);
+        float ratio = distance(c.position, c.destination) / distance(before, c.destination);
+        EXPECT_NEAR(ratio, 1.0f - 2.0f * dt, 1e-4f) << "step " << i;
+    }
+    run(300, dt);
+    EXPECT_LT(distance(c.position, wanted), 0.05f);
+    EXPECT_FLOAT_EQ(c.rotation.x, rot.x);
+    EXPECT_FLOAT_EQ(c.rotation.y, rot.y);
+    EXPECT_EQ(c.target, kOwnerAt + kPivot);
+    EXPECT_EQ(std::memcmp(listenerMatrix.m, c.cameraMatrix.m, sizeof listenerMatrix.m), 0);
+    EXPECT_EQ(translation(listenerMatrix), c.position);
+    EXPECT_EQ(c.savedPosition, c.destination);
+}
+
+TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
+    struct Case {
+        const char* name;
+        bool rightButton;
+        vec2 drag;
+        vec2 stick;
+        int steps;
+        float wantPitch, wantYaw;
+    } cases[] = {
+        // Two updates each: a drag counts once, not once per update.
+        {"drag 100 pixels right", true, {100, 0}, {}, 2, 0.0f, 1.0f},
+        {"drag 50 pixels down", true, {0, 50}, {}, 2, -0.5f, 0.0f},
+        {"move without the button", false, {100, 50}, {}, 2, 0.0f, 0.0f},
+        {"stick fully right for a second", false, {}, {1, 0}, 30, 0.0f, 2.0f},
+        {"stick half up for a second", false, {}, {0, -0.5f}, 30, 1.0f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        resetInputState();
+        Camera& c = makeCamera({0, 0.25f, 0});
+        InputState.down[MouseRight] = k.rightButton;
+        InputState.mousePressPos[MouseRight - MouseLeft] = {200, 200};
+        InputState.mousePos = vec2{200, 200} + k.drag;
+        InputState.stickLeft = k.stick;
+        run(k.steps, 1.0f / 30.0f);
+        EXPECT_NEAR(c.angleOffset.x, k.wantPitch, 1e-5f);
+        EXPECT_NEAR(c.angleOffset.y, k.wantYaw, 1e-5f);
+        EXPECT_EQ(c.angleOffset.z, 0.0f);
+        EXPECT_FLOAT_EQ(c.rotation.y, 0.25f + c.angleOffset.y);
+    }
+}
+
+TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
+    Camera& c = makeCamera({0, 0.5f, 0});
+    run(400, 1.0f / 32.0f);
+    vec3 before = c.position;
+
+    trigger(ActionCamera, kAnnexSpot, 5.0f);
+    EXPECT_EQ(c.fixedCamera, kAnnexSpot);
+    EXPECT_EQ(c.getRoom(), kAnnexRoom);
+    EXPECT_EQ(c.savedPosition, before);
+
+    // 1/32 s steps add up to 5 s exactly.
+    for (int i = 0; i < 159; ++i) {
+        run(1, 1.0f / 32.0f);
+        ASSERT_EQ(c.position, spot(kAnnexSpot)) << "step " << i;
+        ASSERT_EQ(c.getRoom(), kAnnexRoom);
+    }
+    EXPECT_EQ(translation(listenerMatrix), spot(kAnnexSpot));
+    EXPECT_EQ(c.target, kOwnerAt + kPivot) << "looks at the owner's view point";
+
+    run(1, 1.0f / 32.0f);
+    EXPECT_EQ(c.fixedCamera, -1);
+    EXPECT_EQ(c.timer, 0.0f);
+    EXPECT_EQ(c.getRoom(), kHallRoom);
+    EXPECT_LT(distance(c.position, before), 1.0f) << "back where the trigger found it";
+}
+
+TEST_F(CameraTest, FixedCameraInTheSameRoomIsApproachedSmoothly) {
+    Camera& c = makeCamera({0, 0.5f, 0});
+    run(400, 1.0f / 32.0f);
+    vec3 before = c.position;
+
+    trigger(ActionCamera, kHallSpot, 1.0f);
+    run(1, 1.0f / 32.0f);
+    EXPECT_NEAR(distance(c.position, spot(kHallSpot)) / distance(before, spot(kHallSpot)),
+                1.0f - 2.0f / 32.0f, 1e-4f);
+    run(30, 1.0f / 32.0f);
+    vec3 held = c.position;
+    EXPECT_EQ(c.fixedCamera, kHallSpot);
+
+    run(1, 1.0f / 32.0f);
+    EXPECT_EQ(c.fixedCamera, -1);
+    EXPECT_GT(distance(c.position, before), 0.5f * distance(held, before)) << "no jump back";
+}
+
+TEST_F(CameraTest, LookAtWithoutTimerStaysAndEndsWithAPendingTimer) {
+    Camera& c = makeCamera({0, 0.5f, 0});
+    trigger(ActionCameraTarget, kLookItem, 0.0f);
+    run(900, 1.0f / 30.0f);
+    EXPECT_EQ(c.lookAtItem, kLookItem);
+    EXPECT_EQ(c.timer, 0.0f);
+    const Item& it = w->level.items[kLookItem];
+    vec3 target = kOwnerAt + kPivot;
+    vec3 toItem = normalize(vec3{float(it.x), float(it.y), float(it.z)} - target);
+    EXPECT_LT(distance(c.position, target - toItem * 1280.0f), 0.5f);
+    vec3 back{c.cameraMatrix[8], c.cameraMatrix[9], c.cameraMatrix[10]};
+    EXPECT_LT(distance(back, normalize(c.position - target)), 1e-5f) << "looks at the owner";
+
+    // A timer already pending ends the look-at with it.
+    trigger(ActionCamera, kHallSpot, 2.0f);
+    trigger(ActionCameraTarget, kLookItem, 0.0f);
+    EXPECT_EQ(c.timer, 2.0f);
+    run(63, 1.0f / 32.0f);
+    EXPECT_EQ(c.lookAtItem, kLookItem);
+    EXPECT_EQ(c.fixedCamera, kHallSpot);
+    EXPECT_EQ(c.target, (vec3{float(it.x), float(it.y), float(it.z)})) << "fixed: looks at the item";
+    run(1, 1.0f / 32.0f);
+    EXPECT_EQ(c.lookAtItem, -1);
+    EXPECT_EQ(c.fixedCamera, -1);
+}
+
+TEST_F(CameraTest, TriggerIndicesOutsideTheLevelAreIgnored) {
+    Camera& c = makeCamera({0, 0, 0});
+    trigger(ActionCamera, 2, 3.0f);                // two spots only
+    trigger(ActionCameraTarget, 1000, 0.0f);      // two Items plus the spare slots
+    trigger(ActionCamera, -1, 0.0f);
+    EXPECT_EQ(c.fixedCamera, -1);
+    EXPECT_EQ(c.lookAtItem, -1);
+    run(10, 1.0f / 30.0f);
+    EXPECT_EQ(c.getRoom(), kHallRoom);
+}
+
+TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
+    // Facing +z, 576 units from the wall row's edge: the eye is wanted 1280
+    // behind, which lies inside the wall row.
+    Camera& c = makeCamera({0, 0, 0});
+    owner->position = {5600, 0, 1600};
+    run(300, 1.0f / 30.0f);
+    EXPECT_GE(c.destination.z, float(kWallRowEnd));
+    EXPECT_LT(c.destination.z, float(kWallRowEnd + 256));
+    EXPECT_LT(distance(c.position, c.destination), 0.05f);
+    EXPECT_EQ(c.getRoom(), kHallRoom);
+}
+
+TEST_F(CameraTest, EyeTracksTheRoomThroughADoorway) {
+    // Facing west by the doorway: the eye is wanted 1280 to the east, in the
+    // east room.
+    Camera& c = makeCamera({0, -PI / 2, 0});
+    owner->position = {8700, 0, 7500};
+    run(300, 1.0f / 30.0f);
+    EXPECT_NEAR(c.position.x, 8700.0f + 1280.0f, 0.5f);
+    EXPECT_EQ(c.getRoom(), kEastRoom);
+}
+
+TEST_F(CameraTest, EyeIsKeptBetweenFloorAndCeiling) {
+    // Steep views: the wanted eye lies under the floor or over the ceiling.
+    struct Steep {
+        const char* name;
+        float pitch;
+        float ownerY;
+    } steep[] = {
+        {"looking down steeply", 1.2f, 0.0f},
+        {"looking up steeply from high", -1.4f, -3000.0f},
+    };
+    for (const Steep& k : steep) {
+        SCOPED_TRACE(k.name);
+        Camera& c = makeCamera({k.pitch, 0.5f, 0});
+        owner->position = {5120, k.ownerY, 5120};
+        frameStep = 1.0f / 30.0f;
+        for (int i = 0; i < 200; ++i) {
+            c.update();
+            ASSERT_LE(c.position.y, 0.0f) << i;
+            ASSERT_GE(c.position.y, float(kCeiling)) << i;
+        }
+    }
+
+    // An eye that has got past a bound with no room beyond is put on it.
+    struct Past {
+        const char* name;
+        float y;
+        float want;
+    } past[] = {
+        {"under the floor", 900.0f, 0.0f},
+        {"over the ceiling", -5500.0f, float(kCeiling)},
+    };
+    for (const Past& k : past) {
+        SCOPED_TRACE(k.name);
+        Camera& c = makeCamera({0, 0.5f, 0});
+        run(100, 1.0f / 30.0f);
+        c.position.y = k.y;
+        run(1, 1.0f / 30.0f);
+        EXPECT_EQ(c.position.y, k.want);
+        EXPECT_EQ(c.getRoom(), kHallRoom);
+    }
+}
+
+TEST_F(CameraTest, JumpBackGivesASideView) {
+    Camera& c = makeCamera({0, 0.5f, 0});
+    run(300, 1.0f / 30.0f);
+    vec3 saved = c.savedPosition;
+    vec3 dir = facing(0, 0.5f);
+    vec3 side = normalize(vec3{-dir.z, 0, dir.x});
+
+    owner->state = 25;
+    run(1, 1.0f / 30.0f);
+    EXPECT_EQ(c.savedPosition, saved) << "the side view is taken from where the eye was";
+    EXPECT_LT(distance(c.destination, saved + side * 2048.0f - vec3{0, 512, 0}), 0.5f);
+
+    owner->state = 0;
+    run(1, 1.0f / 30.0f);
+    EXPECT_EQ(c.savedPosition, c.destination);
+}
+
+TEST_F(CameraTest, ProjectionFollowsTheWindow) {
+    Camera& c = makeCamera({0, 0.5f, 0});
+    run(1, 1.0f / 30.0f);
+    struct Case {
+        int32_t width, height;
+        float aspect;
+    } cases[] = {
+        {1280, 720, 1280.0f / 720.0f},
+        {800, 800, 1.0f},
+        {0, 0, 1280.0f / 720.0f},  // minimised: keeps the designed shape
+        {640, 0, 1280.0f / 720.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.width << "x" << k.height);
+        windowWidth = k.width;
+        windowHeight = k.height;
+        Frustum narrowed;
+        c.frustum = &narrowed;  // as the room walk leaves it mid-frame
+        c.setupView();
+        EXPECT_NEAR(projMatrix[5], 1.3032254f, 1e-6f);
+        EXPECT_NEAR(projMatrix[0], projMatrix[5] / k.aspect, 1e-6f);
+        EXPECT_FLOAT_EQ(projMatrix[10], (128.0f + 102400.0f) / (128.0f - 102400.0f));
+        EXPECT_FLOAT_EQ(projMatrix[14], 2.0f * 102400.0f * 128.0f / (128.0f - 102400.0f));
+        EXPECT_EQ(projMatrix[11], -1.0f);
+        EXPECT_EQ(projMatrix[15], 0.0f);
+        EXPECT_EQ(std::memcmp(viewInvMatrix.m, c.cameraMatrix.m, sizeof viewInvMatrix.m), 0);
+        EXPECT_EQ(viewPosition, c.position);
+        ASSERT_NE(c.frustum, &narrowed);
+        EXPECT_EQ(c.frustum->eye, c.position);
+        EXPECT_EQ(c.frustum->planeCount, 5);
+        // The owner's view point is in view; a box behind the eye and off
+        // to the side is not.
+        vec3 t = c.target;
+        EXPECT_TRUE(c.frustum->isBoxVisible(t - vec3{10, 10, 10}, t + vec3{10, 10, 10}));
+        vec3 behind = c.position + (c.position - t) * 2.0f + vec3{3000, 0, 0};
+        EXPECT_FALSE(c.frustum->isBoxVisible(behind - vec3{10, 10, 10}, behind + vec3{10, 10, 10}));
+    }
+    mat4 product = multiply(viewMatrix, viewInvMatrix);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identity()[i], i < 12 ? 1e-5f : 1e-3f) << i;
+}
+
+TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
+    Camera* c = w->camera.get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(w->activeCamera, c);
+    EXPECT_EQ(c->owner, nullptr);
+    const vec3 centre{5120, -2048, 5120};
+    EXPECT_EQ(c->position, centre);
+
+    InputState.down[MouseRight] = true;
+    InputState.mousePos = {300, 0};
+    InputState.stickLeft = {1, 1};
+    TriggerAction head, fixed{ActionCamera, kAnnexSpot, 5.0f, nullptr};
+    head.next = &fixed;
+    c->pendingTriggers = &head;
+    c->processTriggers();
+    frameStep = 1.0f / 30.0f;
+    for (int i = 0; i < 60; ++i) w->updateActors();
+
+    EXPECT_EQ(c->position, centre);
+    EXPECT_EQ(c->getRoom(), kHallRoom);
+    vec3 back{listenerMatrix[8], listenerMatrix[9], listenerMatrix[10]};
+    EXPECT_EQ(back, (vec3{0, 0, -1})) << "looks along +z";
+    EXPECT_EQ(translation(listenerMatrix), centre);
+
+    windowWidth = 1280;
+    windowHeight = 720;
+    c->setupView();
+    EXPECT_TRUE(c->frustum->isBoxVisible(centre + vec3{-10, -10, 2000}, centre + vec3{10, 10, 2020}));
+    EXPECT_FALSE(c->frustum->isBoxVisible(centre + vec3{-10, -10, -2020}, centre + vec3{10, 10, -2000}));
+}
+
+TEST_F(CameraTest, WorldUpdatesItsCameraAfterTheItems) {
+    Camera* c = w->camera.get();
+    ASSERT_NE(c, nullptr);
+    for (float& e : listenerMatrix.m) e = 0.0f;
+    w->updateActors();
+    EXPECT_EQ(std::memcmp(listenerMatrix.m, c->cameraMatrix.m, sizeof listenerMatrix.m), 0);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "camera/trace.h"
+#include "level/floor.h"
+#include "tests/camera/camera_fixture.h"
+
+namespace {
+
+using namespace camfix;
+
+bool inOpenSpace(const LevelData& level, int32_t room, vec3 p) {
+    FloorSample s;
+    sampleFloor(level, room, int32_t(p.x), int32_t(p.z), s, false, NoRoom);
+    return s.ceiling <= int32_t(p.y) && int32_t(p.y) <= s.floor;
+}
+
+TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
+    LevelData level = cameraLevel();
+    struct Case {
+        const char* name;
+        vec3 from, to;
+        float lowZ, highZ;  // where the end may lie
+        float lowX, highX;
+    } cases[] = {
+        // Straight into the wall row: pushed back across the edge it came
+        // through, ending between that edge and 256 units beyond it.
+        {"into the wall row", {5600, -768, 1600}, {5600, -768, 320}, 1024, 1280, 5600, 5600},
+        {"into the wall row, another phase", {5600, -768, 1664}, {5600, -768, 384}, 1024, 1280,
+         5600, 5600},
+        // On a cell boundary the nearest edge leads sideways into the next
+        // wall cell: the march bends along the row but never ends in it.
+        {"along a cell boundary into the row", {5120, -768, 1600}, {5120, -768, 320}, 1024, 1600,
+         3800, 5120},
+        // Toward the lone wall sector from its low-x side: held outside it.
+        {"into a wall sector's side", {6900, -768, 5600}, {8780, -768, 5600}, 5600, 5600, 7936, 8192},
+        {"open space all the way", {5120, -768, 5120}, {5120, -768, 3840}, 3840, 3840, 5120, 5120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vec3 end = traceCameraPosition(level, kHallRoom, c.from, c.to);
+        EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+        EXPECT_GE(end.z, c.lowZ - 0.01f);
+        EXPECT_LE(end.z, c.highZ + 0.01f);
+        EXPECT_GE(end.x, c.lowX - 0.01f);
+        EXPECT_LE(end.x, c.highX + 0.01f);
+        EXPECT_EQ(end.y, c.from.y);
+    }
+}
+
+TEST(TraceCameraPosition, PassesThroughADoorwayIntoTheNextRoom) {
+    LevelData level = cameraLevel();
+    vec3 from{8700, -768, 7500}, to{11000, -768, 7500};
+    vec3 end = traceCameraPosition(level, kHallRoom, from, to);
+    EXPECT_NEAR(end.x, to.x, 0.05f) << "not pushed back at the doorway's wall cell";
+    EXPECT_EQ(end.z, to.z);
+    EXPECT_TRUE(inOpenSpace(level, kEastRoom, end));
+}
+
+TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
+    LevelData level = cameraLevel();
+    vec3 from{5120, -768, 5120};
+    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from), from);
+    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}), from);
+}
+
+TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
+    // A second hall stacked under the first, open to it where x < 3072 and
+    // z >= 4096.
+    LevelData level = cameraLevel();
+    Room below = level.rooms[0];
+    below.info = {0, 0, 4096, 0};
+    for (Sector& s : below.sectors) {
+        s = Sector{0, 0, NoRoom, 16, NoRoom, 0};
+    }
+    int32_t belowRoom = int32_t(level.rooms.size());
+    level.rooms.push_back(below);
+    for (int sx = 0; sx < 3; ++sx) {
+        for (int sz = 4; sz < 10; ++sz) {
+            level.rooms[0].sectors[size_t(sx) * 10 + sz].roomBelow = uint8_t(belowRoom);
+            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = kHallRoom;
+        }
+    }
+    vec3 from{2048, -768, 5120};
+    // Down through the opening: never pushed back, ends in the room below.
+    vec3 end = traceCameraPosition(level, kHallRoom, from, {2048, 1800, 5120});
+    EXPECT_EQ(end.x, from.x);
+    EXPECT_EQ(end.z, from.z);
+    EXPECT_NEAR(end.y, 1800.0f, 0.01f);
+    // Down where there is no opening: held above the solid floor.
+    end = traceCameraPosition(level, kHallRoom, {5120, -768, 5120}, {5120, 1800, 5120});
+    EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+    // Up from below through the same opening.
+    end = traceCameraPosition(level, belowRoom, {2048, 1800, 5120}, {2048, -768, 5120});
+    EXPECT_NEAR(end.y, -768.0f, 0.01f);
+    EXPECT_EQ(end.x, 2048.0f);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/loader.h"
+#include "tools/levelkit/builder.h"
+#include "tools/levelkit/writer.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the inspector with arguments (test-made names, no quotes inside).
+Outcome inspect(const std::vector<std::string>& args) {
+    std::string command = "'" KESTRUNE_LEVELINFO "'";
+    for (const auto& a : args) command += " '" + a + "'";
+    command += " >levelinfo.out 2>levelinfo.err";
+    int status = std::system(command.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp("levelinfo.out");
+    r.err = slurp("levelinfo.err");
+    return r;
+}
+
+LevelData twoRooms() {
+    LevelBuilder kit;
+    kit.addTile(materialTile({Material::Stone}));
+    kit.addObjectTexture(cellTexture(0, 0));
+    RoomGrid water = boxGrid(2048, 0, 4, 4, 0, -8);
+    water.flags = RoomFlagWater;
+    water.ambient = 1200;
+    int32_t a = kit.addRoom(boxGrid(0, 0, 4, 4, 0, -8));
+    int32_t b = kit.addRoom(water);
+    kit.connect(a, b);
+    kit.addLight(a, 1500, -1000, 1500, 4000, 2048);
+    kit.addItem(0, a, 1500, 0, 1500);
+    kit.addItem(0, b, 3500, 0, 1500);
+    kit.addSound(3, toneWave({22050, 16, 1}, 440, 0.01), 30000);
+    return kit.build();
+}
+
+void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(LevelInfo, JsonListsEveryBlockInOrderAndEachRoom) {
+    LevelData level = twoRooms();
+    write("two_rooms.phd", writeLevel(level));
+    Outcome r = inspect({"--json", "two_rooms.phd"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    const char* keys[] = {"version", "tiles", "rooms", "floorData", "meshData", "meshOffsets",
+                          "animations", "stateChanges", "animRanges", "animCommands", "meshTree",
+                          "frameData", "models", "staticMeshes", "objectTextures",
+                          "spriteTextures", "spriteSequences", "cameraSpots", "animTextureData",
+                          "items", "soundInfos", "sampleData", "sampleOffsets", "roomList"};
+    size_t at = 0;
+    for (const char* k : keys) {
+        std::string key = std::string(1, '"').append(k).append("\": ");
+        size_t found = r.out.find(key, at);
+        ASSERT_NE(found, std::string::npos) << k << " missing or out of order";
+        at = found;
+    }
+    EXPECT_EQ(r.out.front(), '{');
+    EXPECT_NE(r.out.find("\"tiles\": 1, \"rooms\": 2, "), std::string::npos);
+    EXPECT_NE(r.out.find("\"items\": 2, "), std::string::npos);  // not the 66 slots
+    EXPECT_NE(r.out.find("\"floorData\": " + std::to_string(level.floorData.size()) + ", "),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"sampleData\": " + std::to_string(level.sampleData.size()) + ", "),
+              std::string::npos);
+    std::string room1 = "{\"x\": 2048, \"z\": 0, \"yBottom\": 0, \"yTop\": -2048, \"vertices\": " +
+                        std::to_string(level.rooms[1].vertices.size()) +
+                        ", \"quads\": " + std::to_string(level.rooms[1].quads.size()) +
+                        ", \"triangles\": 0, \"sprites\": 0, \"portals\": 1, \"xSectors\": 4, "
+                        "\"zSectors\": 4, \"ambient\": 1200, \"lights\": 0, \"statics\": 0, "
+                        "\"flags\": 1}";
+    EXPECT_NE(r.out.find(room1), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"lights\": 1"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "]}\n");
+
+    Outcome text = inspect({"two_rooms.phd"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("2 rooms"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("2 items"), std::string::npos);
+    EXPECT_NE(text.out.find("water"), std::string::npos);
+}
+
+TEST(LevelInfo, DamagedAndMissingFilesFailWithTheLoadersLine) {
+    LevelData level = twoRooms();
+    std::vector<uint8_t> bytes = writeLevel(level);
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    LevelData bad = level;
+    bad.rooms[0].portals[0].adjoiningRoom = 40;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"cut.phd", cut}, {"bad_portal.phd", writeLevel(bad)}};
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        Reader reader = memoryReader(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        LevelData l;
+        LevelError error;
+        ASSERT_FALSE(loadLevel(l, reader, error)) << c.name;
+        for (bool json : {false, true}) {
+            Outcome r = json ? inspect({"--json", c.name}) : inspect({c.name});
+            EXPECT_EQ(r.exitCode, 1) << c.name;
+            EXPECT_EQ(r.err, formatLevelError(c.name, error) + "\n");
+            EXPECT_TRUE(r.out.empty()) << c.name;
+        }
+    }
+    Outcome missing = inspect({"no_such_level.phd"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "Kestrune: no_such_level.phd: the file cannot be opened\n");
+}
+
+TEST(LevelInfo, BadArgumentsPrintUsage) {
+    write("two_rooms.phd", writeLevel(twoRooms()));
+    const std::vector<std::string> cases[] = {
+        {}, {"--json"}, {"--yaml", "two_rooms.phd"}, {"two_rooms.phd", "two_rooms.phd"},
+        {"--json", "--json", "two_rooms.phd"}};
+    for (const auto& args : cases) {
+        Outcome r = inspect(args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_EQ(r.err, "usage: kestrune-levelinfo [--json] FILE\n");
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "core/math.h"
+#include "objects/effect.h"
+#include "objects/projectile.h"
+#include "tests/entity/actor_fixture.h"
+
+namespace {
+
+TEST(Projectile, SpeedWordIsFractionUnderSignedInteger) {
+    struct Case {
+        int32_t word;
+        float speed;
+    } cases[] = {
+        {100 << 16, 100.0f},
+        {(3 << 16) | 0xFFFF, 4.0f},
+        {static_cast<int32_t>(0xFFFF0000u), -1.0f},
+        {0x8000, 32768.0f / 65535.0f},
+    };
+    for (const Case& c : cases) {
+        Animation a;
+        a.speed = c.word;
+        EXPECT_FLOAT_EQ(animationSpeed(a), c.speed) << c.word;
+    }
+}
+
+struct Flight {
+    std::unique_ptr<World> w;
+    int32_t index = -1;
+    ProjectileActor* shot = nullptr;
+
+    Flight(int32_t x, int32_t y, int32_t z, uint16_t angle, const LevelData& level = actorLevel()) {
+        resetAppGlobals();
+        frameStep = 1.0f / 30.0f;
+        w = buildFixtureWorld(level);
+        index = w->spawnItem(39, 0, x, y, z, static_cast<int16_t>(angle), 0);
+        shot = static_cast<ProjectileActor*>(
+            w->setActor(index, std::make_unique<ProjectileActor>(w.get(), index)));
+    }
+};
+
+TEST(Projectile, StartedInSolidSpaceFliesUntilInsideThenStopsShortAtTheWall) {
+    Flight f(1000, -1000, -700, 0);  // outside the room, heading +z into it
+    ASSERT_TRUE(f.shot);
+    const float speed = animationSpeed(f.w->level.animations[AnimFly]);
+    int steps = 0;
+    bool wasInside = false;
+    float lastZ = 0;
+    while (f.w->level.items[f.index].actor) {
+        lastZ = f.shot->position.z;
+        f.w->updateActors();
+        ++steps;
+        ASSERT_LT(steps, 200);
+        if (!f.w->level.items[f.index].actor) break;
+        EXPECT_NEAR(f.shot->position.z, lastZ + speed, 1e-2);
+        EXPECT_EQ(f.shot->item().z, static_cast<int32_t>(f.shot->position.z));
+        if (f.shot->position.z < 0) {
+            EXPECT_TRUE(f.shot->notYetInside);
+        }
+        if (!f.shot->notYetInside) wasInside = true;
+    }
+    EXPECT_TRUE(wasInside);
+    EXPECT_EQ(f.w->level.items[f.index].type, -1);
+    float endZ = lastZ + speed;
+    EXPECT_GT(endZ, 4096.0f);
+    EXPECT_LE(lastZ, 4096.0f);
+
+    // The impact: type 164 in the next free slot, 64 short, one random sprite.
+    const Item* impact = nullptr;
+    for (const Item& it : f.w->level.items)
+        if (it.type == 164) impact = &it;
+    ASSERT_TRUE(impact);
+    EXPECT_EQ(impact->x, 1000);
+    EXPECT_EQ(impact->y, -1000);
+    EXPECT_NEAR(impact->z, endZ - 64.0f, 1.0f);
+    auto* e = dynamic_cast<EffectActor*>(impact->actor);
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->playsSequence);
+    EXPECT_LT(e->spriteFrame, 3);
+}
+
+TEST(Projectile, LeavesByTheWallItHeadsFor) {
+    Flight f(3000, -100, 2000, 16384);  // heading +x
+    ASSERT_TRUE(f.shot);
+    f.w->updateActors();
+    EXPECT_FALSE(f.shot->notYetInside);
+    int steps = 1;
+    while (f.w->level.items[f.index].actor && steps < 100) {
+        f.w->updateActors();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 11) << "3000 + 11 x 100.5 passes 4096";
+}
+
+TEST(Projectile, EndsAtARaisedFloor) {
+    LevelData l = actorLevel();
+    l.rooms[0].sectors[2 * 4 + 2].floor = -4;  // sector (2, 2): floor at -1024
+    Flight f(2500, -500, 1000, 0, l);           // heading +z at height -500
+    ASSERT_TRUE(f.shot);
+    int steps = 0;
+    while (f.w->level.items[f.index].actor && steps < 100) {
+        f.w->updateActors();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 11) << "1000 + 11 x 100.5 reaches z 2048";
+    bool impact = false;
+    for (const Item& it : f.w->level.items) impact |= it.type == 164;
+    EXPECT_TRUE(impact);
+}
+
+TEST(Projectile, BelowTheFloorCountsAsSolid) {
+    Flight f(2000, 300, 2000, 0);  // inside the grid, under the floor
+    ASSERT_TRUE(f.shot);
+    for (int i = 0; i < 5; ++i) f.w->updateActors();
+    EXPECT_TRUE(f.shot->notYetInside);
+    EXPECT_NE(f.w->level.items[f.index].actor, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Drives the SDL backend for the tests: a real window under SDL's offscreen
+// video driver, real SDL events pushed into SDL's queue and dispatched the
+// way the main loop does, and a virtual joystick 0. Kept apart from the test
+// files because SDL's headers and the math header cannot share a file.
+#pragma once
+#include <cstdint>
+
+bool startSdl();  // offscreen video and the joystick subsystem; false with a message printed
+void stopSdl();
+
+bool openWindow(int width, int height);
+void closeWindow();
+
+// An SDL key symbol by its SDL name ("Left Shift", "F10", "W").
+int32_t sdlKeyNamed(const char* name);
+uint32_t virtualKeyForSdlKey(int32_t key);
+
+void pushKey(int32_t key, bool down, bool altHeld, bool repeat = false);
+void pushButton(int button, bool down, int clicks, int x, int y);  // 1 left, 2 middle, 3 right
+void pushMotion(int x, int y);
+void pushFocus(bool gained);
+void pushQuit();
+void resizeWindow(int width, int height);
+void pumpEvents();  // every queued event through the backend's dispatch
+
+bool quitPosted();
+bool isFullScreen();
+void windowSize(int& width, int& height);
+
+bool attachJoystick(int axes, int buttons, int hats);
+void setJoystickAxis(int axis, int16_t value);
+void setJoystickHat(uint8_t hat);
+void setJoystickButton(int button, bool down);
+void detachJoystick();
+void probeTheJoystick();
+void pollTheJoystick();
+
+uint32_t povForHat(uint8_t hat);
+enum : uint8_t {
+    HatCentred = 0, HatUp = 1, HatRight = 2, HatDown = 4, HatLeft = 8,
+};

@@ -1,0 +1,219 @@
+// Walking, running, steps, walls and climbs from standing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/player/player_fixture.h"
+
+namespace {
+
+constexpr int32_t RoomXSectors = 3, RoomZSectors = 8;
+constexpr int32_t StartX = 1536;     // middle of sector column 1
+constexpr int32_t EdgeZ = 3 * 1024;  // where sector row 3 begins
+
+// A long room along +z whose sector row 3 (and beyond) has floor byte
+// `ahead`, optionally with a floor slope word.
+PlayerLevel corridor(int8_t ahead, uint16_t slope = 0) {
+    PlayerLevel p;
+    Room r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
+    uint16_t fd = slope ? p.addFloorData({static_cast<uint16_t>(FloorSlope | FloorEndBit), slope}) : 0;
+    for (int32_t sz = 3; sz < RoomZSectors; ++sz) {
+        sectorAt(r, 1, sz).floor = ahead;
+        sectorAt(r, 1, sz).floorIndex = fd;
+    }
+    p.level.rooms = {r};
+    return p;
+}
+
+PlayerLevel withPlayerAt(PlayerLevel p, int32_t z, uint16_t angle = 0) {
+    p.addItem(0, 0, StartX, 0, z, angle);
+    return p;
+}
+
+TEST(PlayerGround, StandingStillStaysPut) {
+    PlayerScenario s(withPlayerAt(corridor(0), 1536));
+    s.steps(20);
+    EXPECT_EQ(s.item().x, StartX);
+    EXPECT_EQ(s.item().y, 0);
+    EXPECT_EQ(s.item().z, 1536);
+    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().footing, FootingGround);
+    EXPECT_EQ(s.player().velocity, vec3{});
+}
+
+TEST(PlayerGround, HoldingForwardRunsAtTheAnimationSpeed) {
+    PlayerScenario s(withPlayerAt(corridor(0), 1024));
+    s.step({KeyW});
+    EXPECT_EQ(s.player().state, 1);
+    EXPECT_EQ(s.player().animIndex, AnimRun);
+    EXPECT_EQ(s.item().z, 1024 + RunSpeed);
+    s.steps(9, {KeyW});
+    EXPECT_EQ(s.item().z, 1024 + 10 * RunSpeed);
+    EXPECT_EQ(s.item().x, StartX);
+    EXPECT_EQ(s.item().y, 0);
+    // Letting go stands the player up and stops it.
+    s.step();
+    EXPECT_EQ(s.player().state, 2);
+    int32_t z = s.item().z;
+    s.steps(5);
+    EXPECT_EQ(s.item().z, z);
+}
+
+TEST(PlayerGround, WalkingBackUsesTheBackwardHeading) {
+    PlayerScenario s(withPlayerAt(corridor(0), 2048));
+    s.steps(3, {KeyS, KeyShift});
+    EXPECT_EQ(s.player().state, 16);
+    EXPECT_NEAR(s.player().moveAngle, PI, 1e-6);
+    EXPECT_EQ(s.item().z, 2048 - 3 * 10);
+}
+
+TEST(PlayerGround, WalkingOffAStepDropsOntoTheLowerFloorAtOnce) {
+    // Start 5 walk steps short of the edge.
+    PlayerScenario s(withPlayerAt(corridor(1), EdgeZ - 5 * WalkSpeed - 10));
+    s.steps(5, {KeyW, KeyShift});
+    EXPECT_EQ(s.item().y, 0);
+    s.step({KeyW, KeyShift});
+    EXPECT_TRUE(s.player().animIndex == 59 || s.player().animIndex == 60) << s.player().animIndex;
+    EXPECT_EQ(s.item().y, 256);
+    EXPECT_EQ(s.player().footing, FootingGround);
+}
+
+TEST(PlayerGround, RunningOffAStepSinksTowardsTheLowerFloor) {
+    PlayerScenario s(withPlayerAt(corridor(1), EdgeZ - 3 * RunSpeed - 10));
+    s.steps(3, {KeyW});
+    ASSERT_EQ(s.item().y, 0);
+    // 2048 units per second: 68.27 per step until the floor is reached.
+    const int32_t expected[] = {68, 136, 204, 256, 256};
+    for (int32_t y : expected) {
+        s.step({KeyW});
+        EXPECT_EQ(s.item().y, y);
+        EXPECT_EQ(s.player().footing, FootingGround);
+        EXPECT_EQ(s.player().state, 1);
+    }
+}
+
+TEST(PlayerGround, WalkingIntoAStepUpClimbsIt) {
+    PlayerScenario s(withPlayerAt(corridor(-1), EdgeZ - 5 * WalkSpeed - 10));
+    s.steps(6, {KeyW, KeyShift});
+    EXPECT_TRUE(s.player().animIndex == 57 || s.player().animIndex == 58) << s.player().animIndex;
+    EXPECT_EQ(s.item().y, -256);
+    EXPECT_GE(s.item().z, EdgeZ);
+}
+
+TEST(PlayerGround, AStepTooHighBlocksTheWalk) {
+    const int32_t startZ = EdgeZ - 5 * WalkSpeed - 10;
+    PlayerScenario s(withPlayerAt(corridor(-2), startZ));
+    s.steps(5, {KeyW, KeyShift});
+    int32_t z = s.item().z;
+    s.step({KeyW, KeyShift});
+    EXPECT_EQ(s.player().animIndex, 11);
+    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.item().z, z);
+    EXPECT_EQ(s.item().y, 0);
+    EXPECT_EQ(s.player().velocity.x, 0.0f);
+    EXPECT_EQ(s.player().velocity.z, 0.0f);
+}
+
+TEST(PlayerGround, ASideStepIsBlockedByAStepAHalfSectorHigh) {
+    // Step right (heading +z, moving -x) towards column 0, raised 256.
+    PlayerLevel p;
+    Room r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
+    for (int32_t sz = 0; sz < RoomZSectors; ++sz) sectorAt(r, 0, sz).floor = -1;
+    p.level.rooms = {r};
+    // Facing -z so that stepping right moves towards -x.
+    p.addItem(0, 0, 1024 + 15, 0, 2048, 32768);
+    PlayerScenario s(p);
+    s.steps(2, {KeyD, KeyShift});
+    EXPECT_EQ(s.player().animIndex, 11);
+    EXPECT_EQ(s.item().x, 1024 + 15 - 10);  // one step, then blocked
+    EXPECT_EQ(s.item().y, 0);
+}
+
+struct WallCase {
+    const char* name;
+    int32_t stepsBeforeWall;  // run steps that still move freely
+    int32_t anim;
+};
+
+class PlayerWall : public testing::TestWithParam<WallCase> {};
+
+TEST_P(PlayerWall, RunningIntoAHighWallStopsWithTheBumpOfItsHalf) {
+    const WallCase& c = GetParam();
+    // The run cycle has 20 frames: the first half ends before frame 9.
+    PlayerScenario s(withPlayerAt(corridor(-3), EdgeZ - c.stepsBeforeWall * RunSpeed - 20));
+    s.steps(c.stepsBeforeWall, {KeyW});
+    int32_t z = s.item().z;
+    s.step({KeyW});
+    EXPECT_EQ(s.player().animIndex, c.anim) << c.name;
+    EXPECT_EQ(s.item().z, z);
+    EXPECT_EQ(s.player().velocity.x, 0.0f);
+    EXPECT_EQ(s.player().velocity.z, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, PlayerWall,
+                         testing::Values(WallCase{"early in the cycle", 2, 53},
+                                         WallCase{"late in the cycle", 12, 54}));
+
+struct ClimbCase {
+    const char* name;
+    int8_t ledge;     // floor byte of the ledge sector
+    uint16_t slope;   // floor slope word that lowers it along +z
+    int32_t playerZ;  // so that 64 ahead falls on the chosen ledge height
+    int32_t rise;     // the ledge height above the feet there
+    int32_t anim;     // -1: no climb, the player runs
+    int32_t feetY;
+};
+
+class PlayerClimb : public testing::TestWithParam<ClimbCase> {};
+
+TEST_P(PlayerClimb, ActionAndForwardFromStandingPicksTheClimbForTheHeight) {
+    const ClimbCase& c = GetParam();
+    PlayerScenario s(withPlayerAt(corridor(c.ledge, c.slope), c.playerZ));
+    FloorSample ahead;
+    sampleFloor(s.level(), 0, StartX, c.playerZ + 64, ahead, true, NoRoom);
+    ASSERT_EQ(-ahead.floor, c.rise) << c.name;
+    if (c.anim < 0) {
+        s.player().input = InputAction | InputForward;
+        EXPECT_EQ(s.player().stateForGround(), 1) << c.name;
+        EXPECT_EQ(s.player().animIndex, AnimStand) << c.name;
+        return;
+    }
+    s.step({KeyE, KeyW});
+    EXPECT_EQ(s.player().animIndex, c.anim) << c.name;
+    EXPECT_EQ(s.item().y, c.feetY) << c.name;
+    EXPECT_EQ(s.player().rotation.y, 0.0f) << c.name;  // faces the sector edge ahead
+}
+
+// Slope words: high byte the z slope. -1 lowers the floor by dz / 4 along +z,
+// -3 by 3 dz / 4, -5 by 5 dz / 4.
+INSTANTIATE_TEST_SUITE_P(
+    Heights, PlayerClimb,
+    testing::Values(ClimbCase{"500 above", -2, 0xFF00, EdgeZ + 48 - 64, 500, 50, -500 + 512},
+                    ClimbCase{"700 above", -3, 0xFB00, EdgeZ + 54 - 64, 700, 42, -700 + 768},
+                    ClimbCase{"1500 above", -6, 0xFD00, EdgeZ + 48 - 64, 1500, 26, 0},
+                    ClimbCase{"256 is too low", -1, 0, EdgeZ - 32, 256, -1, 0},
+                    ClimbCase{"2048 is too high", -8, 0, EdgeZ - 32, 2048, -1, 0}));
+
+TEST(PlayerGround, RunningWithLeftHeldLeansAndTurns) {
+    PlayerScenario s(withPlayerAt(corridor(0), 1024));
+    s.step({KeyW});
+    ASSERT_EQ(s.player().state, 1);
+    s.steps(30, {KeyW, KeyA});
+    EXPECT_EQ(s.player().rotation.z, -PI / 18.0f);
+    // pi radians per second, from heading 0, wrapped into [0, 2pi).
+    EXPECT_NEAR(s.player().rotation.y, PI, 1e-4);
+    vec3 v = s.player().velocity;
+    EXPECT_NEAR(v.x, std::sin(s.player().moveAngle) * RunSpeed, 1e-3);
+    EXPECT_NEAR(v.z, std::cos(s.player().moveAngle) * RunSpeed, 1e-3);
+    // Letting go of the turn lets the lean decay.
+    s.steps(10, {KeyW});
+    EXPECT_GT(s.player().rotation.z, -PI / 18.0f / 10.0f);
+}
+
+TEST(PlayerGround, ForwardAndBackTogetherStartTheirOwnAnimation) {
+    PlayerScenario s(withPlayerAt(corridor(0), 1024));
+    s.step({KeyW, KeyS});
+    EXPECT_EQ(s.player().animIndex, 146);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// Picking up Items, and the switch, key and plain triggers under the player.
+#include <gtest/gtest.h>
+
+#include "tests/player/player_fixture.h"
+
+namespace {
+
+// A dry room 0 and a water room 1 side by side (not joined), each 3 x 3.
+PlayerLevel interactionLevel() {
+    PlayerLevel p;
+    p.level.rooms = {makeRoom(0, 0, 3, 3, 0, -8), makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater)};
+    return p;
+}
+
+struct PickupCase {
+    const char* name;
+    int16_t room;
+    int32_t footing;
+    int32_t anim;
+    int32_t playerY;
+    int32_t dx, dz;  // the Item's offset from the player
+    int16_t type;
+    bool picked;
+    int32_t vanishFrame;
+    vec3 playerAt;  // relative to the player's start
+};
+
+class PlayerPickup : public testing::TestWithParam<PickupCase> {};
+
+TEST_P(PlayerPickup, ActionAloneNextToAnItemPicksItUp) {
+    const PickupCase& c = GetParam();
+    PlayerLevel level = interactionLevel();
+    const int32_t x0 = c.room == 1 ? 8192 + 1536 : 1536, z0 = 1536;
+    level.addItem(0, c.room, x0, c.playerY, z0);
+    int32_t target = level.addItem(c.type, c.room, x0 + c.dx, c.playerY, z0 + c.dz);
+    PlayerScenario s(level, c.anim, c.footing);
+    PlayerActor& p = s.player();
+    Item& it = s.level().items[target];
+
+    s.step({KeyE});
+    if (!c.picked) {
+        EXPECT_NE(p.state, 39) << c.name;
+        EXPECT_EQ(s.item().x, x0) << c.name;
+        s.steps(60);
+        EXPECT_FALSE(it.flags & ItemFlagHidden) << c.name;
+        return;
+    }
+    EXPECT_EQ(p.state, 39) << c.name;
+    EXPECT_EQ(p.interactionItem, target) << c.name;
+    EXPECT_EQ(s.item().x, x0 + static_cast<int32_t>(c.playerAt.x)) << c.name;
+    EXPECT_EQ(s.item().y, c.playerY + static_cast<int32_t>(c.playerAt.y)) << c.name;
+    EXPECT_EQ(s.item().z, z0 + static_cast<int32_t>(c.playerAt.z)) << c.name;
+    int32_t guard = 0;
+    while (!(it.flags & ItemFlagHidden) && guard++ < 70) s.step();
+    ASSERT_TRUE(it.flags & ItemFlagHidden) << c.name;
+    EXPECT_EQ(static_cast<int32_t>(p.animTime * 30.0f), c.vanishFrame) << c.name;
+    // A collected Item cannot be picked up again.
+    p.input = InputAction;
+    EXPECT_FALSE(p.pickUp()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerPickup,
+    testing::Values(
+        PickupCase{"on the ground", 0, FootingGround, AnimStand, 0, 100, 50, 84, true, 40,
+                   {100, 0, 50}},
+        PickupCase{"under water, 256 back and up", 1, FootingUnderwater, AnimTread, 1000, 100, 50,
+                   143, true, 16, {100, -256, 50 - 256}},
+        PickupCase{"at the edge of reach", 0, FootingGround, AnimStand, 0, -256, 256, 110, true, 40,
+                   {-256, 0, 256}},
+        PickupCase{"out of reach", 0, FootingGround, AnimStand, 0, 257, 0, 84, false, 0, {}},
+        PickupCase{"not a pickup type", 0, FootingGround, AnimStand, 0, 10, 0, 88, false, 0, {}}));
+
+// A sector (1, 1) of room 0 with a trigger under the player.
+struct TriggerLevel {
+    PlayerLevel level = interactionLevel();
+    explicit TriggerLevel(std::initializer_list<uint16_t> trigger) {
+        sectorAt(level.level.rooms[0], 1, 1).floorIndex = level.addFloorData(trigger);
+    }
+};
+
+constexpr uint16_t Degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
+
+struct SwitchCase {
+    const char* name;
+    uint16_t playerAngle;
+    bool fires;
+};
+
+class PlayerSwitch : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(PlayerSwitch, ASwitchTriggerFiresOnlyWhenFacingTheSwitch) {
+    const SwitchCase& c = GetParam();
+    // Switch trigger, timer 0, one action: Item 1 (the switch).
+    TriggerLevel t({0x8000 | (2 << 8) | FloorTrigger, 0x0000, 0x8001});
+    t.level.addItem(0, 0, 1536, 0, 1800, c.playerAngle);
+    t.level.addItem(55, 0, 1536, 0, 1100, 0);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    Item& sw = s.level().items[1];
+    s.step({KeyE});
+    if (!c.fires) {
+        EXPECT_EQ(p.state, 2) << c.name;
+        EXPECT_EQ(s.item().z, 1800) << c.name;
+        EXPECT_EQ(s.item().angle, c.playerAngle) << c.name;
+        EXPECT_EQ(sw.flags & ItemFlagActivation, 0) << c.name;
+        return;
+    }
+    EXPECT_EQ(p.state, 40) << c.name;
+    // In front of the switch, facing its way, 384 out on the ground.
+    EXPECT_EQ(s.item().x, 1536) << c.name;
+    EXPECT_EQ(s.item().z, 1100 + 384) << c.name;
+    EXPECT_EQ(s.item().angle, 0) << c.name;
+    EXPECT_EQ(p.velocity, vec3{}) << c.name;
+    EXPECT_NE(sw.flags & ItemFlagActivation, 0) << c.name;  // the list reached the switch
+    EXPECT_EQ(p.pendingTriggers, nullptr) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, PlayerSwitch,
+                         testing::Values(SwitchCase{"40 degrees off", Degrees(40), true},
+                                         SwitchCase{"40 degrees the other way", Degrees(-40 + 360), true},
+                                         SwitchCase{"50 degrees off", Degrees(50), false}));
+
+TEST(PlayerTrigger, ASwitchNeedsTheActionControl) {
+    TriggerLevel t({0x8000 | (2 << 8) | FloorTrigger, 0x0000, 0x8001});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    t.level.addItem(55, 0, 1536, 0, 1100, 0);
+    PlayerScenario s(t.level);
+    s.steps(3);
+    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.item().z, 1800);
+}
+
+TEST(PlayerTrigger, AKeyListWaitsForTheEndOfTheKeyAnimation) {
+    // Key trigger: the key hole (Item 1), then the door (Item 2).
+    TriggerLevel t({0x8000 | (3 << 8) | FloorTrigger, 0x0000, 0x0001, 0x8002});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    t.level.addItem(137, 0, 1536, 0, 1100, 0);
+    t.level.addItem(57, 0, 2048, 0, 512, 0);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    Item& door = s.level().items[2];
+    s.step({KeyE});
+    EXPECT_EQ(p.state, 42);
+    EXPECT_EQ(s.item().z, 1100 + 384);
+    ASSERT_EQ(p.pendingTriggers, &p.triggerHead);
+    ASSERT_EQ(p.triggerHead.next, &p.triggerRecords[0]);
+    EXPECT_EQ(p.triggerRecords[0].action, ActionItem);
+    EXPECT_EQ(p.triggerRecords[0].param, 2);
+    EXPECT_EQ(p.triggerRecords[0].next, nullptr);
+    s.steps(20);
+    EXPECT_EQ(p.pendingTriggers, &p.triggerHead);
+    EXPECT_EQ(door.flags & ItemFlagActivation, 0);
+    int32_t guard = 0;
+    while (p.state == 42 && guard++ < 40) s.step();
+    EXPECT_EQ(p.pendingTriggers, nullptr);
+    EXPECT_NE(door.flags & ItemFlagActivation, 0);
+}
+
+TEST(PlayerTrigger, ActionWordsBecomeRecordsWithTheirTimers) {
+    // Plain trigger, timer 7: [flag 3] [camera 2, extra word with timer 5].
+    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0007, (ActionFlag << 10) | 3,
+                    (ActionCamera << 10) | 2, 0x8005});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    s.step();
+    const TriggerAction* r = p.triggerHead.next;
+    ASSERT_EQ(r, &p.triggerRecords[0]);
+    EXPECT_EQ(r->action, ActionFlag);
+    EXPECT_EQ(r->param, 3);
+    EXPECT_EQ(r->timer, 7.0f);
+    ASSERT_EQ(r->next, &p.triggerRecords[1]);
+    EXPECT_EQ(r->next->action, ActionCamera);
+    EXPECT_EQ(r->next->param, 2);
+    EXPECT_EQ(r->next->timer, 5.0f);
+    EXPECT_EQ(r->next->next, nullptr);
+    EXPECT_EQ(s.level().triggerFlags[3], 1);
+}
+
+TEST(PlayerTrigger, AFirstTargetBeyondTheItemsDoesNothing) {
+    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0000, 0x8000 | 1000});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    s.steps(3);
+    EXPECT_EQ(p.triggerHead.next, nullptr);
+    EXPECT_EQ(p.pendingTriggers, nullptr);
+    EXPECT_EQ(p.state, 2);
+}
+
+TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
+    const struct {
+        uint16_t targetFlags;
+        bool fires;
+    } cases[] = {{0, true}, {0x3E00, false}};
+    for (const auto& c : cases) {
+        // Once bit set; the list: Item 1, then flag 5.
+        TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0100, 0x0001, 0x8000 | (ActionFlag << 10) | 5});
+        t.level.addItem(0, 0, 1536, 0, 1800);
+        t.level.addItem(6, 0, 512, 0, 512, 0, c.targetFlags);  // a looping actor
+        PlayerScenario s(t.level);
+        s.step();
+        EXPECT_EQ(s.player().triggerHead.next != nullptr, c.fires) << c.targetFlags;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
+    // The camera word itself ends the trigger: there is no extra word.
+    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0009, (ActionFlag << 10) | 1,
+                    0x8000 | (ActionCamera << 10) | 4});
+    t.level.addItem(0, 0, 1536, 0, 1800);
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    s.step();
+    ASSERT_EQ(p.triggerHead.next, &p.triggerRecords[0]);
+    EXPECT_EQ(p.triggerRecords[0].timer, 9.0f);
+    ASSERT_EQ(p.triggerRecords[0].next, &p.triggerRecords[1]);
+    EXPECT_EQ(p.triggerRecords[1].action, ActionCamera);
+    EXPECT_EQ(p.triggerRecords[1].param, 4);
+    EXPECT_EQ(p.triggerRecords[1].timer, 0.0f);
+    EXPECT_EQ(p.triggerRecords[1].next, nullptr);
+}
+
+TEST(PlayerTrigger, APickUpPoseBeforeAnyPickUpHidesNothing) {
+    PlayerLevel level = interactionLevel();
+    level.addItem(0, 0, 1536, 0, 1536);
+    level.addItem(84, 0, 1536, 0, 1536);
+    PlayerScenario s(level, AnimPickUp);
+    s.steps(50);
+    for (const Item& it : s.level().items) EXPECT_FALSE(it.flags & ItemFlagHidden);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "camera/camera.h"
+#include "render/draw.h"
+#include "tests/render/fixtures.h"
+#include "tests/render/gl_context.h"
+#include "tests/render/scene.h"
+
+namespace {
+
+// The whole picture as the main loop makes it: clear, viewport and blending,
+// then the camera's view and the room walk from the camera's room. A level
+// without a player has the camera look along +z from the middle of room 0,
+// so its floor fills the lower part of the picture.
+TEST(DrawFrame, DrawsFromTheCamera) {
+    LevelData l = baseLevel();
+    l.rooms[0] = emptyRoom(0, 0, 4, 8, 0, 2048);
+    addFloor(l.rooms[0], 0, 0);
+    auto w = gpuWorld(l);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->camera);
+    Frustum* own = w->camera->frustum;
+    windowWidth = TestWidth;
+    windowHeight = TestHeight;
+    world = w.get();
+    drawGamePicture();
+    Picture p = readPicture(TestWidth, TestHeight);
+    world = nullptr;
+    keep(p, "frame");
+    EXPECT_GT(average(p, TestWidth / 2, TestHeight - 10).r, 200);
+    EXPECT_LT(average(p, TestWidth / 2, 10).r, 5);
+    EXPECT_EQ(w->camera->frustum, own);
+    EXPECT_TRUE(w->level.rooms[0].flags & RoomFlagDrawn);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "render/draw.h"
+#include "tests/render/gl_context.h"
+#include "tests/render/model_fixture.h"
+#include "tests/render/scene.h"
+
+namespace {
+
+const vec3 Eye{2048, -2500, 2048}, Centre{2048, 0, 2048}, Down{0, 0, 1};
+
+bool isWhite(const uint8_t* t) { return t[0] > 200 && t[1] > 200 && t[2] > 200; }
+
+// The centre of the white pixels, and how many there are.
+struct Blob {
+    float x = 0, y = 0;
+    int count = 0;
+};
+
+Blob whiteBlob(const Picture& p) {
+    Blob b;
+    for (int32_t y = 0; y < p.height; ++y)
+        for (int32_t x = 0; x < p.width; ++x)
+            if (isWhite(p.at(x, y))) b.x += x, b.y += y, ++b.count;
+    if (b.count) b.x /= b.count, b.y /= b.count;
+    return b;
+}
+
+// An item without an actor plays its model's animation from the clock: the
+// square sits at key frame 0's offset at time 0 and 2000 units away once the
+// clock reaches key frame 1.
+TEST(DrawModel, AnimatedModelMovesBetweenKeyFrames) {
+    auto w = gpuWorld(modelLevel(ModelLevel{}));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->level.items[0].actor, nullptr);
+    w->worldTime = 0.0f;
+    Picture first = drawView(*w, Eye, Centre, Down, 0);
+    w->worldTime = 0.05f;  // 1.5 frames: halfway between key frames 1 and 2
+    Picture second = drawView(*w, Eye, Centre, Down, 0);
+    keep(first, "model_first");
+    keep(second, "model_second");
+    Blob a = whiteBlob(first), b = whiteBlob(second);
+    ASSERT_GT(a.count, 50);
+    ASSERT_GT(b.count, 50);
+    EXPECT_NEAR(a.x, TestWidth / 2.0f, 3);
+    EXPECT_NEAR(a.y, TestHeight / 2.0f, 3);
+    // 2000 units at about 2200 from the eye is more than a third of the width.
+    float moved = std::abs(b.x - a.x) + std::abs(b.y - a.y);
+    EXPECT_GT(moved, TestWidth / 3.0f);
+}
+
+// A hidden item, or one whose room was not drawn, is not drawn.
+TEST(DrawModel, HiddenItemIsNotDrawn) {
+    auto w = gpuWorld(modelLevel(ModelLevel{}));
+    ASSERT_TRUE(w);
+    w->level.items[0].flags |= ItemFlagHidden;
+    EXPECT_EQ(whiteBlob(drawView(*w, Eye, Centre, Down, 0)).count, 0);
+    w->level.items[0].flags = 0;
+    EXPECT_GT(whiteBlob(drawView(*w, Eye, Centre, Down, 0)).count, 50);
+}
+
+// A creature (type 6) casts a blob shadow on the floor under it; an object
+// of another type does not. The square is moved aside so it does not hide
+// the shadow.
+TEST(DrawModel, ShadowDarkensTheFloorUnderACreature) {
+    ModelLevel shape;
+    shape.meshShiftX = 1500;
+    shape.keyOffsetsX[1] = shape.keyOffsetsX[2] = 0;
+    Rgb under[2];
+    for (int i = 0; i < 2; ++i) {
+        shape.type = i == 0 ? 1 : 6;
+        auto w = gpuWorld(modelLevel(shape));
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, Eye, Centre, Down, 0);
+        keep(p, i == 0 ? "shadow_none" : "shadow");
+        under[i] = average(p, TestWidth / 2, TestHeight / 2);
+        EXPECT_GT(whiteBlob(p).count, 50);
+        // Away from the disc the floor keeps its colour.
+        EXPECT_GT(average(p, 40, TestHeight / 2).r, 200);
+    }
+    EXPECT_GT(under[0].r, 200);
+    EXPECT_LT(under[1].r, under[0].r * 0.6f);
+    EXPECT_GT(under[1].r, under[0].r * 0.35f);
+}
+
+}  // namespace
+
+namespace {
+
+// An animation of a single key frame always blends toward the key frame of
+// the animation it leads to, the one its next-frame field names.
+TEST(DrawModel, SingleKeyFrameBlendsIntoTheNextAnimation) {
+    LevelData l = modelLevel(ModelLevel{});
+    l.frameData.clear();
+    for (int16_t x : {0, 4000, 0, 0}) {  // animation 0: one key; animation 1: three
+        const int16_t frame[12] = {-400, 400, -400, 400, -400, 400, x, 0, 0, 0, 0, 0};
+        for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
+    }
+    Animation& single = l.animations[0];
+    single.lastFrame = 0;
+    single.nextAnimation = 1;
+    single.nextFrame = 10;
+    Animation next;
+    next.frameOffset = 24;
+    next.frameRate = 1;
+    next.firstFrame = 10;
+    next.lastFrame = 12;
+    next.nextAnimation = 1;
+    next.nextFrame = 10;
+    l.animations.push_back(next);
+    auto w = gpuWorld(l);
+    ASSERT_TRUE(w);
+    Blob at[3];
+    const float blend[3] = {0.0f, 0.25f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        w->worldTime = blend[i] / 30.0f;
+        at[i] = whiteBlob(drawView(*w, Eye, Centre, Down, 0));
+        ASSERT_GT(at[i].count, 50) << i;
+    }
+    auto moved = [&](int i) { return std::abs(at[i].x - at[0].x) + std::abs(at[i].y - at[0].y); };
+    EXPECT_GT(moved(2), TestWidth / 3.0f);  // 2000 units: halfway to the next animation's key
+    EXPECT_NEAR(moved(1) * 2.0f, moved(2), 3.0f);
+}
+
+}  // namespace

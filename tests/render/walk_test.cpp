@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "render/draw.h"
+#include "render/gl_functions.h"
+#include "tests/render/fixtures.h"
+#include "tests/render/gl_context.h"
+#include "tests/render/model_fixture.h"
+#include "tests/render/scene.h"
+
+namespace {
+
+Portal portal(uint16_t to, int16_t x, int16_t z0, int16_t z1, int16_t normalX) {
+    Portal p;
+    p.adjoiningRoom = to;
+    p.normal = {normalX, 0, 0};
+    // Seen from the side the normal points to, the corners run clockwise.
+    if (normalX > 0) std::swap(z0, z1);
+    p.vertices[0] = {x, 0, z1};
+    p.vertices[1] = {x, -2048, z1};
+    p.vertices[2] = {x, -2048, z0};
+    p.vertices[3] = {x, 0, z0};
+    return p;
+}
+
+// Room 0 opens into rooms 1 and 2, and both of them open into room 3, so
+// the walk reaches room 3 twice. Without the second way in, room 2 has no
+// portal to room 3. Room 3 holds a static mesh, a white square.
+LevelData diamond(bool twoWays) {
+    LevelData l = baseLevel();
+    l.rooms = {emptyRoom(0, 0, 1, 2, 0, 2048), emptyRoom(1024, 0, 1, 1, 0, 2048),
+               emptyRoom(1024, 1024, 1, 1, 0, 2048), emptyRoom(2048, 0, 1, 2, 0, 2048)};
+    for (Room& r : l.rooms) addFloor(r, 0, 0);
+    l.rooms[0].portals = {portal(1, 1024, 0, 1024, -1), portal(2, 1024, 1024, 2048, -1)};
+    l.rooms[1].portals = {portal(0, 0, 0, 1024, 1), portal(3, 1024, 0, 1024, -1)};
+    l.rooms[2].portals = {portal(0, 0, 0, 1024, 1)};
+    if (twoWays) l.rooms[2].portals.push_back(portal(3, 1024, 0, 1024, -1));
+    l.rooms[3].portals = {portal(1, 0, 0, 1024, 1), portal(2, 0, 1024, 2048, 1)};
+    MeshDesc square;
+    square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
+    square.colouredQuads = {{3, 2, 1, 0, 4}};
+    l.meshOffsets = {appendMesh(l.meshData, square)};
+    StaticMesh definition;
+    definition.id = 7;
+    definition.mesh = 0;
+    const int16_t box[6] = {-300, 300, -300, 0, -300, 300};
+    std::copy(box, box + 6, definition.visibilityBox);
+    l.staticMeshes = {definition};
+    l.rooms[3].statics = {{2560, 0, 1024, 0, 0, 7, 0}};
+    return l;
+}
+
+using GenQueries = PFNGLGENQUERIESPROC;
+using BeginQuery = PFNGLBEGINQUERYPROC;
+using EndQuery = PFNGLENDQUERYPROC;
+using GetQueryObjectuiv = PFNGLGETQUERYOBJECTUIVPROC;
+
+// Fragments written by one frame with the depth test passing everything, so
+// a surface drawn twice counts twice.
+GLuint samplesDrawn(World& w) {
+    static auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
+    static auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
+    static auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
+    static auto result = reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    GLuint query = 0;
+    gen(1, &query);
+    glDepthFunc(GL_ALWAYS);
+    begin(GL_SAMPLES_PASSED, query);
+    drawView(w, {500, -1500, 1024}, {2048, 0, 1024}, {1, 0, 0}, 0);
+    end(GL_SAMPLES_PASSED);
+    glDepthFunc(GL_LESS);
+    GLuint samples = 0;
+    result(query, GL_QUERY_RESULT, &samples);
+    return samples;
+}
+
+// Counting every fragment written shows that room 3's floor and its static
+// mesh are drawn once however many ways the walk reaches them.
+TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
+    ASSERT_TRUE(ensureGLContext());
+    GLuint counts[2];
+    for (bool twoWays : {false, true}) {
+        auto w = gpuWorld(diamond(twoWays));
+        ASSERT_TRUE(w);
+        counts[twoWays] = samplesDrawn(*w);
+        EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
+        for (size_t i = 0; i < w->level.rooms.size(); ++i)
+            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn) << "room " << i << " two ways " << twoWays;
+        keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
+    }
+    EXPECT_GT(counts[0], 1000u);
+    EXPECT_EQ(counts[1], counts[0]);
+}
+
+// An item stands in the room behind a portal: drawn when the portal faces
+// the eye, not drawn when the walk does not reach its room, though in view.
+TEST(RoomWalk, ItemOfARoomNotReachedIsNotDrawn) {
+    for (int16_t normalX : {-1, 1}) {
+        LevelData l = modelLevel(ModelLevel{});
+        l.rooms = {emptyRoom(0, 0, 1, 1, 0, 2048), emptyRoom(1024, 0, 1, 1, 0, 2048)};
+        for (Room& r : l.rooms) addFloor(r, 0, 0);
+        l.rooms[0].portals = {portal(1, 1024, 0, 1024, normalX)};
+        l.items[0].room = 1;
+        l.items[0].x = 1536;
+        l.items[0].z = 512;
+        auto w = gpuWorld(l);
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, {800, -1500, 512}, {1024, 0, 512}, {0, 0, 1}, 0);
+        int white = 0;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x)
+                if (p.at(x, y)[1] > 200) ++white;
+        if (normalX < 0)
+            EXPECT_GT(white, 50);
+        else
+            EXPECT_EQ(white, 0);
+    }
+}
+
+}  // namespace

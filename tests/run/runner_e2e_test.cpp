@@ -1,0 +1,177 @@
+// kestrune-run driven as a level author drives it, on a levelkit level with
+// the character: where the player went, that a script gives the same trace
+// twice, and that pictures and sound come out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/levelkit/builder.h"
+#include "tools/levelkit/character.h"
+#include "tools/levelkit/texture.h"
+#include "tools/levelkit/writer.h"
+#include "tools/oggenc/oggenc.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A textured hall of 10 x 20 sectors with the character near its -z end,
+// facing +z.
+LevelData hall() {
+    LevelBuilder b;
+    b.setPalette(kitPalette());
+    int32_t tile = b.addTile(materialTile({Material::Stone, Material::Brick}));
+    int32_t stone = b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 0));
+    int32_t brick = b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 1));
+    RoomGrid g = boxGrid(0, 0, 10, 20, 0, -12);
+    g.floorTexture = static_cast<uint16_t>(stone);
+    g.ceilingTexture = static_cast<uint16_t>(stone);
+    g.wallTexture = static_cast<uint16_t>(brick);
+    g.light = 1000;
+    int32_t room = b.addRoom(g);
+    b.addLight(room, 5 * 1024, -1024, 6 * 1024, 6000, 8192);
+    b.addItem(0, room, 5 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    LevelData level = b.build();
+    EXPECT_TRUE(addCharacter(level));
+    return level;
+}
+
+struct RunResult {
+    int status = -1;
+    std::vector<std::string> trace;
+};
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = ::testing::TempDir() + "runner_e2e_" + std::to_string(::getpid());
+        std::system(("mkdir -p " + folder).c_str());
+        level = hall();
+        ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD"));
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+
+    RunResult run(const std::string& args) {
+        RunResult r;
+        std::string command = "cd " + folder + " && " KESTRUNE_RUN_PATH " " + args + " --trace trace.jsonl > out.txt 2>&1";
+        r.status = std::system(command.c_str());
+        std::istringstream lines(readFile(folder + "/trace.jsonl"));
+        for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
+        return r;
+    }
+
+    std::string folder;
+    LevelData level;
+};
+
+// The number after "key": in a trace line (the first one).
+double field(const std::string& line, const std::string& key, int index = 0) {
+    size_t at = line.find("\"" + key + "\":");
+    EXPECT_NE(at, std::string::npos) << key;
+    at += key.size() + 3;
+    if (line[at] == '[') {
+        ++at;
+        for (int i = 0; i < index; ++i) at = line.find(',', at) + 1;
+    }
+    return std::atof(line.c_str() + at);
+}
+
+TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
+    writeFile(folder + "/forward.txt", "1 +KeyW\n");
+    RunResult r = run("--no-render --turns 60 --input forward.txt");
+    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    ASSERT_EQ(r.trace.size(), 60u);
+
+    // Over the turns spent in the run state, the player covers what the
+    // running animation's speed says: units per 30-Hz frame, 33 ms a turn.
+    double covered = 0, predicted = 0;
+    for (size_t i = 1; i < r.trace.size(); ++i) {
+        const std::string& a = r.trace[i - 1];
+        const std::string& b = r.trace[i];
+        if (field(a, "state") != 1 || field(b, "state") != 1 || field(a, "anim") != field(b, "anim")) continue;
+        const Animation& anim = level.animations[static_cast<size_t>(field(b, "anim"))];
+        double speed = (anim.speed >> 16) + (anim.speed & 0xFFFF) / 65535.0;
+        covered += field(b, "pos", 2) - field(a, "pos", 2);
+        predicted += speed * 30 * 0.033;
+        EXPECT_NEAR(field(b, "pos", 0), field(a, "pos", 0), 1.0) << "runs straight along +z";
+    }
+    ASSERT_GT(predicted, 1000.0) << "the player ran for a while";
+    EXPECT_NEAR(covered, predicted, predicted * 0.1);
+}
+
+TEST_F(Runner, TheSameScriptGivesTheSameTrace) {
+    writeFile(folder + "/walk.txt", "1 +KeyW\n20 +KeyA\n30 -KeyA\n35 +KeySpace\n40 -KeySpace\n");
+    RunResult a = run("--no-render --turns 80 --input walk.txt");
+    RunResult b = run("--no-render --turns 80 --input walk.txt");
+    ASSERT_EQ(a.status, 0);
+    EXPECT_EQ(a.trace, b.trace);
+    EXPECT_NE(a.trace.front(), a.trace.back());
+}
+
+TEST_F(Runner, ScreenshotIsAPictureOfTheRequestedSize) {
+    RunResult r = run("--turns 10 --size 320x180 --screenshot shot.png --screenshot-every 5 --screenshot-dir .");
+    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    for (const char* name : {"shot.png", "turn-000005.png", "turn-000010.png"}) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load((folder + "/" + name).c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << name;
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 180);
+        bool varied = false;
+        for (int i = 4; i < w * h * 4 && !varied; i += 4)
+            varied = std::memcmp(pixels, pixels + i, 3) != 0;
+        EXPECT_TRUE(varied) << name << " is all one colour";
+        stbi_image_free(pixels);
+    }
+}
+
+TEST_F(Runner, RecordedSoundHoldsTheMusic) {
+    std::vector<int16_t> tone = synthesiseTone(44100 * 2, 44100, 440.0f, 0.5f);
+    std::vector<uint8_t> ogg;
+    std::string message;
+    ASSERT_TRUE(encodeOggVorbis(tone.data(), 44100 * 2, 2, 44100, 0.3f, ogg, message)) << message;
+    writeFile(folder + "/05.ogg", std::string(ogg.begin(), ogg.end()));
+
+    RunResult r = run("--no-render --turns 30 --audio-out sound.wav");
+    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    std::string wav = readFile(folder + "/sound.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    // 30 turns of 33 ms, mixed a whole 2304-frame buffer at a time.
+    int64_t buffers = (990 * 44100 + 2304 * 1000 - 1) / (2304 * 1000);
+    EXPECT_EQ(wav.size(), 44u + static_cast<size_t>(buffers) * 2304 * 4);
+    bool sound = false;
+    for (size_t i = 44; i + 1 < wav.size() && !sound; i += 2) sound = wav[i] != 0 || wav[i + 1] != 0;
+    EXPECT_TRUE(sound);
+}
+
+}  // namespace

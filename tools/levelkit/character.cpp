@@ -1,0 +1,1354 @@
+#include "tools/levelkit/character.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "core/math.h"
+#include "level/loader.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The body. Each part is a box around its own origin; the joint is where that
+// origin sits in its parent's frame. Standing, the feet are at y = 0 and the
+// top of the head at y = -768 (y grows downward, the character faces +z, its
+// right hand side is +x).
+
+enum Colour { Skin, Shirt, Trousers, Boots, Hair };
+
+struct PartDef {
+    vec3 joint;      // offset from the parent (unused for the root)
+    int32_t flags;   // bit 0: back to the saved transform first; bit 1: save it
+    vec3 lo, hi;     // the box
+    Colour colour;
+};
+
+constexpr int32_t Pop = 1, Push = 2;
+
+const std::array<PartDef, CharacterMeshCount> Body = {{
+    {{0, 0, 0}, 0, {-70, -40, -45}, {70, 40, 45}, Trousers},             // hips
+    {{-55, 30, 0}, Push, {-35, 0, -38}, {35, 190, 38}, Trousers},        // left thigh
+    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},            // left shin
+    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},              // left foot
+    {{55, 30, 0}, Pop | Push, {-35, 0, -38}, {35, 190, 38}, Trousers},   // right thigh
+    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},            // right shin
+    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},              // right foot
+    {{0, -40, 0}, Pop, {-80, -250, -50}, {80, 0, 50}, Shirt},            // torso
+    {{105, -225, 0}, Push, {-25, 0, -25}, {25, 150, 25}, Skin},          // right upper arm
+    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},                // right forearm
+    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                 // right hand
+    {{-105, -225, 0}, Pop | Push, {-25, 0, -25}, {25, 150, 25}, Skin},   // left upper arm
+    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},                // left forearm
+    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                 // left hand
+    {{0, -250, 0}, Pop, {-45, -68, -45}, {45, 0, 50}, Skin},             // head
+}};
+
+constexpr int32_t HangDrop = 735;      // feet below the ledge while hanging
+constexpr int32_t HangReach = 96;      // hands ahead of the hanging position
+constexpr float AngleUnit = 2.0f * PI / 1024.0f;
+
+// ---------------------------------------------------------------------------
+// Poses: one rotation per part (x swings a limb forward, y turns, z tilts
+// sideways) and a rule that places the root.
+
+enum class Anchor {
+    Feet,   // lowest point on y = 0, then moved by offset
+    Hands,  // top of the hands on the ledge, 735 above, reaching 96 ahead
+    Free,   // the root is offset
+};
+
+using Angles = std::array<vec3, CharacterMeshCount>;
+
+struct Pose {
+    Angles a{};
+    Anchor anchor = Anchor::Feet;
+    vec3 offset{};
+};
+
+int32_t quantize(float radians) {
+    int32_t q = static_cast<int32_t>(std::lround(radians / AngleUnit));
+    return ((q % 1024) + 1024) % 1024;
+}
+
+float dequantize(float radians) { return static_cast<float>(quantize(radians)) * AngleUnit; }
+
+// The transform of every part for quantized angles and a root offset, walked
+// the way the renderer walks the mesh tree.
+std::array<mat4, CharacterMeshCount> solve(const Angles& a, vec3 root) {
+    std::array<mat4, CharacterMeshCount> out;
+    std::vector<mat4> saved;
+    mat4 m = identity();
+    m.translate(root);
+    for (int32_t i = 0; i < CharacterMeshCount; ++i) {
+        if (i > 0) {
+            if ((Body[i].flags & Pop) && !saved.empty()) {
+                m = saved.back();
+                saved.pop_back();
+            }
+            if (Body[i].flags & Push) saved.push_back(m);
+            m.translate(Body[i].joint);
+        }
+        m.rotateY(dequantize(a[i].y));
+        m.rotateX(dequantize(a[i].x));
+        m.rotateZ(dequantize(a[i].z));
+        out[i] = m;
+    }
+    return out;
+}
+
+BoundingBox partsBox(const std::array<mat4, CharacterMeshCount>& parts, int32_t first,
+                     int32_t last) {
+    BoundingBox b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (int32_t i = first; i <= last; ++i)
+        for (int c = 0; c < 8; ++c) {
+            vec3 p{c & 1 ? Body[i].hi.x : Body[i].lo.x, c & 2 ? Body[i].hi.y : Body[i].lo.y,
+                   c & 4 ? Body[i].hi.z : Body[i].lo.z};
+            vec3 w = transformPoint(parts[i], p);
+            b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y), std::min(b.min.z, w.z)};
+            b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y), std::max(b.max.z, w.z)};
+        }
+    return b;
+}
+
+BoundingBox handsBox(const std::array<mat4, CharacterMeshCount>& parts) {
+    BoundingBox r = partsBox(parts, PartHandR, PartHandR);
+    BoundingBox l = partsBox(parts, PartHandL, PartHandL);
+    return {{std::min(r.min.x, l.min.x), std::min(r.min.y, l.min.y), std::min(r.min.z, l.min.z)},
+            {std::max(r.max.x, l.max.x), std::max(r.max.y, l.max.y), std::max(r.max.z, l.max.z)}};
+}
+
+vec3 rootOf(const Pose& p) {
+    if (p.anchor == Anchor::Free) return p.offset;
+    auto parts = solve(p.a, {0, 0, 0});
+    if (p.anchor == Anchor::Feet) {
+        BoundingBox b = partsBox(parts, 0, CharacterMeshCount - 1);
+        return vec3{0, -b.max.y, 0} + p.offset;
+    }
+    BoundingBox h = handsBox(parts);
+    return vec3{0, -static_cast<float>(HangDrop) - h.min.y,
+                static_cast<float>(HangReach) - h.max.z} + p.offset;
+}
+
+Pose blend(const Pose& from, const Pose& to, float t) {
+    Pose p;
+    for (int32_t i = 0; i < CharacterMeshCount; ++i) p.a[i] = lerp(from.a[i], to.a[i], t);
+    p.anchor = Anchor::Free;
+    p.offset = lerp(rootOf(from), rootOf(to), t);
+    return p;
+}
+
+using PoseFn = std::function<Pose(float)>;
+
+// A pose that moves through key poses at the given times (0..1).
+PoseFn keyed(std::vector<std::pair<float, Pose>> keys) {
+    return [keys](float t) {
+        for (size_t i = 1; i < keys.size(); ++i)
+            if (t <= keys[i].first) {
+                float span = keys[i].first - keys[i - 1].first;
+                float f = span > 0 ? (t - keys[i - 1].first) / span : 1.0f;
+                return blend(keys[i - 1].second, keys[i].second, f);
+            }
+        return keys.back().second;
+    };
+}
+
+PoseFn still(Pose p) {
+    return [p](float) { return p; };
+}
+
+Pose withOffset(Pose p, vec3 offset) {
+    p.offset = offset;
+    return p;
+}
+
+constexpr float Tau = 2.0f * PI;
+
+Pose stand() {
+    Pose p;
+    p.a[PartUpperArmR] = {0, 0, -0.08f};
+    p.a[PartUpperArmL] = {0, 0, 0.08f};
+    p.a[PartForearmR] = p.a[PartForearmL] = {0.12f, 0, 0};
+    return p;
+}
+
+Pose breathe(float t) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.a[PartTorso].x = -0.02f * s;
+    p.a[PartHead].x = 0.02f * s;
+    p.a[PartUpperArmR].z = -0.08f - 0.02f * s;
+    p.a[PartUpperArmL].z = 0.08f + 0.02f * s;
+    return p;
+}
+
+// A stride cycle: t runs 0..1 over two steps, the left foot striking at
+// t = 0.25 and the right at 0.75. amp is the hip swing in radians.
+Pose stride(float t, float amp, float knee, float lean, float armSwing, float elbow) {
+    Pose p = stand();
+    float ph = Tau * t;
+    float s = std::sin(ph), c = std::cos(ph);
+    p.a[PartThighL].x = amp * s;
+    p.a[PartThighR].x = -amp * s;
+    p.a[PartShinL].x = -0.08f - knee * std::max(0.0f, c);
+    p.a[PartShinR].x = -0.08f - knee * std::max(0.0f, -c);
+    p.a[PartFootL].x = -0.3f * p.a[PartShinL].x - 0.2f * p.a[PartThighL].x;
+    p.a[PartFootR].x = -0.3f * p.a[PartShinR].x - 0.2f * p.a[PartThighR].x;
+    p.a[PartTorso].x = -lean;
+    p.a[PartTorso].y = 0.08f * s;
+    p.a[PartHead].x = lean * 0.7f;
+    p.a[PartHead].y = -0.08f * s;
+    p.a[PartUpperArmL].x = -armSwing * s;
+    p.a[PartUpperArmR].x = armSwing * s;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = elbow;
+    return p;
+}
+
+Pose walk(float t) { return stride(t, 0.32f, 0.55f, 0.04f, 0.3f, 0.2f); }
+Pose run(float t) { return stride(t, 0.65f, 1.3f, 0.18f, 0.65f, 1.2f); }
+Pose walkBack(float t) { return stride(1.0f - t, 0.22f, 0.45f, -0.02f, 0.15f, 0.2f); }
+
+Pose crouch(float depth) {
+    Pose p = stand();
+    p.a[PartThighL].x = p.a[PartThighR].x = 0.75f * depth;
+    p.a[PartShinL].x = p.a[PartShinR].x = -1.4f * depth;
+    p.a[PartFootL].x = p.a[PartFootR].x = 0.65f * depth;
+    p.a[PartTorso].x = -0.35f * depth;
+    p.a[PartHead].x = 0.25f * depth;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = -0.5f * depth;
+    return p;
+}
+
+Pose sideStep(float t, float side) {
+    Pose p = stand();
+    float s = std::max(0.0f, std::sin(Tau * t)), o = std::max(0.0f, -std::sin(Tau * t));
+    // side +1 steps to the right (+x): the leading leg tilts out, the other follows.
+    p.a[PartThighR].z = side > 0 ? -0.3f * s : 0.15f * o;
+    p.a[PartThighL].z = side > 0 ? -0.15f * o : 0.3f * s;
+    p.a[PartShinR].x = -0.3f * (side > 0 ? s : o);
+    p.a[PartShinL].x = -0.3f * (side > 0 ? o : s);
+    return p;
+}
+
+Pose turnStep(float t, float dir) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.a[PartThighL].x = 0.15f * std::max(0.0f, s);
+    p.a[PartShinL].x = -0.3f * std::max(0.0f, s);
+    p.a[PartThighR].x = 0.15f * std::max(0.0f, -s);
+    p.a[PartShinR].x = -0.3f * std::max(0.0f, -s);
+    p.a[PartHips].y = 0.1f * dir * s;
+    p.a[PartHead].y = 0.15f * dir;
+    return p;
+}
+
+Pose hopBack(float t) {
+    Pose p = crouch(0.3f + 0.3f * std::cos(Tau * t));
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.3f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.9f;
+    return p;
+}
+
+Pose armsUp(float t) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.15f;
+    p.a[PartUpperArmR].z = -0.1f;
+    p.a[PartUpperArmL].z = 0.1f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.1f;
+    p.a[PartThighL].x = 0.08f * s;
+    p.a[PartThighR].x = -0.08f * s;
+    p.a[PartShinL].x = p.a[PartShinR].x = -0.15f;
+    p.a[PartFootL].x = p.a[PartFootR].x = -0.3f;
+    return p;
+}
+
+Pose flight(float t, float legsBack) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.a[PartThighL].x = 0.35f - legsBack + 0.05f * s;
+    p.a[PartThighR].x = 0.15f - legsBack - 0.05f * s;
+    p.a[PartShinL].x = -0.8f;
+    p.a[PartShinR].x = -0.5f;
+    p.a[PartTorso].x = -0.1f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 1.3f;
+    p.a[PartUpperArmR].z = -0.35f;
+    p.a[PartUpperArmL].z = 0.35f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.3f;
+    return p;
+}
+
+Pose sideFlight(float side) {
+    Pose p = flight(0, 0);
+    p.a[PartHips].z = -0.15f * side;
+    p.a[PartThighR].z = -0.2f * side;
+    p.a[PartThighL].z = -0.2f * side;
+    return p;
+}
+
+Pose reach(float t) {
+    Pose p = flight(t, 0.2f);
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 2.6f;
+    p.a[PartUpperArmR].z = -0.1f;
+    p.a[PartUpperArmL].z = 0.1f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.15f;
+    p.a[PartTorso].x = 0.1f;
+    return p;
+}
+
+Pose fall(float t) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmL].x = 2.3f + 0.25f * s;
+    p.a[PartUpperArmR].x = 2.3f - 0.25f * s;
+    p.a[PartUpperArmR].z = -0.5f;
+    p.a[PartUpperArmL].z = 0.5f;
+    p.a[PartThighL].x = 0.3f * s;
+    p.a[PartThighR].x = -0.3f * s;
+    p.a[PartShinL].x = p.a[PartShinR].x = -0.5f;
+    p.a[PartTorso].x = 0.15f;
+    return p;
+}
+
+Pose swanDive() {
+    Pose p = stand();
+    p.a[PartHips].x = -0.9f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.2f;
+    p.a[PartThighL].x = p.a[PartThighR].x = -0.1f;
+    p.a[PartFootL].x = p.a[PartFootR].x = -0.6f;
+    return p;
+}
+
+Pose hang(float t) {
+    Pose p = stand();
+    float s = std::sin(Tau * t);
+    p.anchor = Anchor::Hands;
+    // Upper arms up and forward, elbows bent so the hands sit over the head.
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.6f;
+    p.a[PartUpperArmR].z = -0.25f;
+    p.a[PartUpperArmL].z = 0.25f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.5f;
+    p.a[PartHandL].x = p.a[PartHandR].x = 0.2f;
+    p.a[PartTorso].x = 0.05f;
+    p.a[PartHead].x = -0.15f;
+    p.a[PartThighL].x = 0.05f + 0.04f * s;
+    p.a[PartThighR].x = 0.1f - 0.04f * s;
+    p.a[PartShinL].x = p.a[PartShinR].x = -0.15f;
+    p.a[PartFootL].x = p.a[PartFootR].x = -0.5f;
+    return p;
+}
+
+// Hanging with the legs still swinging forward after a grab from a jump.
+Pose hangSwing(float swing) {
+    Pose p = hang(0);
+    p.a[PartThighL].x += swing;
+    p.a[PartThighR].x += swing * 0.8f;
+    p.a[PartHips].x = -0.3f * swing;
+    return p;
+}
+
+Pose shimmy(float t, float side) {
+    Pose p = hang(0);
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmR].z = -0.25f - 0.15f * side * std::max(0.0f, s);
+    p.a[PartUpperArmL].z = 0.25f - 0.15f * side * std::max(0.0f, -s);
+    p.a[PartHips].z = 0.05f * side * s;
+    p.a[PartThighL].z = p.a[PartThighR].z = -0.08f * side * s;
+    return p;
+}
+
+// Elbows bent on a ledge, pulling the chest over it; the root is placed by
+// the caller.
+Pose pullUp() {
+    Pose p = stand();
+    p.anchor = Anchor::Free;
+    p.a[PartTorso].x = -0.5f;
+    p.a[PartHead].x = 0.3f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.4f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 1.6f;
+    p.a[PartThighL].x = 0.9f;
+    p.a[PartShinL].x = -1.3f;
+    p.a[PartThighR].x = 0.2f;
+    p.a[PartShinR].x = -0.4f;
+    return p;
+}
+
+Pose kneel() {
+    Pose p = crouch(1.0f);
+    p.a[PartThighL].x = 1.6f;
+    p.a[PartShinL].x = -2.3f;
+    p.a[PartThighR].x = 0.6f;
+    p.a[PartShinR].x = -1.9f;
+    p.a[PartTorso].x = -0.5f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.7f;
+    return p;
+}
+
+// Climbing onto a ledge `height` above the feet, ending `forward` ahead.
+PoseFn climbFromGround(float height, float forward) {
+    Pose reachUp = stand();
+    reachUp.a[PartUpperArmL].x = reachUp.a[PartUpperArmR].x = PI - 0.3f;
+    Pose crouched = crouch(0.5f);
+    crouched.a[PartUpperArmL].x = crouched.a[PartUpperArmR].x = PI - 0.3f;
+    return keyed({{0.0f, stand()},
+                  {0.2f, crouched},
+                  {0.35f, reachUp},
+                  {0.6f, withOffset(pullUp(), {0, -height + 120.0f, forward * 0.4f})},
+                  {0.8f, withOffset(kneel(), {0, -height, forward * 0.7f})},
+                  {1.0f, withOffset(stand(), {0, -height, forward})}});
+}
+
+PoseFn climbFromHang(float forward, float hipLift) {
+    return keyed({{0.0f, hang(0)},
+                  {0.4f, withOffset(pullUp(), {0, -HangDrop + hipLift, 120.0f})},
+                  {0.75f, withOffset(kneel(), {0, -static_cast<float>(HangDrop), forward * 0.7f})},
+                  {1.0f, withOffset(stand(), {0, -static_cast<float>(HangDrop), forward})}});
+}
+
+Pose armForward(float lift, float elbow) {
+    Pose p = stand();
+    p.a[PartUpperArmR].x = lift;
+    p.a[PartUpperArmR].z = 0;
+    p.a[PartForearmR].x = elbow;
+    return p;
+}
+
+Pose pickUpLow() {
+    Pose p = crouch(1.0f);
+    p.a[PartTorso].x = -0.7f;
+    p.a[PartUpperArmR].x = 0.9f;
+    p.a[PartForearmR].x = 0.2f;
+    return p;
+}
+
+Pose lyingDown() {
+    Pose p = stand();
+    p.a[PartHips].x = -1.5f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 2.6f;
+    p.a[PartUpperArmR].z = -0.4f;
+    p.a[PartUpperArmL].z = 0.4f;
+    p.a[PartHead].y = 0.8f;
+    p.a[PartThighL].z = 0.15f;
+    p.a[PartThighR].z = -0.1f;
+    return p;
+}
+
+Pose slide(float t, float back) {
+    Pose p = crouch(0.55f);
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmR].z = -1.0f - 0.05f * s;
+    p.a[PartUpperArmL].z = 1.0f + 0.05f * s;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.3f * back;
+    p.a[PartTorso].x = -0.2f - 0.3f * back;
+    return p;
+}
+
+// --- In the water the hips sit at the actor's position.
+
+Pose tread(float t) {
+    Pose p = stand();
+    p.anchor = Anchor::Free;
+    float s = std::sin(Tau * t);
+    p.a[PartThighL].x = 0.35f * s + 0.2f;
+    p.a[PartThighR].x = -0.35f * s + 0.2f;
+    p.a[PartShinL].x = p.a[PartShinR].x = -0.6f;
+    p.a[PartUpperArmR].z = -0.9f + 0.3f * s;
+    p.a[PartUpperArmL].z = 0.9f - 0.3f * s;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.5f;
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.6f;
+    return p;
+}
+
+Pose prone() {
+    Pose p = stand();
+    p.anchor = Anchor::Free;
+    p.a[PartHips].x = -PI / 2;
+    p.a[PartHead].x = 0.4f;
+    return p;
+}
+
+Pose swim(float t) {
+    Pose p = prone();
+    float s = std::sin(Tau * t), c = std::cos(Tau * t);
+    // Breaststroke: the arms sweep out and back while the legs kick.
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.3f - 0.9f * std::max(0.0f, s);
+    p.a[PartUpperArmR].z = -0.2f - 0.8f * std::max(0.0f, s);
+    p.a[PartUpperArmL].z = 0.2f + 0.8f * std::max(0.0f, s);
+    p.a[PartForearmL].x = p.a[PartForearmR].x = 0.3f + 0.6f * std::max(0.0f, c);
+    p.a[PartThighL].x = p.a[PartThighR].x = 0.5f * std::max(0.0f, -s);
+    p.a[PartShinL].x = p.a[PartShinR].x = -1.4f * std::max(0.0f, -s);
+    p.a[PartThighR].z = -0.25f * std::max(0.0f, -c);
+    p.a[PartThighL].z = 0.25f * std::max(0.0f, -c);
+    return p;
+}
+
+Pose streamline(float t) {
+    Pose p = prone();
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = PI - 0.1f;
+    p.a[PartThighL].x = 0.05f * s;
+    p.a[PartThighR].x = -0.05f * s;
+    p.a[PartFootL].x = p.a[PartFootR].x = -0.6f;
+    return p;
+}
+
+Pose surfaceTread(float t) { return withOffset(tread(t), {0, 290, 0}); }
+
+Pose surfaceSwim(float t) {
+    Pose p = swim(t);
+    p.a[PartHips].x = -PI / 2 + 0.35f;
+    p.a[PartHead].x = 0.9f;
+    p.offset = {0, 60, 0};
+    return p;
+}
+
+Pose surfaceSide(float t, float side) {
+    Pose p = surfaceTread(t);
+    float s = std::sin(Tau * t);
+    p.a[PartUpperArmR].z = side > 0 ? -1.3f + 0.5f * s : -0.9f;
+    p.a[PartUpperArmL].z = side > 0 ? 0.9f : 1.3f - 0.5f * s;
+    return p;
+}
+
+Pose waterReach() {
+    Pose p = tread(0);
+    p.a[PartUpperArmR].x = 1.4f;
+    p.a[PartUpperArmR].z = 0;
+    p.a[PartForearmR].x = 0.2f;
+    return p;
+}
+
+Pose limp() {
+    Pose p = prone();
+    p.a[PartHips].x = -PI / 2 - 0.4f;
+    p.a[PartHead].x = -0.3f;
+    p.a[PartUpperArmL].x = p.a[PartUpperArmR].x = 0.9f;
+    p.a[PartUpperArmR].z = -0.6f;
+    p.a[PartUpperArmL].z = 0.6f;
+    p.a[PartThighL].x = 0.3f;
+    p.a[PartShinL].x = -0.5f;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// The animation table.
+
+enum class Kind { Idle, Ground, Air, Hang, Water, Dead };
+
+struct Change {
+    int32_t state;
+    int32_t low, high;  // relative frames; high -1 is the last frame
+    int32_t anim, frame;
+};
+
+struct Command {
+    int16_t op, a, b, c;
+};
+
+struct AnimDef {
+    int32_t state = 2;
+    std::string label = "idle (unused)";
+    int32_t frames = 1;
+    int32_t rate = 1;
+    float speed = 0, accel = 0;
+    int32_t next = 103, nextFrame = 0;
+    PoseFn pose = still(stand());
+    bool cyclic = false;
+    Kind kind = Kind::Idle;
+    std::vector<Change> changes;
+    std::vector<Command> commands;
+};
+
+// Animation numbers. Those the player code names keep their numbers; the rest
+// are this character's own.
+enum Anim : int32_t {
+    AStart = 0, ARun = 1, AWalk = 2, AStandToRun = 3, ARunStop = 4, AWalkStop = 5,
+    ATurnRight = 6, ATurnLeft = 7, AFastTurn = 8, AHopBack = 9, AWalkBack = 10, ABlocked = 11,
+    AStepRight = 12, AStepLeft = 13, AJumpPrep = 14, ARunJump = 15, AJumpFlight = 16,
+    AStandJump = 17, ABackTakeoff = 18, ABackFlight = 19, ARightTakeoff = 20,
+    ARightFlight = 21, ALeftTakeoff = 22, ALeftFlight = 23, AUpTakeoff = 24, ALand = 25,
+    AGrabJump = 26, AReach = 27, AArmsUp = 28, ADiveJump = 29, AShimmyLeft = 31,
+    ABounce = 32, AShimmyRight = 33, AFall = 34, AClimbUp = 35, AClimbUpWalk = 36,
+    APickUp = 37, ASwitchDown = 38, ASwitchUp = 39, AUseKey = 40, ADeath = 41,
+    AClimbHigh = 42, ATread = 43, ASwim = 44, AGlide = 45, AWaterPickUp = 46,
+    ASurfaceTread = 47, ASurfaceSwim = 48, ASurfaceBack = 49, AClimbLow = 50,
+    ASurfaceLeft = 51, ASurfaceRight = 52, AWallRunL = 53, AWallRunR = 54, ARunUpL = 55,
+    ARunUpR = 56, AWalkUpL = 57, AWalkUpR = 58, AWalkDownR = 59, AWalkDownL = 60,
+    ABackDownL = 61, ABackDownR = 62, AClimbOut = 63, AWaterDeath = 64, AWaterSwitch = 65,
+    AWaterKey = 66, ASlide = 70, AHang = 96, AStand = 103, ASlideBack = 105,
+    AWaterEntry = 112, ASurfaceArrive = 114, ASurfaceDive = 119, ATurnAround = 146,
+    ATurnAroundEnd = 147,
+};
+
+// Jump take-off velocities (units per frame; up is negative).
+constexpr int16_t JumpUp = -48, JumpUpHigh = -64;
+constexpr int16_t RunJumpAhead = 40, StandJumpAhead = 28;
+
+constexpr int32_t Last = -1;
+
+class Table {
+public:
+    std::vector<AnimDef> a = std::vector<AnimDef>(CharacterAnimationCount);
+
+    AnimDef& def(int32_t n, int32_t state, const char* label, Kind kind, int32_t frames,
+                 int32_t rate, PoseFn pose, bool cyclic, int32_t next, int32_t nextFrame = 0) {
+        AnimDef& d = a[n];
+        d.state = state;
+        d.label = label;
+        d.kind = kind;
+        d.frames = frames;
+        d.rate = rate;
+        d.pose = std::move(pose);
+        d.cyclic = cyclic;
+        d.next = next;
+        d.nextFrame = nextFrame;
+        return d;
+    }
+
+    void on(int32_t n, int32_t state, int32_t anim, int32_t frame = 0, int32_t low = 0,
+            int32_t high = Last) {
+        a[n].changes.push_back({state, low, high, anim, frame});
+    }
+
+    void sound(int32_t n, int32_t frame, int16_t id) {
+        a[n].commands.push_back({5, static_cast<int16_t>(frame), id, 0});
+    }
+
+    // What standing still may turn into; the animation's own state is left out.
+    void standSet(int32_t n, int32_t low = 0) {
+        const std::pair<int32_t, int32_t> set[] = {
+            {0, AWalk},       {1, AStandToRun}, {5, AHopBack},    {16, AWalkBack},
+            {6, ATurnRight},  {7, ATurnLeft},   {20, AFastTurn},  {21, AStepRight},
+            {22, AStepLeft},  {15, AJumpPrep},  {39, APickUp},    {40, ASwitchDown},
+            {41, ASwitchUp},  {42, AUseKey},    {2, AStand}};
+        for (auto [state, anim] : set)
+            if (state != a[n].state) on(n, state, anim, 0, low);
+    }
+
+    void surfaceSet(int32_t n, int32_t low = 0) {
+        const std::pair<int32_t, int32_t> set[] = {{33, ASurfaceTread}, {34, ASurfaceSwim},
+                                                   {47, ASurfaceBack},  {48, ASurfaceLeft},
+                                                   {49, ASurfaceRight}, {2, AClimbOut}};
+        for (auto [state, anim] : set)
+            if (state != a[n].state) on(n, state, anim, 0, low);
+    }
+};
+
+float fixedToFloat(int32_t v) {
+    return static_cast<float>(static_cast<int16_t>(v >> 16)) +
+           static_cast<float>(v & 0xFFFF) / 65535.0f;
+}
+
+int32_t floatToFixed(float v) {
+    float whole = std::floor(v);
+    int32_t fraction = static_cast<int32_t>(std::lround((v - whole) * 65535.0f));
+    if (fraction > 0xFFFF) fraction = 0xFFFF;
+    uint32_t high = static_cast<uint16_t>(static_cast<int16_t>(whole));
+    return static_cast<int32_t>((high << 16) | static_cast<uint32_t>(fraction));
+}
+
+void groundAnims(Table& t, int16_t step) {
+    t.def(AStart, 2, "stand (first)", Kind::Ground, 10, 1, breathe, true, AStand);
+    t.standSet(AStart);
+    t.def(AStand, 2, "stand", Kind::Ground, 60, 3, breathe, true, AStand);
+    t.standSet(AStand);
+    t.def(ABlocked, 2, "stand (blocked)", Kind::Ground, 10, 1,
+          keyed({{0, withOffset(crouch(0.15f), {0, 0, -10})}, {1, stand()}}), false, AStand);
+    t.standSet(ABlocked);
+
+    AnimDef& w = t.def(AWalk, 0, "walk", Kind::Ground, 32, 2, walk, true, AWalk);
+    w.speed = 12;
+    t.on(AWalk, 2, AWalkStop);
+    t.on(AWalk, 1, ARun);
+    t.on(AWalk, 15, AJumpPrep);
+    t.sound(AWalk, 8, step);
+    t.sound(AWalk, 24, step);
+
+    AnimDef& ws = t.def(AWalkStop, 2, "walk to stand", Kind::Ground, 8, 1,
+                        keyed({{0, walk(0.0f)}, {1, stand()}}), false, AStand);
+    ws.speed = 8;
+    ws.accel = -1;
+    t.on(AWalkStop, 0, AWalk);
+    t.on(AWalkStop, 1, ARun);
+
+    AnimDef& r = t.def(ARun, 1, "run", Kind::Ground, 22, 2, run, true, ARun);
+    r.speed = 35;
+    t.on(ARun, 2, ARunStop);
+    t.on(ARun, 0, AWalk);
+    t.on(ARun, 3, ARunJump, 0, 3, 7);
+    t.on(ARun, 3, ARunJump, 0, 14, 18);
+    t.sound(ARun, 5, step);
+    t.sound(ARun, 16, step);
+
+    AnimDef& sr = t.def(AStandToRun, 1, "stand to run", Kind::Ground, 8, 1,
+                        keyed({{0, stand()}, {1, run(0.0f)}}), false, ARun);
+    sr.accel = 35.0f / 8.0f;
+    t.on(AStandToRun, 2, AStand);
+
+    AnimDef& rs = t.def(ARunStop, 2, "run to stand", Kind::Ground, 10, 1,
+                        keyed({{0, run(0.0f)}, {0.5f, crouch(0.3f)}, {1, stand()}}), false,
+                        AStand);
+    rs.speed = 30;
+    rs.accel = -3;
+    t.on(ARunStop, 1, ARun, 0, 4);
+    t.sound(ARunStop, 4, step);
+
+    t.def(ATurnRight, 6, "turn right", Kind::Ground, 16, 2,
+          [](float x) { return turnStep(x, 1); }, true, ATurnRight);
+    t.standSet(ATurnRight);
+    t.def(ATurnLeft, 7, "turn left", Kind::Ground, 16, 2,
+          [](float x) { return turnStep(x, -1); }, true, ATurnLeft);
+    t.standSet(ATurnLeft);
+    t.def(AFastTurn, 20, "fast turn", Kind::Ground, 12, 2,
+          [](float x) { return turnStep(x, 1.5f); }, true, AFastTurn);
+    t.standSet(AFastTurn);
+
+    AnimDef& hb = t.def(AHopBack, 5, "hop back", Kind::Ground, 14, 2, hopBack, true, AHopBack);
+    hb.speed = 16;
+    t.on(AHopBack, 2, AStand);
+    t.on(AHopBack, 16, AWalkBack);
+    t.sound(AHopBack, 10, step);
+
+    AnimDef& wb = t.def(AWalkBack, 16, "walk back", Kind::Ground, 32, 2, walkBack, true,
+                        AWalkBack);
+    wb.speed = 8;
+    t.on(AWalkBack, 2, AStand);
+    t.on(AWalkBack, 5, AHopBack);
+    t.sound(AWalkBack, 8, step);
+    t.sound(AWalkBack, 24, step);
+
+    AnimDef& sR = t.def(AStepRight, 21, "step right", Kind::Ground, 24, 2,
+                        [](float x) { return sideStep(x, 1); }, true, AStepRight);
+    sR.speed = 8;
+    t.on(AStepRight, 2, AStand);
+    t.on(AStepRight, 22, AStepLeft);
+    AnimDef& sL = t.def(AStepLeft, 22, "step left", Kind::Ground, 24, 2,
+                        [](float x) { return sideStep(x, -1); }, true, AStepLeft);
+    sL.speed = 8;
+    t.on(AStepLeft, 2, AStand);
+    t.on(AStepLeft, 21, AStepRight);
+
+    // Blocked while running: the stride stops against the wall.
+    t.def(AWallRunL, 2, "run into a wall (left foot ahead)", Kind::Ground, 12, 1,
+          keyed({{0, run(0.25f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
+          false, AStand);
+    t.def(AWallRunR, 2, "run into a wall (right foot ahead)", Kind::Ground, 12, 1,
+          keyed({{0, run(0.75f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
+          false, AStand);
+
+    // Steps up and down: the move has already put the feet on the new floor,
+    // so the body starts a step's height away and settles.
+    auto stepped = [](Pose (*cycle)(float), float from, float lift) {
+        return [cycle, from, lift](float x) {
+            Pose p = cycle(from + 0.5f * x);
+            p.offset = {0, lift * (1.0f - x), 0};
+            return p;
+        };
+    };
+    AnimDef& ru1 = t.def(ARunUpL, 1, "run, step up (first half)", Kind::Ground, 11, 1,
+                         stepped(run, 0.0f, 256), false, ARun, 11);
+    AnimDef& ru2 = t.def(ARunUpR, 1, "run, step up (second half)", Kind::Ground, 11, 1,
+                         stepped(run, 0.5f, 256), false, ARun, 0);
+    ru1.speed = ru2.speed = 35;
+    t.on(ARunUpL, 2, ARunStop);
+    t.on(ARunUpR, 2, ARunStop);
+    AnimDef& wu1 = t.def(AWalkUpL, 0, "walk, step up (first half)", Kind::Ground, 16, 2,
+                         stepped(walk, 0.0f, 256), false, AWalk, 16);
+    AnimDef& wu2 = t.def(AWalkUpR, 0, "walk, step up (second half)", Kind::Ground, 16, 2,
+                         stepped(walk, 0.5f, 256), false, AWalk, 0);
+    AnimDef& wd1 = t.def(AWalkDownR, 0, "walk, step down (second half)", Kind::Ground, 16, 2,
+                         stepped(walk, 0.5f, -256), false, AWalk, 0);
+    AnimDef& wd2 = t.def(AWalkDownL, 0, "walk, step down (first half)", Kind::Ground, 16, 2,
+                         stepped(walk, 0.0f, -256), false, AWalk, 16);
+    wu1.speed = wu2.speed = wd1.speed = wd2.speed = 12;
+    for (int32_t n : {AWalkUpL, AWalkUpR, AWalkDownR, AWalkDownL}) {
+        t.on(n, 2, AWalkStop);
+        t.sound(n, 8, step);
+    }
+    AnimDef& bd1 = t.def(ABackDownL, 16, "walk back, step down (first half)", Kind::Ground, 16,
+                         2, stepped(walkBack, 0.0f, -256), false, AWalkBack, 16);
+    AnimDef& bd2 = t.def(ABackDownR, 16, "walk back, step down (second half)", Kind::Ground, 16,
+                         2, stepped(walkBack, 0.5f, -256), false, AWalkBack, 0);
+    bd1.speed = bd2.speed = 8;
+    t.on(ABackDownL, 2, AStand);
+    t.on(ABackDownR, 2, AStand);
+
+    // Forward and back together: a turn-around in two halves. The half-turn
+    // effect sits one frame past the end of the first half, so it fires in the
+    // update that starts the second half; the second half moves with its
+    // speed negated, continuing the way the first half went.
+    AnimDef& ta = t.def(ATurnAround, 45, "turn around (first half)", Kind::Ground, 12, 1,
+                        keyed({{0, stand()},
+                               {0.5f, crouch(0.5f)},
+                               {1,
+                                [] {
+                                    Pose p = crouch(0.6f);
+                                    p.a[PartHips].y = PI / 2;
+                                    return p;
+                                }()}}),
+                        false, ATurnAroundEnd);
+    ta.speed = 10;
+    ta.accel = -0.3f;
+    ta.commands.push_back({6, 12, 0, 0});
+    AnimDef& te = t.def(ATurnAroundEnd, 45, "turn around (second half)", Kind::Ground, 12, 1,
+                        keyed({{0,
+                                [] {
+                                    Pose p = crouch(0.6f);
+                                    p.a[PartHips].y = -PI / 2;
+                                    return p;
+                                }()},
+                               {1, stand()}}),
+                        false, AStand);
+    te.speed = 6;
+    te.accel = -0.5f;
+    t.on(ATurnAroundEnd, 2, AStand, 0, 8);
+    t.on(ATurnAroundEnd, 1, ARun, 0, 8);
+
+    AnimDef& sl = t.def(ASlide, 24, "slide forward", Kind::Ground, 20, 2,
+                        [](float x) { return slide(x, 0); }, true, ASlide);
+    sl.speed = 30;
+    t.on(ASlide, 2, ALand);
+    t.on(ASlide, 1, ARun);
+    t.on(ASlide, 3, ARunJump);
+    AnimDef& sb = t.def(ASlideBack, 32, "slide backward", Kind::Ground, 20, 2,
+                        [](float x) { return slide(x, 1); }, true, ASlideBack);
+    sb.speed = 30;
+    t.on(ASlideBack, 2, ALand);
+    t.on(ASlideBack, 25, ABackTakeoff);
+}
+
+void actionAnims(Table& t, int16_t step) {
+    // The picked-up item vanishes at frame 40 on the ground.
+    t.def(APickUp, 39, "pick up", Kind::Ground, 46, 2,
+          keyed({{0, stand()}, {0.45f, pickUpLow()}, {0.7f, pickUpLow()}, {1, stand()}}), false,
+          AStand);
+    t.def(ASwitchDown, 40, "pull a switch down", Kind::Ground, 36, 2,
+          keyed({{0, stand()}, {0.3f, armForward(1.9f, 0.2f)}, {0.7f, armForward(0.5f, 0.3f)},
+                 {1, stand()}}),
+          false, AStand);
+    t.def(ASwitchUp, 41, "push a switch up", Kind::Ground, 36, 2,
+          keyed({{0, stand()}, {0.3f, armForward(0.6f, 0.3f)}, {0.7f, armForward(1.9f, 0.2f)},
+                 {1, stand()}}),
+          false, AStand);
+    Pose turned = armForward(1.45f, 0.1f);
+    turned.a[PartHandR].y = 1.5f;
+    t.def(AUseKey, 42, "use a key", Kind::Ground, 40, 2,
+          keyed({{0, stand()}, {0.35f, armForward(1.45f, 0.1f)}, {0.6f, turned}, {1, stand()}}),
+          false, AStand);
+    t.def(ADeath, 8, "death", Kind::Dead, 30, 2,
+          keyed({{0, stand()}, {0.4f, crouch(0.7f)}, {1, lyingDown()}}), false, ADeath, 29);
+
+    // Climbs from standing; the player has put the feet 512 or 768 below the
+    // ledge, and the last frame stands on it.
+    t.def(AClimbLow, 56, "climb onto a ledge 512 up", Kind::Ground, 36, 2,
+          climbFromGround(512, 128), false, AStand);
+    t.a[AClimbLow].commands.push_back({1, 0, -512, 128});
+    t.def(AClimbHigh, 57, "climb onto a ledge 768 up", Kind::Ground, 46, 2,
+          climbFromGround(768, 128), false, AStand);
+    t.a[AClimbHigh].commands.push_back({1, 0, -768, 128});
+    t.sound(AClimbLow, 34, step);
+    t.sound(AClimbHigh, 44, step);
+}
+
+void airAnims(Table& t, int16_t step) {
+    t.def(AJumpPrep, 15, "jump preparation", Kind::Ground, 10, 1,
+          keyed({{0, stand()}, {1, crouch(0.6f)}}), false, AJumpPrep, 9);
+    // The take-off follows whatever direction is held at the bottom of the crouch.
+    t.on(AJumpPrep, 3, AStandJump, 0, 7);
+    t.on(AJumpPrep, 25, ABackTakeoff, 0, 7);
+    t.on(AJumpPrep, 26, ARightTakeoff, 0, 7);
+    t.on(AJumpPrep, 27, ALeftTakeoff, 0, 7);
+    t.on(AJumpPrep, 28, AUpTakeoff, 0, 7);
+
+    auto takeoff = [&](int32_t n, int32_t state, const char* label, Pose from, Pose to,
+                       int32_t frames, int32_t next, int16_t up, int16_t ahead) {
+        AnimDef& d = t.def(n, state, label, Kind::Ground, frames, 1, keyed({{0, from}, {1, to}}),
+                           false, next);
+        d.commands.push_back({2, up, ahead, 0});
+    };
+    AnimDef& rj = t.a[ARunJump];
+    takeoff(ARunJump, 3, "running jump take-off", run(0.25f), flight(0, 0), 4, AJumpFlight,
+            JumpUp, RunJumpAhead);
+    rj.speed = 35;
+    takeoff(AStandJump, 3, "standing jump take-off", crouch(0.6f), flight(0, 0), 6, AJumpFlight,
+            JumpUp, StandJumpAhead);
+    takeoff(ABackTakeoff, 25, "jump back take-off", crouch(0.6f), flight(0, -0.3f), 6,
+            ABackFlight, JumpUp, StandJumpAhead);
+    takeoff(ARightTakeoff, 26, "jump right take-off", crouch(0.6f), sideFlight(1), 6,
+            ARightFlight, JumpUp, StandJumpAhead);
+    takeoff(ALeftTakeoff, 27, "jump left take-off", crouch(0.6f), sideFlight(-1), 6,
+            ALeftFlight, JumpUp, StandJumpAhead);
+    takeoff(AUpTakeoff, 28, "jump up take-off", crouch(0.6f), armsUp(0), 6, AArmsUp, JumpUp, 0);
+    // From standing below a high ledge: a deeper crouch and a stronger spring.
+    takeoff(AGrabJump, 28, "jump up to grab a high ledge", stand(), armsUp(0), 14, AArmsUp,
+            JumpUpHigh, 0);
+    t.a[AGrabJump].pose = keyed({{0, stand()}, {0.6f, crouch(0.8f)}, {1, armsUp(0)}});
+
+    t.def(AJumpFlight, 3, "forward jump", Kind::Air, 20, 2, [](float x) { return flight(x, 0); },
+          true, AJumpFlight);
+    t.on(AJumpFlight, 11, AReach);
+    t.on(AJumpFlight, 52, ADiveJump);
+    t.on(AJumpFlight, 1, ARun);
+    t.on(AJumpFlight, 2, ALand);
+    t.def(ABackFlight, 25, "jump back", Kind::Air, 20, 2,
+          [](float x) { return flight(x, -0.3f); }, true, ABackFlight);
+    t.def(ARightFlight, 26, "jump right", Kind::Air, 20, 2, still(sideFlight(1)), true,
+          ARightFlight);
+    t.def(ALeftFlight, 27, "jump left", Kind::Air, 20, 2, still(sideFlight(-1)), true,
+          ALeftFlight);
+    // Letting go of a ledge drops with the arms still up, so a new grab can
+    // catch the ledge below; a jump up flies the same way.
+    t.def(AArmsUp, 28, "jump up / let go of a ledge", Kind::Air, 16, 2, armsUp, true, AArmsUp);
+    t.def(AReach, 11, "reach", Kind::Air, 16, 2, reach, true, AReach);
+    t.on(AReach, 10, AHang);
+    t.def(ADiveJump, 52, "dive jump", Kind::Air, 20, 2, still(swanDive()), true, ADiveJump);
+    t.on(ADiveJump, 35, ASurfaceDive);
+    t.def(AFall, 9, "fall", Kind::Air, 16, 2, fall, true, AFall);
+    t.def(ABounce, 9, "bounce off a wall", Kind::Air, 10, 1,
+          keyed({{0, flight(0, 0)}, {1, fall(0)}}), false, AFall);
+    for (int32_t n : {ABackFlight, ARightFlight, ALeftFlight, AArmsUp, AReach, ADiveJump, AFall,
+                      ABounce})
+        t.on(n, 2, ALand);
+
+    t.def(ALand, 2, "land", Kind::Ground, 12, 1, keyed({{0, crouch(0.7f)}, {1, stand()}}), false,
+          AStand);
+    t.on(ALand, 1, ARun, 0, 6);
+    t.on(ALand, 0, AWalk, 0, 6);
+    t.sound(ALand, 0, step);
+}
+
+void hangAnims(Table& t) {
+    // Frames 0-14 swing in after a grab from a forward jump, 15-20 settle
+    // after a grab from a jump up, and from 21 on it hangs still.
+    t.def(AHang, 10, "hang", Kind::Hang, 40, 1,
+          keyed({{0, hangSwing(0.6f)},
+                 {0.18f, hangSwing(-0.3f)},
+                 {0.375f, withOffset(hangSwing(0.25f), {0, -40, 0})},
+                 {0.525f, hang(0)},
+                 {1, hang(0)}}),
+          false, AHang, 21);
+    t.on(AHang, 30, AShimmyLeft, 0, 21);
+    t.on(AHang, 31, AShimmyRight, 0, 21);
+    t.on(AHang, 19, AClimbUp, 0, 21);
+    t.on(AHang, 54, AClimbUpWalk, 0, 21);
+
+    AnimDef& l = t.def(AShimmyLeft, 30, "shimmy left", Kind::Hang, 20, 2,
+                       [](float x) { return shimmy(x, -1); }, true, AShimmyLeft);
+    AnimDef& r = t.def(AShimmyRight, 31, "shimmy right", Kind::Hang, 20, 2,
+                       [](float x) { return shimmy(x, 1); }, true, AShimmyRight);
+    l.speed = r.speed = 8;
+    t.on(AShimmyLeft, 10, AHang, 21);
+    t.on(AShimmyLeft, 31, AShimmyRight);
+    t.on(AShimmyRight, 10, AHang, 21);
+    t.on(AShimmyRight, 30, AShimmyLeft);
+
+    // Climbing up from hanging 735 below the ledge ends standing on it.
+    t.def(AClimbUp, 19, "climb up from hanging", Kind::Hang, 40, 2, climbFromHang(256, 130),
+          false, AStand);
+    t.a[AClimbUp].commands.push_back({1, 0, -HangDrop, 256});
+    t.def(AClimbUpWalk, 54, "climb up from hanging (walk held)", Kind::Hang, 48, 2,
+          climbFromHang(256, 60), false, AStand);
+    t.a[AClimbUpWalk].commands.push_back({1, 0, -HangDrop, 256});
+}
+
+void waterAnims(Table& t) {
+    t.def(ATread, 13, "tread water", Kind::Water, 40, 2, tread, true, ATread);
+    t.on(ATread, 17, ASwim);
+    t.on(ATread, 18, AGlide);
+    t.on(ATread, 39, AWaterPickUp);
+    t.on(ATread, 40, AWaterSwitch);
+    t.on(ATread, 42, AWaterKey);
+    t.def(ASwim, 17, "swim", Kind::Water, 24, 2, swim, true, ASwim);
+    t.on(ASwim, 18, AGlide);
+    t.def(AGlide, 18, "glide", Kind::Water, 30, 2, streamline, false, ATread);
+    t.on(AGlide, 17, ASwim);
+    t.on(AGlide, 13, ATread, 0, 18);
+    t.on(AGlide, 39, AWaterPickUp);
+    // The picked-up item vanishes at frame 16 in the water.
+    t.def(AWaterPickUp, 39, "pick up in the water", Kind::Water, 24, 2,
+          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
+    t.def(AWaterSwitch, 40, "pull a switch in the water", Kind::Water, 30, 2,
+          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
+    t.def(AWaterKey, 42, "use a key in the water", Kind::Water, 30, 2,
+          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
+    t.def(AWaterDeath, 8, "death in the water", Kind::Dead, 40, 2,
+          keyed({{0, tread(0)}, {1, limp()}}), false, AWaterDeath, 39);
+
+    Pose diving = streamline(0);
+    diving.a[PartHips].x = -PI / 2 - 0.5f;
+    t.def(AWaterEntry, 18, "enter the water", Kind::Water, 24, 2,
+          keyed({{0, diving}, {1, streamline(0)}}), false, AGlide);
+    t.on(AWaterEntry, 13, ATread, 0, 16);
+    t.on(AWaterEntry, 17, ASwim, 0, 8);
+    t.def(ASurfaceDive, 35, "dive", Kind::Water, 24, 2,
+          keyed({{0, surfaceTread(0)}, {0.4f, diving}, {1, streamline(0)}}), false, AGlide);
+    t.on(ASurfaceDive, 13, ATread, 0, 16);
+    t.on(ASurfaceDive, 17, ASwim, 0, 10);
+
+    t.def(ASurfaceTread, 33, "tread at the surface", Kind::Water, 40, 2, surfaceTread, true,
+          ASurfaceTread);
+    t.surfaceSet(ASurfaceTread);
+    t.def(ASurfaceArrive, 33, "reach the surface", Kind::Water, 20, 2,
+          keyed({{0, withOffset(tread(0), {0, 500, 0})}, {1, surfaceTread(0)}}), false,
+          ASurfaceTread);
+    t.surfaceSet(ASurfaceArrive, 10);
+    AnimDef& f = t.def(ASurfaceSwim, 34, "swim forward at the surface", Kind::Water, 28, 2,
+                       surfaceSwim, true, ASurfaceSwim);
+    AnimDef& b = t.def(ASurfaceBack, 47, "swim back at the surface", Kind::Water, 28, 2,
+                       surfaceTread, true, ASurfaceBack);
+    AnimDef& l = t.def(ASurfaceLeft, 48, "swim left at the surface", Kind::Water, 28, 2,
+                       [](float x) { return surfaceSide(x, -1); }, true, ASurfaceLeft);
+    AnimDef& r = t.def(ASurfaceRight, 49, "swim right at the surface", Kind::Water, 28, 2,
+                       [](float x) { return surfaceSide(x, 1); }, true, ASurfaceRight);
+    f.speed = b.speed = l.speed = r.speed = 15;
+    for (int32_t n : {ASurfaceSwim, ASurfaceBack, ASurfaceLeft, ASurfaceRight}) t.surfaceSet(n);
+
+    // The player code has already put the feet on the ledge, 1 to 256 above
+    // the water; the body starts down in the water and stands up.
+    Pose hauling = pullUp();
+    hauling.offset = {0, 200, -40};
+    t.def(AClimbOut, 55, "climb out of the water", Kind::Water, 40, 2,
+          keyed({{0, withOffset(surfaceTread(0), {0, 400, -60})},
+                 {0.4f, hauling},
+                 {0.75f, withOffset(kneel(), {0, 0, 50})},
+                 {1, withOffset(stand(), {0, 0, 96})}}),
+          false, AStand);
+    t.a[AClimbOut].commands.push_back({1, 0, 0, 96});
+}
+
+// What every animation of a kind may also turn into: death, and water for a
+// body that finds itself in a water room while on its feet.
+void commonChanges(Table& t) {
+    for (auto& d : t.a) {
+        auto lists = [&](int32_t s) {
+            return std::any_of(d.changes.begin(), d.changes.end(),
+                               [s](const Change& c) { return c.state == s; });
+        };
+        if (d.kind == Kind::Idle || d.kind == Kind::Dead) continue;
+        if (d.state != 8 && !lists(8))
+            d.changes.push_back({8, 0, Last, d.kind == Kind::Water ? AWaterDeath : ADeath, 0});
+        if (d.kind == Kind::Ground && !lists(13)) d.changes.push_back({13, 0, Last, AWaterEntry, 0});
+    }
+}
+
+Table buildTable(const CharacterOptions& options) {
+    Table t;
+    groundAnims(t, options.footstepSound);
+    actionAnims(t, options.footstepSound);
+    airAnims(t, options.footstepSound);
+    hangAnims(t);
+    waterAnims(t);
+    commonChanges(t);
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+// Writing the records.
+
+int16_t clamp16(float v) {
+    return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+}
+
+void appendKeyFrame(std::vector<uint16_t>& out, const Pose& pose) {
+    vec3 root = rootOf(pose);
+    auto parts = solve(pose.a, root);
+    BoundingBox b = partsBox(parts, 0, CharacterMeshCount - 1);
+    const float box[6] = {std::floor(b.min.x), std::ceil(b.max.x), std::floor(b.min.y),
+                          std::ceil(b.max.y),  std::floor(b.min.z), std::ceil(b.max.z)};
+    for (float v : box) out.push_back(static_cast<uint16_t>(clamp16(v)));
+    out.push_back(static_cast<uint16_t>(clamp16(std::round(root.x))));
+    out.push_back(static_cast<uint16_t>(clamp16(std::round(root.y))));
+    out.push_back(static_cast<uint16_t>(clamp16(std::round(root.z))));
+    out.push_back(0);
+    for (const vec3& a : pose.a) {
+        uint32_t v = (static_cast<uint32_t>(quantize(a.x)) << 20) |
+                     (static_cast<uint32_t>(quantize(a.y)) << 10) |
+                     static_cast<uint32_t>(quantize(a.z));
+        out.push_back(static_cast<uint16_t>(v & 0xFFFF));
+        out.push_back(static_cast<uint16_t>(v >> 16));
+    }
+}
+
+void putWord(std::vector<uint16_t>& out, int32_t v) { out.push_back(static_cast<uint16_t>(v)); }
+
+// One box mesh: 24 vertices (four per side, so each side keeps its own
+// normal) and six quads. Seen from outside, the corners of a side run
+// clockwise on screen, the side the renderer draws.
+void appendBoxMesh(std::vector<uint16_t>& md, const PartDef& part, int32_t faceWord,
+                   int32_t hairWord, bool textured, bool head) {
+    struct Side {
+        vec3 normal;
+        vec3 corners[4];
+    };
+    vec3 lo = part.lo, hi = part.hi;
+    Side sides[6] = {
+        {{1, 0, 0}, {{hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}}},
+        {{-1, 0, 0}, {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}}},
+        {{0, 1, 0}, {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}},
+        {{0, -1, 0}, {{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}},
+        {{0, 0, 1}, {{lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}}},
+        {{0, 0, -1}, {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}},
+    };
+    for (Side& s : sides) {
+        vec3 c = cross(s.corners[1] - s.corners[0], s.corners[2] - s.corners[0]);
+        if (dot(c, s.normal) > 0) std::swap(s.corners[1], s.corners[3]);
+    }
+    vec3 centre = (lo + hi) * 0.5f;
+    vec3 half = (hi - lo) * 0.5f;
+    int32_t radius = static_cast<int32_t>(std::ceil(length(half)));
+    putWord(md, static_cast<int32_t>(centre.x));
+    putWord(md, static_cast<int32_t>(centre.y));
+    putWord(md, static_cast<int32_t>(centre.z));
+    putWord(md, radius & 0xFFFF);
+    putWord(md, radius >> 16);
+    putWord(md, 24);
+    for (const Side& s : sides)
+        for (const vec3& p : s.corners) {
+            putWord(md, static_cast<int32_t>(p.x));
+            putWord(md, static_cast<int32_t>(p.y));
+            putWord(md, static_cast<int32_t>(p.z));
+        }
+    putWord(md, 24);
+    for (const Side& s : sides)
+        for (int k = 0; k < 4; ++k) {
+            putWord(md, static_cast<int32_t>(s.normal.x * 16384));
+            putWord(md, static_cast<int32_t>(s.normal.y * 16384));
+            putWord(md, static_cast<int32_t>(s.normal.z * 16384));
+        }
+    auto quads = [&]() {
+        putWord(md, 6);
+        for (int i = 0; i < 6; ++i) {
+            for (int k = 0; k < 4; ++k) putWord(md, 4 * i + k);
+            // The top and back of the head carry the hair colour.
+            bool hairSide = head && !textured && (i == 3 || i == 5);
+            putWord(md, hairSide ? hairWord : faceWord);
+        }
+    };
+    if (textured) {
+        quads();
+        putWord(md, 0);
+        putWord(md, 0);
+        putWord(md, 0);
+    } else {
+        putWord(md, 0);
+        putWord(md, 0);
+        quads();
+        putWord(md, 0);
+    }
+    if (md.size() % 2) md.push_back(0);
+}
+
+struct Emitted {
+    std::vector<Animation> animations;
+    std::vector<StateChange> stateChanges;
+    std::vector<AnimRange> ranges;
+    std::vector<int16_t> commands;
+    std::vector<uint16_t> frames;
+};
+
+// Sampling times of the stored key frames: a cycle spreads them over the
+// whole loop (the next loop's first frame closes it); a one-shot ends on its
+// final pose.
+float keyTime(const AnimDef& d, int32_t frame) {
+    if (d.cyclic) return static_cast<float>(frame) / static_cast<float>(d.frames);
+    return d.frames > 1 ? static_cast<float>(frame) / static_cast<float>(d.frames - 1) : 0.0f;
+}
+
+Emitted emit(const Table& t, size_t frameWordBase) {
+    Emitted e;
+    std::vector<int32_t> first(t.a.size());
+    int32_t frame = 0;
+    for (size_t n = 0; n < t.a.size(); ++n) {
+        first[n] = frame;
+        frame += t.a[n].frames;
+    }
+    auto lastOf = [&](int32_t n) { return first[n] + t.a[n].frames - 1; };
+    for (size_t n = 0; n < t.a.size(); ++n) {
+        const AnimDef& d = t.a[n];
+        Animation a;
+        a.frameOffset = static_cast<uint32_t>(2 * (frameWordBase + e.frames.size()));
+        a.frameRate = static_cast<uint8_t>(d.rate);
+        a.frameSize = static_cast<uint8_t>(10 + 2 * CharacterMeshCount);
+        a.state = static_cast<uint16_t>(d.state);
+        a.speed = floatToFixed(d.speed);
+        a.acceleration = floatToFixed(d.accel);
+        a.firstFrame = static_cast<uint16_t>(first[n]);
+        a.lastFrame = static_cast<uint16_t>(lastOf(static_cast<int32_t>(n)));
+        a.nextAnimation = static_cast<uint16_t>(d.next);
+        a.nextFrame = static_cast<uint16_t>(first[d.next] + d.nextFrame);
+        int32_t keys = (d.frames - 1) / d.rate + 1;
+        for (int32_t k = 0; k < keys; ++k) appendKeyFrame(e.frames, d.pose(keyTime(d, k * d.rate)));
+
+        // One StateChange per wanted state, its ranges in the order listed.
+        a.firstStateChange = static_cast<uint16_t>(e.stateChanges.size());
+        std::vector<int32_t> order;
+        for (const Change& c : d.changes)
+            if (std::find(order.begin(), order.end(), c.state) == order.end())
+                order.push_back(c.state);
+        for (int32_t s : order) {
+            StateChange sc;
+            sc.state = static_cast<uint16_t>(s);
+            sc.firstRange = static_cast<uint16_t>(e.ranges.size());
+            for (const Change& c : d.changes) {
+                if (c.state != s) continue;
+                AnimRange r;
+                r.low = static_cast<int16_t>(first[n] + c.low);
+                r.high = static_cast<int16_t>(c.high == Last ? lastOf(static_cast<int32_t>(n))
+                                                             : first[n] + c.high);
+                r.nextAnimation = static_cast<uint16_t>(c.anim);
+                r.nextFrame = static_cast<uint16_t>(first[c.anim] + c.frame);
+                e.ranges.push_back(r);
+                ++sc.rangeCount;
+            }
+            e.stateChanges.push_back(sc);
+        }
+        a.stateChangeCount = static_cast<uint16_t>(order.size());
+
+        a.firstCommand = static_cast<uint16_t>(e.commands.size());
+        a.commandCount = static_cast<uint16_t>(d.commands.size());
+        for (const Command& c : d.commands) {
+            e.commands.push_back(c.op);
+            switch (c.op) {
+                case 1:
+                    e.commands.insert(e.commands.end(), {c.a, c.b, c.c});
+                    break;
+                case 5:
+                case 6:  // frames are stored absolute
+                    e.commands.insert(e.commands.end(),
+                                      {static_cast<int16_t>(first[n] + c.a), c.b});
+                    break;
+                default:
+                    e.commands.insert(e.commands.end(), {c.a, c.b});
+                    break;
+            }
+        }
+        e.animations.push_back(a);
+    }
+    return e;
+}
+
+bool fits16(size_t v) { return v <= 0xFFFF; }
+
+void setPalette(LevelData& level, const CharacterOptions& o) {
+    auto set = [&](uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+        level.palette[index] = {r, g, b};
+    };
+    set(o.skin, 224, 172, 136);
+    set(o.shirt, 40, 120, 132);
+    set(o.trousers, 112, 84, 56);
+    set(o.boots, 52, 36, 24);
+    set(o.hair, 72, 44, 20);
+}
+
+}  // namespace
+
+bool addCharacter(LevelData& level, const CharacterOptions& options) {
+    for (const Model& m : level.models)
+        if ((m.id & 0xFFFF) == CharacterModelId) return false;
+    Table table = buildTable(options);
+    Emitted e = emit(table, level.frameData.size());
+    size_t n = e.animations.size();
+    size_t sc = e.stateChanges.size(), rc = e.ranges.size(), cc = e.commands.size();
+    if (!fits16(level.animations.size() + n) || !fits16(level.stateChanges.size() + sc) ||
+        !fits16(level.animRanges.size() + rc) || !fits16(level.animCommands.size() + cc))
+        return false;
+
+    // The level's own animations move behind the character's.
+    for (Animation& a : level.animations) {
+        a.nextAnimation = static_cast<uint16_t>(a.nextAnimation + n);
+        a.firstStateChange = static_cast<uint16_t>(a.firstStateChange + sc);
+        a.firstCommand = static_cast<uint16_t>(a.firstCommand + cc);
+    }
+    for (StateChange& s : level.stateChanges) s.firstRange = static_cast<uint16_t>(s.firstRange + rc);
+    for (AnimRange& r : level.animRanges) r.nextAnimation = static_cast<uint16_t>(r.nextAnimation + n);
+    for (Model& m : level.models) m.animation = static_cast<uint16_t>(m.animation + n);
+    level.animations.insert(level.animations.begin(), e.animations.begin(), e.animations.end());
+    level.stateChanges.insert(level.stateChanges.begin(), e.stateChanges.begin(),
+                              e.stateChanges.end());
+    level.animRanges.insert(level.animRanges.begin(), e.ranges.begin(), e.ranges.end());
+    level.animCommands.insert(level.animCommands.begin(), e.commands.begin(), e.commands.end());
+    level.frameData.insert(level.frameData.end(), e.frames.begin(), e.frames.end());
+
+    bool textured = options.tile >= 0;
+    int32_t textureIndex = 0;
+    if (textured) {
+        ObjectTexture tex;
+        tex.tile = static_cast<uint16_t>(options.tile & 0x3FFF);
+        tex.corners[0] = {0x0000, 0x0000};
+        tex.corners[1] = {0x3F00, 0x0000};
+        tex.corners[2] = {0x3F00, 0x3F00};
+        tex.corners[3] = {0x0000, 0x3F00};
+        textureIndex = static_cast<int32_t>(level.objectTextures.size());
+        level.objectTextures.push_back(tex);
+    }
+    if (options.setPaletteColours) setPalette(level, options);
+    const uint8_t colours[] = {options.skin, options.shirt, options.trousers, options.boots,
+                               options.hair};
+
+    Model model;
+    model.id = CharacterModelId;
+    model.meshCount = CharacterMeshCount;
+    model.firstMesh = static_cast<uint16_t>(level.meshOffsets.size());
+    model.meshTree = static_cast<uint32_t>(level.meshTree.size());
+    model.frameOffset = e.animations[0].frameOffset;
+    model.animation = 0;
+    if (level.meshData.size() % 2) level.meshData.push_back(0);
+    for (int32_t i = 0; i < CharacterMeshCount; ++i) {
+        level.meshOffsets.push_back(static_cast<uint32_t>(2 * level.meshData.size()));
+        int32_t face = textured ? textureIndex : colours[Body[i].colour];
+        appendBoxMesh(level.meshData, Body[i], face, colours[Hair], textured, i == PartHead);
+        if (i > 0)
+            level.meshTree.insert(level.meshTree.end(),
+                                  {Body[i].flags, static_cast<int32_t>(Body[i].joint.x),
+                                   static_cast<int32_t>(Body[i].joint.y),
+                                   static_cast<int32_t>(Body[i].joint.z)});
+    }
+    level.models.push_back(model);
+    // Items placed before the model existed resolve to it now.
+    for (Item& it : level.items)
+        if (it.type != -1) it.modelIndex = static_cast<int16_t>(modelIndexForType(level, it.type));
+    return true;
+}
+
+std::vector<CharacterAnimationRow> characterAnimationRows() {
+    Table t = buildTable({});
+    std::vector<CharacterAnimationRow> rows;
+    for (size_t n = 0; n < t.a.size(); ++n) {
+        const AnimDef& d = t.a[n];
+        CharacterAnimationRow r;
+        r.number = static_cast<int32_t>(n);
+        r.state = d.state;
+        r.label = d.label;
+        r.frames = d.frames;
+        r.frameRate = d.rate;
+        r.speed = fixedToFloat(floatToFixed(d.speed));
+        r.acceleration = fixedToFloat(floatToFixed(d.accel));
+        r.nextAnimation = d.next;
+        r.nextFrame = d.nextFrame;
+        for (const Change& c : d.changes)
+            if (std::find(r.wantedStates.begin(), r.wantedStates.end(), c.state) ==
+                r.wantedStates.end())
+                r.wantedStates.push_back(c.state);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string characterAnimationTable() {
+    std::string out =
+        "| anim | state | label | frames | speed | accel | next | changes to states |\n"
+        "|---:|---:|---|---:|---:|---:|---|---|\n";
+    char line[512];
+    for (const CharacterAnimationRow& r : characterAnimationRows()) {
+        std::string states;
+        for (int32_t s : r.wantedStates) states += (states.empty() ? "" : ", ") + std::to_string(s);
+        std::snprintf(line, sizeof line, "| %d | %d | %s | %d | %g | %g | %d @%d | %s |\n",
+                      r.number, r.state, r.label.c_str(), r.frames, r.speed, r.acceleration,
+                      r.nextAnimation, r.nextFrame, states.c_str());
+        out += line;
+    }
+    return out;
+}
