@@ -5,14 +5,10 @@
 #include "app/globals.h"
 #include "core/reader.h"
 #include "entity/keyframe.h"
+#include "camera/camera.h"
 #include "entity/sample.h"
 #include "entity/world.h"
 #include "sound/mixer.h"
-
-#if __has_include("camera/camera.h")
-#include "camera/camera.h"
-#define KESTRUNE_HAS_CAMERA 1
-#endif
 
 namespace {
 
@@ -361,9 +357,7 @@ void Actor::processTriggers() {
                 break;
             case ActionCamera:
             case ActionCameraTarget:
-#ifdef KESTRUNE_HAS_CAMERA
                 target = world->activeCamera;
-#endif
                 break;
             case ActionFlag:
                 // Flags outside the table are skipped, never written.

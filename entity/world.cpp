@@ -1,16 +1,12 @@
 #include "entity/world.h"
 
+#include "camera/camera.h"
 #include "entity/actor.h"
 #include "entity/factory.h"
-#include "camera/camera.h"
+#include "player/player_actor.h"
 #include "render/geometry.h"
 #include "render/shader_program.h"
 #include "render/texture.h"
-
-#if __has_include("player/player_actor.h")
-#include "player/player_actor.h"
-#define KESTRUNE_HAS_PLAYER 1
-#endif
 
 World* world = nullptr;
 
@@ -99,7 +95,6 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
     // The camera comes last, bound to the player when there is one.
     Actor* owner = nullptr;
     ViewPivot pivot;
-#ifdef KESTRUNE_HAS_PLAYER
     if (PlayerActor* p = w->player) {
         owner = p;
         pivot = [p] {
@@ -108,7 +103,6 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
             return v;
         };
     }
-#endif
     w->camera = std::make_unique<Camera>(w.get(), owner, std::move(pivot));
     w->activeCamera = w->camera.get();
     return w;

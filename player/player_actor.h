@@ -52,9 +52,17 @@ public:
 
     // Vertical offset from `position` to the point the camera looks at, in out.y.
     void getViewPivot(vec3& out);
+    // Turns the player along the slope under it and starts a slide down it
+    // (backwards when it faces uphill); nothing while already sliding.
     void startSlide();
+    // Reads the trigger under the player and, when its conditions hold,
+    // builds the player's trigger list from it and hands it on.
     void collectTriggers();
+    // Takes the first collectable Item within reach in the player's room and
+    // moves onto it; false when there is none.
     bool pickUp();
+    // Climbs onto a ledge just above the water ahead; false when there is
+    // none. outState is the state to ask for.
     bool climbOutOfWater(int32_t& outState);
 
     TriggerAction triggerHead;

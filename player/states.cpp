@@ -232,6 +232,7 @@ bool PlayerActor::climbOutOfWater(int32_t& outState) {
     FloorSample ledge = sampleAt(water.roomAbove, ahead.x, ahead.z, false);
     int32_t rise = static_cast<int32_t>(position.y - static_cast<float>(ledge.floor));
     if (rise < 1 || rise > 256) return false;
+    int32_t before = animIndex;
     if (!changeState(2)) {
         outState = 2;
         return true;
@@ -239,8 +240,9 @@ bool PlayerActor::climbOutOfWater(int32_t& outState) {
     outState = state;
     // Stand listed but not open at this frame: stay in the water and try again
     // next update. Moving onto the ledge still at the surface would leave the
-    // player floating on dry land with nothing to end it.
-    if (state != 2) return true;
+    // player floating on dry land with nothing to end it. The animation it
+    // opens may carry its own climbing-out state rather than 2.
+    if (animIndex == before) return true;
     faceSectorEdge();
     position = {ahead.x, static_cast<float>(ledge.floor), ahead.z};
     item().room = static_cast<int16_t>(water.roomAbove);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "sound/mixer.h"
 #include "tests/player/player_fixture.h"
+#include "tools/levelkit/wave.h"
 
 namespace {
 
@@ -179,5 +181,52 @@ TEST(PlayerPivot, BlendsIntoTheNextAnimationWithItsEndOffset) {
     float fraction = 29.0f / 255.0f;
     EXPECT_NEAR(pivot.y, -400.0f - ClimbUpRise * fraction - 256.0f, 0.01f);
 }
+
+}  // namespace
+
+namespace {
+
+struct LandingCase {
+    const char* name;
+    int32_t anim, footing;
+    int32_t z, y;
+    float vy;
+    int32_t sounds;
+};
+
+class PlayerLanding : public testing::TestWithParam<LandingCase> {};
+
+TEST_P(PlayerLanding, OnlyAFallOntoASteepSlopeSoundsTheLanding) {
+    const LandingCase& c = GetParam();
+    PlayerLevel level = footingLevel();
+    LevelData& l = level.level;
+    l.sampleData = toneWave(WaveFormat{}, 440.0, 0.1);
+    l.sampleOffsets = {0};
+    l.soundInfos = {{0, 65535, 0, 1 << 2}};
+    l.soundMap[4] = 0;
+    PlayerScenario s(level, c.anim, c.footing);
+    PlayerActor& p = s.player();
+    p.position = {1536.0f, static_cast<float>(c.y), static_cast<float>(c.z)};
+    p.rotation.y = 3.0f * PI / 2.0f;
+    p.velocity = {0.0f, c.vy, 0.0f};
+    p.syncItem();
+    freeChannels();
+    p.detectFooting();
+    ASSERT_EQ(channelTable.count, c.sounds) << c.name;
+    if (c.sounds) {
+        const SoundChannel& ch = *channelTable.slots[0];
+        EXPECT_EQ(ch.flags, SoundPositional) << c.name;
+        EXPECT_EQ(ch.position.y, static_cast<float>(c.y)) << c.name;  // where the fall ended
+        EXPECT_NE(ch.decoder, nullptr) << c.name;
+    }
+    freeChannels();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerLanding,
+    testing::Values(
+        LandingCase{"falling onto a steep slope", AnimFall, 0, SlopeZ, SlopeFloor - 5, 10.0f, 1},
+        LandingCase{"walking onto a steep slope", AnimStand, 1, SlopeZ, SlopeFloor, 0.0f, 0},
+        LandingCase{"falling onto a flat floor", AnimFall, 0, 1536, 3, 10.0f, 0}));
 
 }  // namespace

@@ -137,3 +137,43 @@ TEST(PlayerTurning, MovingBackOverAnEdgeFalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character without the animations from 100 on: the player code's own
+// numbers above that (112, 114, 119, 146) leave the current animation running.
+TEST(PlayerMissingAnimations, NumbersBeyondTheSetAreSkipped) {
+    PlayerLevel p = flatLevel();
+    LevelData& l = p.level;
+    l.animations.resize(100);
+    for (Animation& a : l.animations)
+        if (a.nextAnimation >= 100) {
+            a.nextAnimation = AnimStand;
+            a.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(AnimStand));
+        }
+    for (AnimRange& r : l.animRanges)
+        if (r.nextAnimation >= 100) {
+            r.nextAnimation = AnimStand;
+            r.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(AnimStand));
+        }
+    const struct {
+        const char* name;
+        Handler handler;
+        int32_t anim, footing, input;
+    } cases[] = {
+        {"forward and back", Ground, AnimRun, FootingGround, InputForward | InputBack},
+        {"arriving at the surface", Surface, AnimSwim, FootingSurface, 0},
+        {"diving from the surface", Surface, AnimSurfaceTread, FootingSurface, InputForward | InputJump},
+    };
+    for (const auto& c : cases) {
+        PlayerScenario s(p, c.anim, c.footing);
+        PlayerActor& player = s.player();
+        player.input = c.input;
+        int32_t state = player.state;
+        EXPECT_EQ((player.*c.handler)(), state) << c.name;
+        EXPECT_EQ(player.animIndex, c.anim) << c.name;
+        s.steps(3);
+    }
+}
+
+}  // namespace

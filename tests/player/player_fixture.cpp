@@ -5,11 +5,12 @@
 #include "app/globals.h"
 #include "core/reader.h"
 #include "level/loader.h"
+#include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
 
-struct AnimSpec {
+struct AnimRow {
     int32_t anim;
     uint16_t state;
     int32_t frames;  // relative frames 0..frames-1
@@ -21,7 +22,7 @@ struct AnimSpec {
 // The states the player moves between freely, and the animation each starts.
 // Animations that are not hubs (climbs, pick-up, switches, steps, bumps) have
 // no way out but their end, like the one-shot moves of a real character.
-constexpr AnimSpec animSpecs[] = {
+constexpr AnimRow animRows[] = {
     {AnimRun, 1, 20, RunSpeed, -1, true},
     {AnimWalk, 0, 30, WalkSpeed, -1, true},
     {AnimMoveBack, 5, 20, 15, -1, true},
@@ -79,8 +80,8 @@ constexpr AnimSpec animSpecs[] = {
     {147, 78, 20, 10, AnimStand, false},
 };
 
-const AnimSpec* specFor(int32_t anim) {
-    for (const AnimSpec& s : animSpecs)
+const AnimRow* rowFor(int32_t anim) {
+    for (const AnimRow& s : animRows)
         if (s.anim == anim) return &s;
     return nullptr;
 }
@@ -99,7 +100,7 @@ void addAnimations(LevelData& l) {
     l.frameData.push_back(0);  // pad to the 24-byte frame of one mesh
 
     std::vector<uint16_t> hubStates;
-    for (const AnimSpec& s : animSpecs)
+    for (const AnimRow& s : animRows)
         if (s.hub) hubStates.push_back(s.state);
 
     l.animations.assign(FixtureAnimCount, Animation{});
@@ -107,23 +108,23 @@ void addAnimations(LevelData& l) {
     l.animRanges.clear();
     for (int32_t i = 0; i < FixtureAnimCount; ++i) {
         Animation& a = l.animations[i];
-        const AnimSpec* spec = specFor(i);
-        int32_t frames = spec ? spec->frames : 10;
+        const AnimRow* row = rowFor(i);
+        int32_t frames = row ? row->frames : 10;
         a.frameOffset = 0;
         a.frameRate = 255;  // one key frame covers the whole animation
-        a.state = spec ? spec->state : 99;
-        a.speed = (spec ? spec->speed : 0) * 65536;
+        a.state = row ? row->state : 99;
+        a.speed = (row ? row->speed : 0) * 65536;
         a.firstFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(i));
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + frames - 1);
-        int32_t next = spec && spec->next >= 0 ? spec->next : i;
+        int32_t next = row && row->next >= 0 ? row->next : i;
         a.nextAnimation = static_cast<uint16_t>(next);
         a.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(next));
-        if (!spec || !spec->hub) continue;
+        if (!row || !row->hub) continue;
         a.firstStateChange = static_cast<uint16_t>(l.stateChanges.size());
         for (uint16_t state : hubStates) {
             if (state == a.state) continue;
             int32_t target = -1;
-            for (const AnimSpec& t : animSpecs)
+            for (const AnimRow& t : animRows)
                 if (t.hub && t.state == state) {
                     target = t.anim;
                     break;
@@ -144,8 +145,8 @@ void addAnimations(LevelData& l) {
     } requested[] = {{39, AnimPickUp}, {40, AnimSwitch}, {41, AnimSwitchBack}, {42, AnimKey},
                      {19, AnimClimbUp}, {54, AnimClimbUp}, {35, AnimDive}};
     for (int32_t i = 0; i < FixtureAnimCount; ++i) {
-        const AnimSpec* spec = specFor(i);
-        if (!spec || !spec->hub) continue;
+        const AnimRow* row = rowFor(i);
+        if (!row || !row->hub) continue;
         Animation& a = l.animations[i];
         // Rewrite this animation's list with the requested states appended.
         std::vector<StateChange> mine(l.stateChanges.begin() + a.firstStateChange,
@@ -199,6 +200,22 @@ PlayerLevel::PlayerLevel() {
     l.itemCount = 0;
 }
 
+PlayerLevel PlayerLevel::withCharacter() {
+    PlayerLevel p;
+    LevelData& l = p.level;
+    l.meshData.clear();
+    l.meshOffsets.clear();
+    l.meshTree.clear();
+    l.animations.clear();
+    l.stateChanges.clear();
+    l.animRanges.clear();
+    l.animCommands.clear();
+    l.frameData.clear();
+    l.models.clear();
+    EXPECT_TRUE(addCharacter(l));
+    return p;
+}
+
 uint16_t PlayerLevel::addFloorData(std::initializer_list<uint16_t> words) {
     uint16_t first = static_cast<uint16_t>(level.floorData.size());
     level.floorData.insert(level.floorData.end(), words);
@@ -238,7 +255,7 @@ PlayerScenario::PlayerScenario(const PlayerLevel& source, int32_t anim, int32_t 
         actor = owned.get();
         world->level.items[0].actor = actor;
     }
-    actor->setAnimation(anim, 0);
+    if (anim != ModelAnimation) actor->setAnimation(anim, 0);
     actor->footing = footing;
     resetInputState();
     frameStep = 1.0f / 30.0f;

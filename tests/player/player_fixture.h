@@ -62,6 +62,9 @@ Sector& sectorAt(Room& room, int32_t sx, int32_t sz);
 struct PlayerLevel {
     LevelData level;
     PlayerLevel();
+    // The same level with the playable character's model and animation set
+    // in place of the fixture's.
+    static PlayerLevel withCharacter();
     // Appends a floor-data list and returns its first word for a sector.
     uint16_t addFloorData(std::initializer_list<uint16_t> words);
     // Places an Item; returns its index. The player is always Item 0.
@@ -70,6 +73,8 @@ struct PlayerLevel {
     // Animation number anim starts at this absolute frame.
     static int32_t firstFrame(int32_t anim) { return anim * 100; }
 };
+
+constexpr int32_t ModelAnimation = -1;  // keep the animation the model starts with
 
 class PlayerScenario {
 public:

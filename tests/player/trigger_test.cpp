@@ -236,3 +236,56 @@ TEST(PlayerTrigger, APickUpPoseBeforeAnyPickUpHidesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TriggerTypeCase {
+    const char* name;
+    int32_t type;
+    int32_t footing;
+    int32_t input;
+    uint16_t playerAngle;
+    uint16_t targetFlags;
+    bool fires;
+    int32_t state;  // the state afterwards
+};
+
+class PlayerTriggerTypes : public testing::TestWithParam<TriggerTypeCase> {};
+
+TEST_P(PlayerTriggerTypes, FireOnlyUnderTheirConditions) {
+    const TriggerTypeCase& c = GetParam();
+    TriggerLevel t({static_cast<uint16_t>(0x8000 | (c.type << 8) | FloorTrigger), 0x0000, 0x8001});
+    t.level.addItem(0, 0, 1536, 0, 1800, c.playerAngle);
+    t.level.addItem(6, 0, 1536, 0, 1100, 0, c.targetFlags);  // a looping actor takes any list
+    PlayerScenario s(t.level);
+    PlayerActor& p = s.player();
+    p.footing = c.footing;
+    p.input = c.input;
+    p.collectTriggers();
+    // A key's list (here empty once the key hole is skipped) stays pending.
+    bool built = p.triggerHead.next != nullptr || p.pendingTriggers == &p.triggerHead;
+    EXPECT_EQ(built, c.fires) << c.name;
+    EXPECT_EQ(p.state, c.state) << c.name;
+}
+
+constexpr uint16_t Active = 0x0200;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerTriggerTypes,
+    testing::Values(
+        TriggerTypeCase{"plain, target idle", 0, 1, 0, 0, 0, true, 2},
+        TriggerTypeCase{"plain, target active", 0, 1, 0, 0, Active, false, 2},
+        TriggerTypeCase{"standing, on the ground", 1, 1, 0, 0, 0, true, 2},
+        TriggerTypeCase{"standing, under water", 1, 4, 0, 0, 0, false, 2},
+        TriggerTypeCase{"switch, action, facing", 2, 1, InputAction, 0, 0, true, 40},
+        TriggerTypeCase{"switch without action", 2, 1, 0, 0, 0, false, 2},
+        TriggerTypeCase{"switch facing 90 degrees off", 2, 1, InputAction, 16384, 0, false, 2},
+        TriggerTypeCase{"switch already on, on the ground", 2, 1, InputAction, 0, Active, true, 41},
+        TriggerTypeCase{"switch already on, not on the ground", 2, 4, InputAction, 0, Active, true, 40},
+        TriggerTypeCase{"key, action, facing", 3, 1, InputAction, 0, 0, true, 42},
+        TriggerTypeCase{"key, already used", 3, 1, InputAction, 0, Active, false, 2},
+        TriggerTypeCase{"while active, target active", 4, 1, 0, 0, Active, true, 2},
+        TriggerTypeCase{"while active, target idle", 4, 1, 0, 0, 0, false, 2},
+        TriggerTypeCase{"an unknown type", 5, 1, InputAction, 0, 0, false, 2}));
+
+}  // namespace
