@@ -10,23 +10,20 @@
 #include <windows.h>
 #endif
 
-int openFileCount() {
+bool fileInUse(const std::string& name) {
 #ifdef _WIN32
-    // The file layer opens kernel handles: count the valid ones among the
-    // first few thousand handle values (they are multiples of four).
-    int open = 0;
-    for (uintptr_t value = 4; value < 4 * 4096; value += 4) {
-        DWORD flags = 0;
-        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++open;
-    }
-    return open;
+    // An exclusive open fails while anyone else holds the file.
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(h);
+    return false;
 #else
-    int n = 0;
+    std::error_code ignored;
+    auto target = std::filesystem::canonical(name, ignored);
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++n;
+        if (std::filesystem::read_symlink(entry.path(), ignored) == target) return true;
     }
-    return n;
+    return false;
 #endif
 }
 
