@@ -28,7 +28,10 @@ public:
     }
 
 private:
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+    // mingw's vsnprintf is the C99 one (it knows %zu), not the msvcrt one.
+    __attribute__((format(gnu_printf, 4, 5), noinline, cold))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 4, 5), noinline, cold))
 #endif
     void

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "level/floor.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/texture.h"
@@ -129,6 +130,57 @@ TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
     }
     ASSERT_GT(predicted, 1000.0) << "the player ran for a while";
     EXPECT_NEAR(covered, predicted, predicted * 0.1);
+}
+
+// Two halls joined end to end: the player runs from the first into the second.
+LevelData twoHalls() {
+    LevelBuilder b;
+    b.setPalette(kitPalette());
+    int32_t tile = b.addTile(materialTile({Material::Stone}));
+    b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 0));
+    int32_t first = b.addRoom(boxGrid(0, 0, 6, 10, 0, -8));
+    int32_t second = b.addRoom(boxGrid(0, 8 * 1024, 6, 10, 0, -8));
+    EXPECT_GT(b.connect(first, second), 0);
+    b.addItem(0, first, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    LevelData level = b.build();
+    EXPECT_TRUE(addCharacter(level));
+    return level;
+}
+
+TEST_F(Runner, CameraFollowsThroughTheRoomsWithoutEnteringWalls) {
+    level = twoHalls();
+    ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD"));
+    // Run into the second hall, turn, run into its walls, orbit with the mouse.
+    writeFile(folder + "/tour.txt",
+              "1 +KeyW\n230 +KeyA\n260 -KeyA\n320 mouse 100 100\n321 +MouseRight\n"
+              "322 mouse 400 120\n340 mouse 700 60\n360 -MouseRight\n390 -KeyW\n");
+    RunResult r = run("--no-render --turns 420 --input tour.txt");
+    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    bool reachedSecond = false;
+    for (const std::string& line : r.trace) {
+        size_t at = line.find("\"camera\":");
+        ASSERT_NE(at, std::string::npos);
+        std::string camera = line.substr(at);
+        vec3 eye{static_cast<float>(field(camera, "pos", 0)), static_cast<float>(field(camera, "pos", 1)),
+                 static_cast<float>(field(camera, "pos", 2))};
+        int32_t room = static_cast<int32_t>(field(camera, "room"));
+        ASSERT_TRUE(room == 0 || room == 1) << line;
+        const Room& where = level.rooms[static_cast<size_t>(room)];
+        int32_t x = static_cast<int32_t>(eye.x), z = static_cast<int32_t>(eye.z);
+        int32_t dx = 0, dz = 0;
+        const Sector* sector = findSector(level, room, x, z, dx, dz);
+        EXPECT_NE(sector->floor, -127) << "the eye is inside a wall sector: " << line;
+        EXPECT_GE(x, where.info.x) << line;
+        EXPECT_LE(x, where.info.x + where.xSectors * 1024) << line;
+        EXPECT_GE(z, where.info.z) << line;
+        EXPECT_LE(z, where.info.z + where.zSectors * 1024) << line;
+        FloorSample s;
+        sampleFloor(level, room, x, z, s, false, NoRoom);
+        EXPECT_GE(eye.y, s.ceiling) << line;
+        EXPECT_LE(eye.y, s.floor) << line;
+        reachedSecond = reachedSecond || field(line, "room") == 1;
+    }
+    EXPECT_TRUE(reachedSecond) << "the player ran into the second hall";
 }
 
 TEST_F(Runner, TheSameScriptGivesTheSameTrace) {

@@ -32,7 +32,7 @@ void windPortal(Portal& p, Corner c[4], Corner viewer) {
                          static_cast<int16_t>(c[i].z)};
 }
 
-bool open(const GridSector& s) { return !s.wall && !s.link; }
+bool passable(const GridSector& s) { return !s.wall && !s.link; }
 
 // A grid seen along one axis: `across` runs from room a into room b, `along`
 // runs along the shared plane.
@@ -92,7 +92,7 @@ int32_t LevelBuilder::connectSide(int32_t a, int32_t b, int axis, int32_t from, 
         int32_t rb = (start - vb.alongOrigin()) / 1024;
         if (rb < 1 || rb >= vb.alongCount() - 1 || start < from || start + 1024 > to) continue;
         GridSector &sa = va.at(ai, ra), &sb = vb.at(1, rb);
-        if (!open(sa) || !open(sb)) continue;
+        if (!passable(sa) || !passable(sb) || va.at(ab, ra).link) continue;  // linked once only
         int32_t top = std::max(sa.ceiling, sb.ceiling) * 256;
         int32_t bottom = std::min(sa.floor, sb.floor) * 256;
         if (top >= bottom) continue;
@@ -156,7 +156,8 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
             int32_t lx = (wx - l.x) / 1024, lz = (wz - l.z) / 1024;
             if (wx < l.x || wz < l.z || !l.inside(lx, lz)) continue;
             GridSector& sl = l.at(lx, lz);
-            if (!open(su) || !open(sl) || su.floor != sl.ceiling || su.floorSlope != Slope{} ||
+            if (!passable(su) || !passable(sl) || su.floorOpen || su.floor != sl.ceiling ||
+                su.floorSlope != Slope{} ||
                 sl.ceilingSlope != Slope{})
                 continue;
             su.roomBelow = static_cast<uint8_t>(lower);
@@ -187,6 +188,7 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b) {
+    if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
         made += connectSide(a, b, axis, INT32_MIN, INT32_MAX);
@@ -198,6 +200,7 @@ int32_t LevelBuilder::connect(int32_t a, int32_t b) {
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b, int32_t from, int32_t to) {
+    if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
         made += connectSide(a, b, axis, from, to);
