@@ -15,13 +15,13 @@ std::string demoLevelPath() {
 }
 
 std::string stressLevelPath(const StressShape& s) {
-    static std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::string> written;
-    auto key = std::make_tuple(s.rooms, s.tiles, s.meshes, s.items);
+    static std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, bool>, std::string> written;
+    auto key = std::make_tuple(s.rooms, s.tiles, s.meshes, s.items, s.withPlayer);
     auto found = written.find(key);
     if (found != written.end()) return found->second;
     std::string path = std::string(KESTRUNE_BENCH_DIR) + "/stress-r" + std::to_string(s.rooms) +
                        "-t" + std::to_string(s.tiles) + "-m" + std::to_string(s.meshes) + "-i" +
-                       std::to_string(s.items) + ".phd";
+                       std::to_string(s.items) + (s.withPlayer ? "" : "-noplayer") + ".phd";
     if (!saveLevel(stressLevel(s), path)) return {};
     written[key] = path;
     return path;
