@@ -17,6 +17,11 @@ constexpr int32_t RouteX = 2 * S + S / 2;
 constexpr int32_t HallZ = 0, SwitchZ = 8 * S, DartZ = 12 * S, GalleryZ = 18 * S, PoolZ = 23 * S,
                   WaterZ = PoolZ + 2 * S, KeyZ = 30 * S, EndZ = 35 * S, VaultZ = 40 * S;
 
+// The water's surface lies a drop of 1024 below the pool room's floor; the
+// ledge on the far side, and the rooms after it, one step of 256 above it.
+constexpr int8_t SurfaceFloor = 4, LedgeFloor = 3;
+constexpr int32_t LedgeY = LedgeFloor * 256;
+
 int32_t centre(int32_t sector) { return sector * S + S / 2; }
 
 struct Textures {
@@ -187,16 +192,19 @@ LevelData demoLevel() {
     int32_t darts = kit.addRoom(room(0, DartZ, 5, 8, 0, -10, t, t.metal, 2600));
     int32_t gallery = kit.addRoom(room(0, GalleryZ, 7, 7, 0, -14, t, t.brick, 2000));
     RoomGrid poolGrid = room(0, PoolZ, 5, 9, 0, -12, t, t.stone, 1600);
-    for (int32_t sz : {6, 7}) poolGrid.at(2, sz).floor = poolGrid.at(1, sz).floor = poolGrid.at(3, sz).floor = -1;
+    for (int32_t sx = 1; sx <= 3; ++sx) {
+        for (int32_t sz : {3, 4, 5}) poolGrid.at(sx, sz).floor = SurfaceFloor;
+        for (int32_t sz : {6, 7}) poolGrid.at(sx, sz).floor = LedgeFloor;
+    }
     int32_t pool = kit.addRoom(poolGrid);
-    RoomGrid waterGrid = room(0, WaterZ, 5, 5, 8, 0, t, t.water, 2400);
+    RoomGrid waterGrid = room(0, WaterZ, 5, 5, SurfaceFloor + 8, SurfaceFloor, t, t.water, 2400);
     waterGrid.flags = RoomFlagWater;
     waterGrid.floorTexture = t.water;
     int32_t water = kit.addRoom(waterGrid);
-    int32_t keyRoom = kit.addRoom(room(0, KeyZ, 5, 7, -1, -11, t, t.brick, 1500));
-    RoomGrid endGrid = room(0, EndZ, 5, 7, -1, -11, t, t.stone, 1300);
+    int32_t keyRoom = kit.addRoom(room(0, KeyZ, 5, 7, LedgeFloor, -8, t, t.brick, 1500));
+    RoomGrid endGrid = room(0, EndZ, 5, 7, LedgeFloor, -8, t, t.stone, 1300);
     int32_t end = kit.addRoom(endGrid);
-    int32_t vault = kit.addRoom(room(0, VaultZ, 5, 5, -1, -9, t, t.metal, 600));
+    int32_t vault = kit.addRoom(room(0, VaultZ, 5, 5, LedgeFloor, -6, t, t.metal, 600));
     // A skylight shaft above the top of the hall's stairs.
     int32_t shaft = kit.addRoom(room(5 * S, 6 * S, 4, 4, -14, -30, t, t.brick, 900));
 
@@ -229,27 +237,27 @@ LevelData demoLevel() {
         kit.setTrigger(gallery, 2, sz,
                        trigger(0, 0, {{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
 
-    int32_t sunken = kit.addItem(86, water, RouteX, 2048, WaterZ + centre(1));
+    int32_t sunken = kit.addItem(86, water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);  // where a running drop sinks to
     (void)sunken;
 
-    int32_t key = kit.addItem(129, keyRoom, RouteX, -256, KeyZ + centre(2));
+    int32_t key = kit.addItem(129, keyRoom, RouteX, LedgeY, KeyZ + centre(2));
     (void)key;
-    int32_t keyHole = kit.addItem(TypeKeyHole, keyRoom, RouteX, -256, KeyZ + centre(4));
-    int32_t lastDoor = kit.addItem(TypeDoor, keyRoom, RouteX, -256, EndZ + S - 1);
+    int32_t keyHole = kit.addItem(TypeKeyHole, keyRoom, RouteX, LedgeY, KeyZ + centre(4));
+    int32_t lastDoor = kit.addItem(TypeDoor, keyRoom, RouteX, LedgeY, EndZ + S - 1);
     for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, trigger(3, 0, {item(keyHole), item(keyHole), item(lastDoor)}));
 
     kit.setTrigger(end, 2, 2, trigger(0, 0, {{ActionFlag, 1, 0}}));
-    int32_t timedLever = kit.addItem(TypeSwitch, end, RouteX, -256, EndZ + centre(3));
-    int32_t vaultDoor = kit.addItem(TypeDoor, end, RouteX, -256, VaultZ + S - 1);
+    int32_t timedLever = kit.addItem(TypeSwitch, end, RouteX, LedgeY, EndZ + centre(3));
+    int32_t vaultDoor = kit.addItem(TypeDoor, end, RouteX, LedgeY, VaultZ + S - 1);
     kit.setTrigger(end, 2, 3, trigger(2, 5, {item(timedLever), item(vaultDoor)}));
-    kit.addItem(90, vault, RouteX, -256, VaultZ + centre(2));
+    kit.addItem(90, vault, RouteX, LedgeY, VaultZ + centre(2));
 
     // Statics, room sprites and lights.
     for (int32_t sz : {2, 5, 8}) kit.placeStatic(hall, centre(1) - 256, 0, centre(sz), 0, 1);
     kit.placeStatic(hall, centre(4), 0, centre(2), 0, 2);
     kit.placeStatic(gallery, centre(5), 0, GalleryZ + centre(2), 8192, 2);
     kit.placeStatic(gallery, centre(5), -512, GalleryZ + centre(2), 0, 2);
-    kit.placeStatic(vault, centre(1), -256, VaultZ + centre(3), 0, 2);
+    kit.placeStatic(vault, centre(1), LedgeY, VaultZ + centre(3), 0, 2);
     for (int32_t sz : {3, 6}) kit.addRoomSprite(hall, S + 160, -1500, centre(sz), sprites.flames[static_cast<size_t>(sz % 4)]);
     kit.addRoomSprite(hall, centre(7), -1024, centre(6), sprites.leaves[0]);
     kit.addRoomSprite(gallery, centre(1), 0, GalleryZ + centre(4), sprites.leaves[1]);

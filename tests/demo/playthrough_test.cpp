@@ -1,0 +1,186 @@
+// The demo's route played through kestrune-run from a fresh kestrune-mkdemo
+// output: each stage of the level must still work for the next to be
+// reached, so this is the test that the whole game still plays.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/demo/trace_turn.h"
+
+namespace {
+
+// Item indices of the demo level, in the order it places them.
+enum DemoItem : int32_t {
+    HallPickup = 8,
+    Lever = 9,
+    SwitchDoor = 10,
+    Launcher = 11,
+    Bird = 12,
+    SunkenPickup = 13,
+    Key = 14,
+    KeyHole = 15,
+    LastDoor = 16,
+    TimedLever = 17,
+    VaultDoor = 18,
+};
+
+constexpr int32_t HallRoom = 0, SwitchRoom = 1, DartRoom = 2, GalleryRoom = 3, PoolRoom = 4, WaterRoom = 5,
+                  KeyRoom = 6, EndRoom = 7, VaultRoom = 8;
+
+class Playthrough : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new std::string(::testing::TempDir() + "demo_play_" + std::to_string(::getpid()));
+        std::string make = "mkdir -p " + *folder + " && " KESTRUNE_MKDEMO_PATH " " + *folder;
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        std::string run = "cd " + *folder + " && " KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_SCRIPT
+                          " --trace trace.jsonl > out.txt 2>&1";
+        status = std::system(run.c_str());
+        std::ifstream in(*folder + "/trace.jsonl");
+        turns = new std::vector<TraceTurn>;
+        for (std::string line; std::getline(in, line);) turns->push_back(parseTraceTurn(line));
+    }
+    static void TearDownTestSuite() {
+        std::system(("rm -rf " + *folder).c_str());
+        delete folder;
+        delete turns;
+    }
+
+    // The first turn at which pred holds, or -1.
+    template <typename P>
+    static int32_t firstTurn(P pred, int32_t from = 0) {
+        for (size_t i = static_cast<size_t>(from); i < turns->size(); ++i)
+            if (pred((*turns)[i])) return static_cast<int32_t>(i);
+        return -1;
+    }
+    static int32_t entered(int32_t room, int32_t from = 0) {
+        return firstTurn([room](const TraceTurn& t) { return t.room == room; }, from);
+    }
+    static bool on(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x3E00) != 0; }
+    static bool collected(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x100) != 0; }
+
+    static std::string* folder;
+    static std::vector<TraceTurn>* turns;
+    static int status;
+};
+
+std::string* Playthrough::folder = nullptr;
+std::vector<TraceTurn>* Playthrough::turns = nullptr;
+int Playthrough::status = -1;
+
+TEST_F(Playthrough, VisitsTheRoomsInRouteOrder) {
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(turns->size(), 1800u);
+    std::vector<int32_t> rooms;
+    for (const TraceTurn& t : *turns)
+        if (rooms.empty() || rooms.back() != t.room) rooms.push_back(t.room);
+    // Into the water from the pool room above, out again onto its far ledge.
+    std::vector<int32_t> route = {HallRoom, SwitchRoom, DartRoom, GalleryRoom, PoolRoom, WaterRoom,
+                                  PoolRoom, KeyRoom,    EndRoom,  VaultRoom};
+    EXPECT_EQ(rooms, route);
+}
+
+TEST_F(Playthrough, TakesThePickUpInTheHall) {
+    int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, HallPickup); });
+    ASSERT_GE(taken, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(taken)].room, HallRoom);
+    EXPECT_LT(taken, entered(SwitchRoom));
+}
+
+TEST_F(Playthrough, TheLeverOpensTheDoorOnlyAfterItsPull) {
+    int32_t pulled = firstTurn([](const TraceTurn& t) { return t.state == 40; });
+    ASSERT_GE(pulled, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(pulled)].room, SwitchRoom);
+    int32_t leverOn = firstTurn([](const TraceTurn& t) { return on(t, Lever); });
+    int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, SwitchDoor); });
+    ASSERT_GE(leverOn, 0);
+    ASSERT_GE(doorOn, 0);
+    // The lever holds the rest of the list until its own move has ended.
+    EXPECT_GT(doorOn, leverOn);
+    EXPECT_LT(doorOn, entered(DartRoom));
+    EXPECT_TRUE(on(turns->back(), SwitchDoor)) << "a lever without a timer opens for good";
+}
+
+TEST_F(Playthrough, TheCorridorTriggerFiresADartWithItsEffects) {
+    int32_t dartRoom = entered(DartRoom);
+    ASSERT_GE(dartRoom, 0);
+    int32_t dart = firstTurn([](const TraceTurn& t) { return t.hasType(39); }, dartRoom);
+    ASSERT_GE(dart, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(dart)].room, DartRoom);
+    EXPECT_TRUE((*turns)[static_cast<size_t>(dart)].hasType(160)) << "the launch flash goes with the dart";
+    int32_t impact = firstTurn([](const TraceTurn& t) { return t.hasType(164); }, dart);
+    ASSERT_GE(impact, 0) << "the dart ends against the far wall";
+    // The launcher switches back after the trigger's second and is fired again
+    // while the player is still on the trigger; every dart ends.
+    EXPECT_FALSE(turns->back().hasType(39));
+    EXPECT_FALSE(on(turns->back(), Launcher));
+}
+
+TEST_F(Playthrough, TheGalleryTriggerHandsTheCameraToTheSpotLookingAtTheBird) {
+    int32_t fixed = firstTurn([](const TraceTurn& t) { return t.fixedCamera == 0; });
+    ASSERT_GE(fixed, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(fixed)].room, GalleryRoom);
+    EXPECT_EQ((*turns)[static_cast<size_t>(fixed)].lookAtItem, Bird);
+    int32_t released = firstTurn([](const TraceTurn& t) { return t.fixedCamera == -1; }, fixed);
+    ASSERT_GE(released, 0) << "the spot's timer runs out";
+    EXPECT_LE(released, entered(WaterRoom));
+}
+
+TEST_F(Playthrough, DropsIntoTheWaterTakesTheSunkenPickUpAndClimbsOut) {
+    int32_t water = entered(WaterRoom);
+    ASSERT_GE(water, 0);
+    int32_t swimming = firstTurn([](const TraceTurn& t) { return t.footing == 4; }, water);
+    ASSERT_GE(swimming, 0);
+    EXPECT_TRUE((*turns)[static_cast<size_t>(swimming)].hasType(153)) << "the splash";
+    int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, SunkenPickup); });
+    ASSERT_GE(taken, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(taken)].room, WaterRoom);
+    int32_t surface = firstTurn([](const TraceTurn& t) { return t.footing == 5; }, taken);
+    ASSERT_GE(surface, 0);
+    int32_t climbed = firstTurn([](const TraceTurn& t) { return t.state == 55; }, surface);
+    ASSERT_GE(climbed, 0);
+    int32_t dry = firstTurn([](const TraceTurn& t) { return t.room == PoolRoom && t.footing == 1; }, climbed);
+    ASSERT_GE(dry, 0);
+    EXPECT_FLOAT_EQ((*turns)[static_cast<size_t>(dry)].y, 768.0f) << "standing on the ledge";
+}
+
+TEST_F(Playthrough, TheKeyOpensTheLastDoorAfterTheKeyAnimation) {
+    int32_t key = firstTurn([](const TraceTurn& t) { return collected(t, Key); });
+    ASSERT_GE(key, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(key)].room, KeyRoom);
+    int32_t used = firstTurn([](const TraceTurn& t) { return t.state == 42; }, key);
+    ASSERT_GE(used, 0);
+    int32_t holeOn = firstTurn([](const TraceTurn& t) { return on(t, KeyHole); });
+    int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, LastDoor); });
+    ASSERT_GE(holeOn, 0);
+    ASSERT_GE(doorOn, 0);
+    EXPECT_GT(holeOn, used + 30) << "the list waits for the end of the key animation";
+    EXPECT_GT(doorOn, holeOn);
+    EXPECT_LT(doorOn, entered(EndRoom));
+}
+
+TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
+    int32_t flag = firstTurn([](const TraceTurn& t) { return t.flag1 == 1; });
+    ASSERT_GE(flag, 0);
+    EXPECT_EQ((*turns)[static_cast<size_t>(flag)].room, EndRoom);
+    int32_t open = firstTurn([](const TraceTurn& t) { return on(t, VaultDoor); });
+    ASSERT_GE(open, 0);
+    int32_t vault = entered(VaultRoom);
+    ASSERT_GT(vault, open);
+    EXPECT_TRUE(on((*turns)[static_cast<size_t>(vault)], VaultDoor));
+    // Five seconds (about 150 turns) later lever and door switch back.
+    int32_t shut = firstTurn([](const TraceTurn& t) { return !on(t, VaultDoor); }, open);
+    ASSERT_GE(shut, 0);
+    EXPECT_NEAR(shut - open, 150, 5);
+    EXPECT_FALSE(on(turns->back(), TimedLever));
+    EXPECT_EQ(turns->back().room, VaultRoom);
+}
+
+}  // namespace
