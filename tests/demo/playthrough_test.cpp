@@ -34,24 +34,27 @@ enum DemoItem : int32_t {
 constexpr int32_t HallRoom = 0, SwitchRoom = 1, DartRoom = 2, GalleryRoom = 3, PoolRoom = 4, WaterRoom = 5,
                   KeyRoom = 6, EndRoom = 7, VaultRoom = 8;
 
+// Makes the demo level in a folder of its own and plays a script on it
+// without pictures; the trace's turns, or none when the runner failed.
+std::vector<TraceTurn> play(const std::string& name, const std::string& script, int32_t count) {
+    std::string folder = ::testing::TempDir() + "demo_" + name + "_" + std::to_string(::getpid());
+    std::string make = "mkdir -p " + folder + " && " KESTRUNE_MKDEMO_PATH " " + folder;
+    std::vector<TraceTurn> turns;
+    if (std::system(make.c_str()) != 0) return turns;
+    std::string run = "cd " + folder + " && " KESTRUNE_RUN_PATH " --no-render --turns " + std::to_string(count) +
+                      " --input " + script + " --trace trace.jsonl > out.txt 2>&1";
+    if (std::system(run.c_str()) == 0) {
+        std::ifstream in(folder + "/trace.jsonl");
+        for (std::string line; std::getline(in, line);) turns.push_back(parseTraceTurn(line));
+    }
+    std::system(("rm -rf " + folder).c_str());
+    return turns;
+}
+
 class Playthrough : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new std::string(::testing::TempDir() + "demo_play_" + std::to_string(::getpid()));
-        std::string make = "mkdir -p " + *folder + " && " KESTRUNE_MKDEMO_PATH " " + *folder;
-        ASSERT_EQ(std::system(make.c_str()), 0);
-        std::string run = "cd " + *folder + " && " KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_SCRIPT
-                          " --trace trace.jsonl > out.txt 2>&1";
-        status = std::system(run.c_str());
-        std::ifstream in(*folder + "/trace.jsonl");
-        turns = new std::vector<TraceTurn>;
-        for (std::string line; std::getline(in, line);) turns->push_back(parseTraceTurn(line));
-    }
-    static void TearDownTestSuite() {
-        std::system(("rm -rf " + *folder).c_str());
-        delete folder;
-        delete turns;
-    }
+    static void SetUpTestSuite() { turns = new std::vector<TraceTurn>(play("route", DEMO_SCRIPTS "/playthrough.txt", 1800)); }
+    static void TearDownTestSuite() { delete turns; }
 
     // The first turn at which pred holds, or -1.
     template <typename P>
@@ -66,18 +69,13 @@ protected:
     static bool on(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x3E00) != 0; }
     static bool collected(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x100) != 0; }
 
-    static std::string* folder;
     static std::vector<TraceTurn>* turns;
-    static int status;
 };
 
-std::string* Playthrough::folder = nullptr;
 std::vector<TraceTurn>* Playthrough::turns = nullptr;
-int Playthrough::status = -1;
 
 TEST_F(Playthrough, VisitsTheRoomsInRouteOrder) {
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(turns->size(), 1800u);
+    ASSERT_EQ(turns->size(), 1800u) << "the runner plays the whole script";
     std::vector<int32_t> rooms;
     for (const TraceTurn& t : *turns)
         if (rooms.empty() || rooms.back() != t.room) rooms.push_back(t.room);
@@ -181,6 +179,31 @@ TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
     EXPECT_NEAR(shut - open, 150, 5);
     EXPECT_FALSE(on(turns->back(), TimedLever));
     EXPECT_EQ(turns->back().room, VaultRoom);
+}
+
+// Off the route: the hall's climbs, one after another along row 1.
+TEST(HallLedges, ClimbsTheLowLedgeGrabsTheHighWallAndDropsOntoTheMiddleOne) {
+    std::vector<TraceTurn> turns = play("ledges", DEMO_SCRIPTS "/ledges.txt", 330);
+    ASSERT_EQ(turns.size(), 330u);
+    auto first = [&](auto pred, size_t from = 0) -> int32_t {
+        for (size_t i = from; i < turns.size(); ++i)
+            if (pred(turns[i])) return static_cast<int32_t>(i);
+        return -1;
+    };
+    int32_t climb = first([](const TraceTurn& t) { return t.state == 56; });  // the 512 climb
+    ASSERT_GE(climb, 0);
+    int32_t onLow = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -512.0f; }, static_cast<size_t>(climb));
+    ASSERT_GE(onLow, 0);
+    int32_t hang = first([](const TraceTurn& t) { return t.state == 10 && t.footing == 3; }, static_cast<size_t>(onLow));
+    ASSERT_GE(hang, 0) << "the jump at the wall of 1024 catches its top";
+    EXPECT_FLOAT_EQ(turns[static_cast<size_t>(hang)].y, -1536.0f + 735.0f);
+    int32_t onHigh = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -1536.0f; }, static_cast<size_t>(hang));
+    ASSERT_GE(onHigh, 0);
+    int32_t fell = first([](const TraceTurn& t) { return t.footing == 0; }, static_cast<size_t>(onHigh));
+    ASSERT_GE(fell, 0);
+    int32_t landed = first([](const TraceTurn& t) { return t.footing == 1; }, static_cast<size_t>(fell));
+    ASSERT_GE(landed, 0);
+    EXPECT_FLOAT_EQ(turns[static_cast<size_t>(landed)].y, -768.0f);
 }
 
 }  // namespace
