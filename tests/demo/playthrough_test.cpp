@@ -206,4 +206,24 @@ TEST(HallLedges, ClimbsTheLowLedgeGrabsTheHighWallAndDropsOntoTheMiddleOne) {
     EXPECT_FLOAT_EQ(turns[static_cast<size_t>(landed)].y, -768.0f);
 }
 
+TEST(HallLedges, HangsFromTheStairsTopAndShimmiesAlongIt) {
+    std::vector<TraceTurn> turns = play("shimmy", DEMO_SCRIPTS "/shimmy.txt", 460);
+    ASSERT_EQ(turns.size(), 460u);
+    size_t hang = 0;
+    while (hang < turns.size() && !(turns[hang].state == 10 && turns[hang].footing == 3)) ++hang;
+    ASSERT_LT(hang, turns.size()) << "the jump at the 1024 ledge catches it";
+    EXPECT_FLOAT_EQ(turns[hang].y, -1024.0f + 735.0f);
+    size_t moved = 0;
+    float from = turns[hang].z, to = from;
+    for (size_t i = hang; i < turns.size(); ++i) {
+        EXPECT_EQ(turns[i].footing, 3) << "still hanging at turn " << i + 1;
+        EXPECT_FLOAT_EQ(turns[i].y, turns[hang].y);
+        if (turns[i].state == 30) ++moved;
+        to = turns[i].z;
+    }
+    EXPECT_GT(moved, 30u);
+    EXPECT_GT(to - from, 400.0f) << "along the ledge";
+    EXPECT_EQ(turns.back().state, 10) << "hanging still once A is let go";
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 
 struct TraceTurn {
     int32_t room = -1, state = -1, footing = -1;
-    float y = 0;
+    float y = 0, z = 0;
     int32_t fixedCamera = -1, lookAtItem = -1, flag1 = 0;
     std::map<int32_t, int32_t> itemFlags;  // index -> flags
     std::map<int32_t, int32_t> itemTypes;  // index -> type
@@ -46,6 +46,7 @@ inline TraceTurn parseTraceTurn(const std::string& line) {
     size_t pos = line.find("\"pos\":[", player);
     size_t comma = line.find(',', pos);
     t.y = static_cast<float>(std::atof(line.c_str() + comma + 1));
+    t.z = static_cast<float>(std::atof(line.c_str() + line.find(',', comma + 1) + 1));
     t.fixedCamera = static_cast<int32_t>(traceNumber(line, "fixedCamera", camera));
     t.lookAtItem = static_cast<int32_t>(traceNumber(line, "lookAtItem", camera));
     size_t flagsAt = line.find("\"triggerFlags\":[");
