@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -224,6 +225,25 @@ TEST(HallLedges, HangsFromTheStairsTopAndShimmiesAlongIt) {
     EXPECT_GT(moved, 30u);
     EXPECT_GT(to - from, 400.0f) << "along the ledge";
     EXPECT_EQ(turns.back().state, 10) << "hanging still once A is let go";
+}
+
+TEST(HallSlopes, TheGentleOneIsRunUpTheSteepOneSlidesThePlayerBack) {
+    std::vector<TraceTurn> turns = play("slopes", DEMO_SCRIPTS "/slopes.txt", 320);
+    ASSERT_EQ(turns.size(), 320u);
+    float highestOnGentle = 0;
+    int32_t slides = 0;
+    float furthestX = 0;
+    for (const TraceTurn& t : turns) {
+        if (t.x > 5120 && t.x < 6144 && t.footing == 1) highestOnGentle = std::min(highestOnGentle, t.y);
+        if (t.footing == 2 && t.state == 32) ++slides;
+        furthestX = std::max(furthestX, t.x);
+        if (t.x > 7168) {
+            EXPECT_GT(t.y, -64.0f) << "never far up the steep slope";
+        }
+    }
+    EXPECT_LT(highestOnGentle, -150.0f) << "runs up the gentle slope on its feet";
+    EXPECT_GE(slides, 3) << "the steep slope keeps sliding the player back";
+    EXPECT_LT(furthestX, 7168.0f + 128.0f);
 }
 
 }  // namespace

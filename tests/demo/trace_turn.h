@@ -7,7 +7,7 @@
 
 struct TraceTurn {
     int32_t room = -1, state = -1, footing = -1;
-    float y = 0, z = 0;
+    float x = 0, y = 0, z = 0;
     int32_t fixedCamera = -1, lookAtItem = -1, flag1 = 0;
     std::map<int32_t, int32_t> itemFlags;  // index -> flags
     std::map<int32_t, int32_t> itemTypes;  // index -> type
@@ -44,6 +44,7 @@ inline TraceTurn parseTraceTurn(const std::string& line) {
     t.state = static_cast<int32_t>(traceNumber(line, "state", player));
     t.footing = static_cast<int32_t>(traceNumber(line, "footing", player));
     size_t pos = line.find("\"pos\":[", player);
+    t.x = static_cast<float>(std::atof(line.c_str() + pos + 7));
     size_t comma = line.find(',', pos);
     t.y = static_cast<float>(std::atof(line.c_str() + comma + 1));
     t.z = static_cast<float>(std::atof(line.c_str() + line.find(',', comma + 1) + 1));
