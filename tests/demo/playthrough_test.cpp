@@ -246,4 +246,20 @@ TEST(HallSlopes, TheGentleOneIsRunUpTheSteepOneSlidesThePlayerBack) {
     EXPECT_LT(furthestX, 7168.0f + 128.0f);
 }
 
+TEST(Tower, ClimbsTheFirstThreeLedgesOfTheShaft) {
+    std::vector<TraceTurn> turns = play("tower", DEMO_SCRIPTS "/tower.txt", 480);
+    ASSERT_EQ(turns.size(), 480u);
+    constexpr int32_t TowerRoom = 10;
+    std::vector<float> heights;  // each height stood on in the tower, in order
+    int32_t climbs = 0;
+    for (size_t i = 0; i < turns.size(); ++i) {
+        const TraceTurn& t = turns[i];
+        if (t.room != TowerRoom) continue;
+        if (t.footing == 1 && (heights.empty() || heights.back() != t.y)) heights.push_back(t.y);
+        if (t.state == 56 && (i == 0 || turns[i - 1].state != 56)) ++climbs;
+    }
+    EXPECT_EQ(heights, (std::vector<float>{0.0f, -512.0f, -1024.0f, -1536.0f}));
+    EXPECT_EQ(climbs, 3);
+}
+
 }  // namespace

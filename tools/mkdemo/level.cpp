@@ -208,9 +208,24 @@ LevelData demoLevel() {
     // A skylight shaft above the top of the hall's stairs.
     int32_t shaft = kit.addRoom(room(5 * S, 6 * S, 4, 4, -14, -30, t, t.brick, 900));
 
+    // A tower beside the hall: a shaft with ledges spiralling up its walls,
+    // each 512 above the last, to climb from standing.
+    RoomGrid towerGrid = room(7 * S, 0, 6, 6, 0, -26, t, t.stone, 1800);
+    // The way in is at column 1, row 2, facing +x; the first ledge lies
+    // straight ahead and the ring turns left twice up to the top at (1, 3).
+    const std::pair<int32_t, int32_t> spiral[] = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 4}, {1, 4}, {1, 3}};
+    int8_t ledge = 0;
+    for (auto [sx, sz] : spiral) {
+        ledge = static_cast<int8_t>(ledge - 2);
+        towerGrid.at(sx, sz).floor = ledge;
+        towerGrid.at(sx, sz).floorTexture = t.wood;
+    }
+    int32_t tower = kit.addRoom(towerGrid);
+
     for (auto [a, b] : {std::pair{hall, switchRoom}, {switchRoom, darts}, {darts, gallery}, {gallery, pool},
                         {pool, keyRoom}, {keyRoom, end}, {end, vault}})
         kit.connect(a, b, 2 * S, 3 * S);
+    kit.connect(hall, tower, 2 * S, 3 * S);
     kit.connect(pool, water);
     kit.connect(shaft, hall);
 
@@ -276,6 +291,8 @@ LevelData demoLevel() {
     kit.addLight(keyRoom, RouteX, -1800, KeyZ + centre(3), 6000, 6000);
     kit.addLight(end, RouteX, -1800, EndZ + centre(3), 6000, 6000);
     kit.addLight(vault, RouteX, -1500, VaultZ + centre(2), 7500, 5000);
+    kit.addLight(tower, 10 * S, -4000, 2 * S + S / 2, 7000, 9000);
+    kit.addRoomSprite(tower, 8 * S + S / 2, -5120 - 256, S + S / 2, sprites.flames[0]);
     kit.addLight(shaft, centre(6) + S / 2, -5000, centre(7) + S / 2, 6000, 6000);
 
     LevelData level = kit.build();
