@@ -17,7 +17,10 @@ public:
 
     bool ok = true;
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+    // mingw's vsnprintf is the C99 one (it knows %zu), not the msvcrt one.
+    __attribute__((format(gnu_printf, 5, 6)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 5, 6)))
 #endif
     bool

@@ -70,7 +70,8 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
         }
         if (!definition) continue;  // names no static mesh: nothing to draw
         const int16_t* b = definition->visibilityBox;
-        BoundingBox box{{float(b[0]), float(b[2]), float(b[4])}, {float(b[1]), float(b[3]), float(b[5])}};
+        BoundingBox box{{float(b[0]), float(b[2]), float(b[4])},
+                        {float(b[1]), float(b[3]), float(b[5])}};
         rotateQuarterTurns(box, s.rotation >> 14);
         vec3 position{float(s.x), float(s.y), float(s.z)};
         box.min += position;
@@ -121,10 +122,12 @@ void drawRoom(World& world, int32_t roomIndex, int32_t fromRoom) {
         if (p.adjoiningRoom == fromRoom) continue;
         vec3 corners[4];
         for (int k = 0; k < 4; ++k)
-            corners[k] = vec3{float(p.vertices[k].x), float(p.vertices[k].y),
-                              float(p.vertices[k].z)} + roomOffset;
+            corners[k] =
+                vec3{float(p.vertices[k].x), float(p.vertices[k].y), float(p.vertices[k].z)} +
+                roomOffset;
         narrowed = *remembered;
-        if (narrowed.clipPortal(corners, vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
+        if (narrowed.clipPortal(corners,
+                                vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
             drawRoom(world, p.adjoiningRoom, roomIndex);
     }
     *viewFrustum = remembered;
@@ -169,8 +172,8 @@ void drawModel(World& world, const Model& model, const Item& item) {
     Actor* actor = item.actor;
     int32_t anim = actor ? actor->animIndex : model.animation;
     float t = actor ? actor->animTime : world.worldTime;
-    vec3 angles = actor ? actor->rotation
-                        : vec3{0.0f, float(item.angle) / 16384.0f * PI * 0.5f, 0.0f};
+    vec3 angles =
+        actor ? actor->rotation : vec3{0.0f, float(item.angle) / 16384.0f * PI * 0.5f, 0.0f};
     if (anim < 0 || static_cast<size_t>(anim) >= level.animations.size()) return;
 
     if (angles.y != 0.0f) modelMatrix.rotateY(angles.y);
@@ -265,7 +268,8 @@ void drawItem(World& world, const Item& item) {
 int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
     if (count <= 0) return 0;
     int32_t frame = static_cast<int32_t>(world.worldTime * 10.0f);
-    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor)) frame = effect->spriteFrame;
+    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor))
+        frame = effect->spriteFrame;
     frame %= count;
     return frame < 0 ? frame + count : frame;
 }
@@ -338,6 +342,7 @@ mat4 quatToMatrix(Quat q) {
 
 void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
     LevelData& level = world.level;
+    drawRangeCalls = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, world.atlas ? world.atlas->glTexture : 0);
     world.geometry->buffers->bindBuffers();

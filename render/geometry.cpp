@@ -1,5 +1,7 @@
 #include "render/geometry.h"
 
+#include <algorithm>
+
 #include "entity/world.h"
 
 uint8_t vertexShade(uint16_t light) {
@@ -11,16 +13,17 @@ namespace {
 
 // One mesh record of MeshData, located by a walk over its words.
 struct MeshRecord {
-    size_t start = 0;        // word index of the record
+    size_t start = 0;  // word index of the record
     int32_t vertexCount = 0;
-    size_t vertices = 0;     // word index of the first vertex
-    int32_t normalCount = 0; // > 0 normals, < 0 light values, 0 neither
-    size_t shades = 0;       // word index of the first normal or light value
-    size_t faces[4] = {};    // word index of each face list's count
-    size_t end = 0;          // word index of the next record
+    size_t vertices = 0;      // word index of the first vertex
+    int32_t normalCount = 0;  // > 0 normals, < 0 light values, 0 neither
+    size_t shades = 0;        // word index of the first normal or light value
+    size_t faces[4] = {};     // word index of each face list's count
+    size_t end = 0;           // word index of the next record
 };
 
-constexpr int FaceCorners[4] = {4, 3, 4, 3};  // textured quads, triangles, coloured quads, triangles
+constexpr int FaceCorners[4] = {4, 3, 4,
+                                3};  // textured quads, triangles, coloured quads, triangles
 
 MeshRecord readMeshRecord(const std::vector<uint16_t>& words, size_t start) {
     MeshRecord r;
@@ -322,9 +325,10 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
 }
 
 const MeshInfo* GeometryBuilder::findMesh(uint32_t offset) const {
-    for (const MeshInfo& m : meshes)
-        if (static_cast<uint32_t>(m.offset) == offset) return &m;
-    return nullptr;
+    // Records lie in MeshData order, so their offsets ascend.
+    auto at = std::lower_bound(meshes.begin(), meshes.end(), offset,
+                               [](const MeshInfo& m, uint32_t o) { return uint32_t(m.offset) < o; });
+    return at != meshes.end() && uint32_t(at->offset) == offset ? &*at : nullptr;
 }
 
 void GeometryBuilder::upload(const GeometryArrays& arrays) {

@@ -67,6 +67,10 @@ public:
 // its base vertex, so its indices need no rebasing.
 void drawRange(const IndexSpan& span);
 
+// drawRange calls since the picture began (drawScene resets it): one per
+// room, sprite range, mesh, sprite and shadow drawn.
+extern int32_t drawRangeCalls;
+
 struct GeometryArrays {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;

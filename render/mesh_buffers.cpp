@@ -11,8 +11,9 @@ MeshBuffers::MeshBuffers(const std::vector<Vertex>& vertices, const std::vector<
     indexBuffer = names[0];
     vertexBuffer = names[1];
     bindBuffers();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STATIC_DRAW);
 }
@@ -28,6 +29,8 @@ void MeshBuffers::bindBuffers() const {
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
 }
 
+int32_t drawRangeCalls = 0;
+
 namespace {
 
 const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -35,6 +38,7 @@ const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(byte
 }  // namespace
 
 void drawRange(const IndexSpan& span) {
+    ++drawRangeCalls;
     size_t base = static_cast<size_t>(span.firstVertex) * sizeof(Vertex);
     glVertexAttribPointer(0, 4, GL_SHORT, GL_FALSE, sizeof(Vertex), byteOffset(base + 0));
     glVertexAttribPointer(1, 4, GL_SHORT, GL_FALSE, sizeof(Vertex), byteOffset(base + 8));

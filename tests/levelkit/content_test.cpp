@@ -1,6 +1,9 @@
 #include "tests/levelkit/kit_io.h"
 
 #include <cstring>
+#include <memory>
+
+#include "sound/decoder.h"
 
 namespace {
 
@@ -114,6 +117,43 @@ TEST(Sounds, WaveFilesCarryTheirFormat) {
     EXPECT_EQ(w[44], 0);
     EXPECT_EQ(w[45], 128);
     EXPECT_EQ(w[46], 255);
+}
+
+TEST(Sounds, TheEnginesDecoderPlaysEveryFormat) {
+    const std::vector<int16_t> frames = {-32768, -1000, 0, 1000, 32767, 256};
+    for (uint32_t rate : {11025u, 22050u, 44100u})
+        for (uint16_t bits : {8, 16})
+            for (uint16_t channels : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << rate << " Hz " << bits << " bit " << channels);
+                std::vector<int16_t> samples;  // the right side mirrors the left
+                for (int16_t f : frames) {
+                    samples.push_back(f);
+                    if (channels == 2) samples.push_back(static_cast<int16_t>(-(f + 1)));
+                }
+                std::vector<uint8_t> wave = makeWave({rate, bits, channels}, samples);
+                auto source = std::make_unique<Reader>(
+                    memoryReader(wave.data(), static_cast<int32_t>(wave.size())));
+                std::unique_ptr<SoundDecoder> decoder = openDecoder(source);
+                ASSERT_TRUE(decoder);
+                std::vector<StereoFrame> out;
+                StereoFrame buffer[8];
+                for (int32_t n; (n = decoder->decode(buffer, 8)) > 0;)
+                    out.insert(out.end(), buffer, buffer + n);
+                size_t repeat = 44100 / rate;
+                ASSERT_EQ(out.size(), frames.size() * repeat);
+                for (size_t i = 0; i < frames.size(); ++i) {
+                    auto expect = [&](int16_t v) {
+                        // 8-bit keeps the high byte; the decoder spreads it back by 257.
+                        return bits == 8 ? static_cast<int16_t>(((v >> 8) + 128) * 257 - 32768) : v;
+                    };
+                    int16_t left = expect(frames[i]);
+                    int16_t right = channels == 2 ? expect(static_cast<int16_t>(-(frames[i] + 1))) : left;
+                    for (size_t k = 0; k < repeat; ++k) {
+                        EXPECT_EQ(out[i * repeat + k].left, left) << "frame " << i;
+                        EXPECT_EQ(out[i * repeat + k].right, right) << "frame " << i;
+                    }
+                }
+            }
 }
 
 TEST(Sounds, SoundsAreMappedToTheirSamples) {

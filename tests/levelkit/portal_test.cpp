@@ -137,9 +137,19 @@ TEST(Connect, RoomsThatDoNotTouchGetNothing) {
     int32_t c = kit.addRoom(boxGrid(2048, 0, 4, 4, -20, -24));  // beside a, but no common height
     EXPECT_EQ(kit.connect(a, b), 0);
     EXPECT_EQ(kit.connect(a, c), 0);
+    EXPECT_EQ(kit.connect(a, a), 0);
+    // Rooms already connected are not connected twice.
+    int32_t d = kit.addRoom(boxGrid(0, 2048, 4, 4, 0, -8));
+    int32_t e = kit.addRoom(boxGrid(0, 0, 4, 4, -8, -16));
+    EXPECT_EQ(kit.connect(a, d), 2);
+    EXPECT_EQ(kit.connect(d, a), 0);
+    EXPECT_EQ(kit.connect(e, a), 2);
+    EXPECT_EQ(kit.connect(a, e), 0);
     LevelData l;
     ASSERT_TRUE(reload(kit.build(), l));
-    EXPECT_TRUE(l.rooms[a].portals.empty());
+    EXPECT_EQ(l.rooms[a].portals.size(), 2u);
+    EXPECT_TRUE(l.rooms[b].portals.empty());
+    EXPECT_TRUE(l.rooms[c].portals.empty());
 }
 
 }  // namespace

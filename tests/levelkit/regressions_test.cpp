@@ -1,5 +1,6 @@
-// Files that once broke the loader (found by fuzzing): each must load or be
-// rejected with a message, and a level that loads must answer floor queries.
+// Files that once broke the level code: a kept level (.phd) must load, a raw
+// fuzzer input must load or be rejected with a message, and whatever loads
+// must answer floor queries in and around every room.
 #include "tests/levelkit/kit_io.h"
 
 #include <filesystem>
@@ -19,7 +20,9 @@ TEST(Regressions, EveryKeptInputLoadsOrIsRejected) {
         Reader r = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
         LevelData l;
         LevelError error;
+        bool level = entry.path().extension() == ".phd";  // a level that must load
         if (!loadLevel(l, r, error)) {
+            EXPECT_FALSE(level) << formatLevelError(entry.path().string().c_str(), error);
             EXPECT_FALSE(error.detail.empty()) << entry.path();
             continue;
         }

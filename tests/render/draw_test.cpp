@@ -1,9 +1,10 @@
+#include "render/draw.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "render/draw.h"
 #include "render/frame_matrices.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
@@ -19,9 +20,11 @@ LevelData bandedLevel() {
     LevelData l = baseLevel();
     l.palette[5] = {100, 100, 100};
     const uint8_t bands[4] = {1, 2, 5, 4};
-    for (int b = 0; b < 4; ++b) std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
+    for (int b = 0; b < 4; ++b)
+        std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
     l.objectTextures.clear();
-    for (int b = 0; b < 4; ++b) l.objectTextures.push_back(objectTexture(0, 0, static_cast<uint8_t>(64 * b)));
+    for (int b = 0; b < 4; ++b)
+        l.objectTextures.push_back(objectTexture(0, 0, static_cast<uint8_t>(64 * b)));
     return l;
 }
 
@@ -144,8 +147,8 @@ TEST(DrawRoom, FogDarkensFarSurfaces) {
     Picture far = drawView(*w, {10240, -30000, 10240}, centre, Down, 0);
     keep(far, "fog_far");
     Rgb farColour = average(far, TestWidth / 2, TestHeight / 2);
-    EXPECT_NEAR(nearColour.r, 252 * 0.975, 4);    // exp(-1000 x 0.000025)
-    EXPECT_NEAR(farColour.r, 252 * 0.472, 6);     // exp(-30000 x 0.000025)
+    EXPECT_NEAR(nearColour.r, 252 * 0.975, 4);  // exp(-1000 x 0.000025)
+    EXPECT_NEAR(farColour.r, 252 * 0.472, 6);   // exp(-30000 x 0.000025)
     EXPECT_NEAR(farColour.g, farColour.r, 1);
 }
 

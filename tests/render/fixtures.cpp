@@ -31,6 +31,14 @@ uint32_t appendMesh(std::vector<uint16_t>& words, const MeshDesc& m) {
     return offset;
 }
 
+MeshDesc whiteSquare(int16_t shiftX) {
+    int16_t x0 = static_cast<int16_t>(shiftX - 300), x1 = static_cast<int16_t>(shiftX + 300);
+    MeshDesc m;
+    m.vertices = {{x0, -300, -300}, {x1, -300, -300}, {x1, -300, 300}, {x0, -300, 300}};
+    m.colouredQuads = {{3, 2, 1, 0, 4}};
+    return m;
+}
+
 ObjectTexture objectTexture(uint16_t tile, uint8_t u, uint8_t v, uint8_t size) {
     ObjectTexture t;
     t.tile = tile;
@@ -69,9 +77,10 @@ void addFloor(Room& room, uint16_t texture, uint16_t light) {
             room.vertices.push_back({x1, y, z0, light});
             room.vertices.push_back({x1, y, z1, light});
             room.vertices.push_back({x0, y, z1, light});
-            room.quads.push_back({{static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2),
-                                   static_cast<uint16_t>(first + 1), first},
-                                  texture});
+            room.quads.push_back(
+                {{static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2),
+                  static_cast<uint16_t>(first + 1), first},
+                 texture});
         }
     }
 }

@@ -19,6 +19,10 @@ struct MeshDesc {
     std::vector<std::array<uint16_t, 4>> colouredTriangles;
 };
 
+// A horizontal 600-unit square 300 above its origin (shifted along x), one
+// coloured quad of palette index 4 seen from above, without normals.
+MeshDesc whiteSquare(int16_t shiftX = 0);
+
 // Appends a record at the next 4-byte boundary; returns its byte offset.
 uint32_t appendMesh(std::vector<uint16_t>& meshData, const MeshDesc& mesh);
 

@@ -1,6 +1,7 @@
+#include "render/geometry.h"
+
 #include <gtest/gtest.h>
 
-#include "render/geometry.h"
 #include "tests/render/fixtures.h"
 
 namespace {
@@ -143,7 +144,8 @@ TEST(GeometryBuilder, VertexShade) {
     const struct {
         uint16_t light;
         int shade;
-    } cases[] = {{0, 255}, {31, 255}, {32, 254}, {4096, 127}, {8191, 0}, {0xFFFF, 0}, {0x8000, 255}};
+    } cases[] = {{0, 255},  {31, 255},   {32, 254},    {4096, 127},
+                 {8191, 0}, {0xFFFF, 0}, {0x8000, 255}};
     for (const auto& c : cases) EXPECT_EQ(vertexShade(c.light), c.shade) << c.light;
 }
 
@@ -154,11 +156,11 @@ TEST(GeometryBuilder, AnimatedTextureGroups) {
     l.tileCount = 6;
     l.tiles.assign(6 * TileSize, 1);
     l.objectTextures = {
-        objectTexture(0, 0, 0),      // 0: in no group
-        objectTexture(1, 0, 0),      // 1: group 1 frame 0
-        objectTexture(1, 64, 0),     // 2: group 1 frame 1
-        objectTexture(5, 0, 128),    // 3: group 1 frame 2
-        objectTexture(2, 16, 16),    // 4: group 2 frame 0
+        objectTexture(0, 0, 0),        // 0: in no group
+        objectTexture(1, 0, 0),        // 1: group 1 frame 0
+        objectTexture(1, 64, 0),       // 2: group 1 frame 1
+        objectTexture(5, 0, 128),      // 3: group 1 frame 2
+        objectTexture(2, 16, 16),      // 4: group 2 frame 0
         objectTexture(0x8002, 16, 48)  // 5: group 2 frame 1; high tile bits ignored
     };
     l.animTextureData = {2, 2, 1, 2, 3, 1, 4, 5};
@@ -176,7 +178,7 @@ TEST(GeometryBuilder, AnimatedTextureGroups) {
         EXPECT_EQ(g.animTexRanges[i].y, ranges[i][1]);
     }
     // uv0 of each frame minus uv0 of its group's first frame, in 1/32 texel.
-    const float offsets[6][2] = {{0, 0}, {0, 0}, {64 * 32, 0}, {0, (256 + 128) * 32},
+    const float offsets[6][2] = {{0, 0}, {0, 0},      {64 * 32, 0}, {0, (256 + 128) * 32},
                                  {0, 0}, {0, 32 * 32}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(g.animTexOffsets[i].x, offsets[i][0]) << i;
@@ -247,7 +249,11 @@ TEST(GeometryBuilder, MeshShading) {
     l.meshOffsets = {offsets[0], offsets[1], offsets[2]};
     auto b = build(roundTrip(l));
     ASSERT_EQ(b->g.meshCount, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(b->g.meshes[i].offset, static_cast<int32_t>(offsets[i]));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b->g.meshes[i].offset, static_cast<int32_t>(offsets[i]));
+        EXPECT_EQ(b->g.findMesh(offsets[i]), &b->g.meshes[i]);
+    }
+    EXPECT_EQ(b->g.findMesh(offsets[1] + 4), nullptr);  // inside a record, not its start
     auto vertex = [&](int mesh, int k) -> const Vertex& {
         return b->a.vertices[static_cast<size_t>(b->g.meshes[mesh].range.firstVertex + k)];
     };

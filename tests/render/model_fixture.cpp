@@ -6,11 +6,7 @@ LevelData modelLevel(const ModelLevel& shape) {
     LevelData l = baseLevel();
     l.rooms[0] = emptyRoom(0, 0, 4, 4, 0, 4096);
     addFloor(l.rooms[0], 0, 0);
-    int16_t x0 = static_cast<int16_t>(shape.meshShiftX - 300), x1 = static_cast<int16_t>(shape.meshShiftX + 300);
-    MeshDesc square;
-    square.vertices = {{x0, -300, -300}, {x1, -300, -300}, {x1, -300, 300}, {x0, -300, 300}};
-    square.colouredQuads = {{3, 2, 1, 0, 4}};
-    l.meshOffsets = {appendMesh(l.meshData, square)};
+    l.meshOffsets = {appendMesh(l.meshData, whiteSquare(shape.meshShiftX))};
     Model m;
     m.id = static_cast<uint32_t>(shape.type);
     m.meshCount = 1;

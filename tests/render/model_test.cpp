@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/draw.h"
+#include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/model_fixture.h"
 #include "tests/render/scene.h"
@@ -120,6 +121,88 @@ TEST(DrawModel, SingleKeyFrameBlendsIntoTheNextAnimation) {
     auto moved = [&](int i) { return std::abs(at[i].x - at[0].x) + std::abs(at[i].y - at[0].y); };
     EXPECT_GT(moved(2), TestWidth / 3.0f);  // 2000 units: halfway to the next animation's key
     EXPECT_NEAR(moved(1) * 2.0f, moved(2), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Two meshes joined by a mesh tree entry 1000 units along x. Turning the
+// first joint a quarter turn about y swings the second mesh round with it.
+TEST(DrawModel, JointTreeCarriesChildMeshes) {
+    Blob blob[2];
+    for (int turned = 0; turned < 2; ++turned) {
+        LevelData l = modelLevel(ModelLevel{});
+        // The child is a copy of the square: a slot of offset 0 past the
+        // first counts as empty.
+        l.meshOffsets.push_back(appendMesh(l.meshData, whiteSquare()));
+        l.models[0].meshCount = 2;
+        l.models[0].meshTree = 0;
+        l.meshTree = {0, 1000, 0, 0};
+        l.frameData.clear();
+        // Joint 0's rotation word pair: angle y = 256 of 1024 in bits 10..19.
+        const uint16_t yaw = turned ? 4 : 0;
+        for (int key = 0; key < 3; ++key) {
+            const int16_t frame[14] = {-2000, 2000, -400, 400, -2000, 2000,
+                                       0,     0,    0,    0,   0,     static_cast<int16_t>(yaw),
+                                       0,     0};
+            for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
+        }
+        auto w = gpuWorld(l);
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, Eye, Centre, Down, 0);
+        keep(p, turned ? "joints_turned" : "joints");
+        blob[turned] = whiteBlob(p);
+        ASSERT_GT(blob[turned].count, 100);
+    }
+    // The centre of both squares lies halfway to the child: along one screen
+    // axis before the turn, along the other after it, at the same distance.
+    float dx0 = blob[0].x - TestWidth / 2.0f, dy0 = blob[0].y - TestHeight / 2.0f;
+    float dx1 = blob[1].x - TestWidth / 2.0f, dy1 = blob[1].y - TestHeight / 2.0f;
+    EXPECT_GT(std::abs(dx0), 10.0f);
+    EXPECT_LT(std::abs(dy0), 2.0f);
+    EXPECT_LT(std::abs(dx1), 2.0f);
+    EXPECT_NEAR(std::abs(dy1), std::abs(dx0), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh with normals takes the room's nearest light: full where its normal
+// faces the light, none where it faces away or the room has no light, and
+// the room's ambient level on top; a surface turned from the eye stays dark.
+TEST(DrawModel, MeshWithNormalsIsLitByTheNearestLight) {
+    const struct {
+        const char* name;
+        int16_t normalY;  // -16384: up, towards the light above
+        bool light;
+        uint16_t ambient;  // 8191: none
+        float low, high;   // the square's red channel
+    } cases[] = {
+        {"facing the light", -16384, true, 8191, 215, 252},
+        {"facing away", 16384, true, 8191, 0, 8},
+        {"no light", -16384, false, 8191, 0, 8},
+        {"ambient only", -16384, false, 0, 215, 252},
+        {"ambient, turned from the eye", 16384, false, 0, 0, 8},  // the backlight term
+    };
+    for (const auto& c : cases) {
+        LevelData l = modelLevel(ModelLevel{});
+        l.meshData.clear();
+        MeshDesc square = whiteSquare();
+        square.normalCount = 4;
+        for (int k = 0; k < 4; ++k) square.shades.insert(square.shades.end(), {0, c.normalY, 0});
+        l.meshOffsets = {appendMesh(l.meshData, square)};
+        l.rooms[0].ambient = c.ambient;
+        if (c.light) l.rooms[0].lights = {{2048, -2000, 2048, 8191, 8192}};
+        auto w = gpuWorld(l);
+        ASSERT_TRUE(w);
+        Picture p = drawView(*w, Eye, Centre, Down, 0);
+        Rgb centre = average(p, TestWidth / 2, TestHeight / 2);
+        EXPECT_GE(centre.r, c.low) << c.name;
+        EXPECT_LE(centre.r, c.high) << c.name;
+        EXPECT_NEAR(centre.g, centre.r, 2) << c.name;  // a white square: no red floor showing
+    }
 }
 
 }  // namespace

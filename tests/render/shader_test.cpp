@@ -44,7 +44,8 @@ TEST_F(ShaderTest, ThreeProgramsBuild) {
                       UniformAnimTexRanges, UniformAnimTexOffsets}) {
             EXPECT_NE(w->shaders[0]->uniformLocations[u], -1) << u;
             EXPECT_NE(w->shaders[1]->uniformLocations[u], -1) << u;
-            EXPECT_EQ(w->shaders[2]->uniformLocations[u], -1) << u;  // the sprite program lacks them
+            EXPECT_EQ(w->shaders[2]->uniformLocations[u], -1)
+                << u;  // the sprite program lacks them
         }
         EXPECT_NE(w->shaders[2]->uniformLocations[UniformViewInv], -1);
         // The sprite program, built last, is bound and current.

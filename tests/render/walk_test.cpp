@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "render/draw.h"
+#include "render/geometry.h"
 #include "render/gl_functions.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
@@ -39,10 +38,7 @@ LevelData diamond(bool twoWays) {
     l.rooms[2].portals = {portal(0, 0, 0, 1024, 1)};
     if (twoWays) l.rooms[2].portals.push_back(portal(3, 1024, 0, 1024, -1));
     l.rooms[3].portals = {portal(1, 0, 0, 1024, 1), portal(2, 0, 1024, 2048, 1)};
-    MeshDesc square;
-    square.vertices = {{-300, -300, -300}, {300, -300, -300}, {300, -300, 300}, {-300, -300, 300}};
-    square.colouredQuads = {{3, 2, 1, 0, 4}};
-    l.meshOffsets = {appendMesh(l.meshData, square)};
+    l.meshOffsets = {appendMesh(l.meshData, whiteSquare())};
     StaticMesh definition;
     definition.id = 7;
     definition.mesh = 0;
@@ -61,10 +57,11 @@ using GetQueryObjectuiv = PFNGLGETQUERYOBJECTUIVPROC;
 // Fragments written by one frame with the depth test passing everything, so
 // a surface drawn twice counts twice.
 GLuint samplesDrawn(World& w) {
-    static auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
-    static auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
-    static auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
-    static auto result = reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+    static auto gen = reinterpret_cast<GenQueries>(testGLLookup("glGenQueries"));
+    static auto begin = reinterpret_cast<BeginQuery>(testGLLookup("glBeginQuery"));
+    static auto end = reinterpret_cast<EndQuery>(testGLLookup("glEndQuery"));
+    static auto result =
+        reinterpret_cast<GetQueryObjectuiv>(testGLLookup("glGetQueryObjectuiv"));
     GLuint query = 0;
     gen(1, &query);
     glDepthFunc(GL_ALWAYS);
@@ -82,17 +79,22 @@ GLuint samplesDrawn(World& w) {
 TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
     ASSERT_TRUE(ensureGLContext());
     GLuint counts[2];
+    int32_t calls[2];
     for (bool twoWays : {false, true}) {
         auto w = gpuWorld(diamond(twoWays));
         ASSERT_TRUE(w);
         counts[twoWays] = samplesDrawn(*w);
+        calls[twoWays] = drawRangeCalls;
         EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
         for (size_t i = 0; i < w->level.rooms.size(); ++i)
-            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn) << "room " << i << " two ways " << twoWays;
+            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn)
+                << "room " << i << " two ways " << twoWays;
         keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
     }
     EXPECT_GT(counts[0], 1000u);
     EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(calls[0], 5);  // four rooms and the static mesh
+    EXPECT_EQ(calls[1], 5);
 }
 
 // An item stands in the room behind a portal: drawn when the portal faces

@@ -32,7 +32,7 @@ void windPortal(Portal& p, Corner c[4], Corner viewer) {
                          static_cast<int16_t>(c[i].z)};
 }
 
-bool open(const GridSector& s) { return !s.wall && !s.link; }
+bool passable(const GridSector& s) { return !s.wall && !s.link; }
 
 // A grid seen along one axis: `across` runs from room a into room b, `along`
 // runs along the shared plane.
@@ -92,7 +92,7 @@ int32_t LevelBuilder::connectSide(int32_t a, int32_t b, int axis, int32_t from, 
         int32_t rb = (start - vb.alongOrigin()) / 1024;
         if (rb < 1 || rb >= vb.alongCount() - 1 || start < from || start + 1024 > to) continue;
         GridSector &sa = va.at(ai, ra), &sb = vb.at(1, rb);
-        if (!open(sa) || !open(sb)) continue;
+        if (!passable(sa) || !passable(sb) || va.at(ab, ra).link) continue;  // linked once only
         int32_t top = std::max(sa.ceiling, sb.ceiling) * 256;
         int32_t bottom = std::min(sa.floor, sb.floor) * 256;
         if (top >= bottom) continue;
@@ -156,7 +156,8 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
             int32_t lx = (wx - l.x) / 1024, lz = (wz - l.z) / 1024;
             if (wx < l.x || wz < l.z || !l.inside(lx, lz)) continue;
             GridSector& sl = l.at(lx, lz);
-            if (!open(su) || !open(sl) || su.floor != sl.ceiling || su.floorSlope != Slope{} ||
+            if (!passable(su) || !passable(sl) || su.floorOpen || su.floor != sl.ceiling ||
+                su.floorSlope != Slope{} ||
                 sl.ceilingSlope != Slope{})
                 continue;
             su.roomBelow = static_cast<uint8_t>(lower);
@@ -187,6 +188,7 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b) {
+    if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
         made += connectSide(a, b, axis, INT32_MIN, INT32_MAX);
@@ -198,6 +200,7 @@ int32_t LevelBuilder::connect(int32_t a, int32_t b) {
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b, int32_t from, int32_t to) {
+    if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
         made += connectSide(a, b, axis, from, to);
@@ -276,15 +279,15 @@ void LevelBuilder::placeStatic(int32_t room, int32_t x, int32_t y, int32_t z, ui
     statics[static_cast<size_t>(room)].push_back({x, y, z, rotation, 0, static_cast<uint16_t>(id), 0});
 }
 
-int32_t LevelBuilder::addModel(const ModelSpec& spec) {
+int32_t LevelBuilder::addModel(const ModelSpec& model) {
     Model m;
-    m.id = spec.id;
-    m.meshCount = static_cast<uint16_t>(spec.meshes.size());
+    m.id = model.id;
+    m.meshCount = static_cast<uint16_t>(model.meshes.size());
     m.firstMesh = static_cast<uint16_t>(level.meshOffsets.size());
-    for (const auto& mesh : spec.meshes) addMesh(mesh);
+    for (const auto& mesh : model.meshes) addMesh(mesh);
     m.meshTree = static_cast<uint32_t>(level.meshTree.size());
-    for (size_t j = 0; j + 1 < spec.meshes.size(); ++j) {
-        Joint joint = j < spec.joints.size() ? spec.joints[j] : Joint{};
+    for (size_t j = 0; j + 1 < model.meshes.size(); ++j) {
+        Joint joint = j < model.joints.size() ? model.joints[j] : Joint{};
         level.meshTree.insert(level.meshTree.end(), {joint.flags, joint.x, joint.y, joint.z});
     }
     m.animation = static_cast<uint16_t>(level.animations.size());
@@ -292,7 +295,7 @@ int32_t LevelBuilder::addModel(const ModelSpec& spec) {
     // Frames are numbered through the model's animations, one after another.
     std::vector<uint16_t> firstFrame;
     uint32_t frame = 0;
-    for (const auto& a : spec.animations) {
+    for (const auto& a : model.animations) {
         firstFrame.push_back(static_cast<uint16_t>(frame));
         size_t keys = std::max<size_t>(a.frames.size(), 1);
         frame += static_cast<uint32_t>((keys - 1) * std::max<uint8_t>(a.frameRate, 1) + 1);
@@ -301,8 +304,8 @@ int32_t LevelBuilder::addModel(const ModelSpec& spec) {
         size_t i = std::min<size_t>(animation, firstFrame.size() - 1);
         return static_cast<uint16_t>(firstFrame[i] + relative);
     };
-    for (size_t k = 0; k < spec.animations.size(); ++k) {
-        const AnimationSpec& s = spec.animations[k];
+    for (size_t k = 0; k < model.animations.size(); ++k) {
+        const AnimationSpec& s = model.animations[k];
         Animation a;
         a.frameOffset = static_cast<uint32_t>(2 * level.frameData.size());
         a.frameRate = std::max<uint8_t>(s.frameRate, 1);

@@ -1,0 +1,78 @@
+// Feeds arbitrary bytes through the whole game logic: the tail of the input
+// is a stream of control states, the rest a level file. A level that
+// validates is built into a World without a GL context, the geometry is
+// built on the CPU side, and a few hundred update steps run with the
+// controls the input gives. Nothing may crash, leak or leave the player
+// outside the rooms.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/input_state.h"
+#include "entity/actor.h"
+#include "entity/world.h"
+#include "player/player_actor.h"
+#include "render/geometry.h"
+#include "sound/mixer.h"
+
+namespace {
+
+constexpr size_t MaxSteps = 300;
+
+// One byte a step: which of the player's controls are held.
+constexpr KeyCode controlBits[8] = {KeyW, KeyS, KeyA, KeyD, KeySpace, KeyShift, KeyE, MouseRight};
+
+void holdControls(uint8_t bits) {
+    for (int i = 0; i < 8; ++i) InputState.down[controlBits[i]] = (bits >> i) & 1;
+    InputState.mousePos = {static_cast<float>(bits * 5), static_cast<float>(bits % 7)};
+}
+
+void checkPlayer(const World& w) {
+    const PlayerActor* p = w.player;
+    if (!p) return;
+    const Item& item = w.level.items[static_cast<size_t>(p->itemIndex)];
+    if (item.room < 0 || static_cast<size_t>(item.room) >= w.level.rooms.size()) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2 || size > INT32_MAX) return 0;
+    // The first byte says how many of the last bytes are controls (0..300).
+    size_t steps = data[0] * MaxSteps / 255;
+    if (steps > size - 1) steps = size - 1;
+    const uint8_t* level = data + 1;
+    size_t levelSize = size - 1 - steps;
+    const uint8_t* controls = level + levelSize;
+
+    Reader reader = memoryReader(level, static_cast<int32_t>(levelSize));
+    LevelError error;
+    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
+    if (!w) {
+        if (error.detail.empty()) __builtin_trap();  // a failure says why
+        return 0;
+    }
+    world = w.get();
+
+    GeometryBuilder geometry;
+    GeometryArrays arrays;
+    geometry.build(w->level, arrays);
+
+    resetInputState();
+    windowWidth = 1280;
+    windowHeight = 720;
+    for (size_t i = 0; i < steps; ++i) {
+        holdControls(controls[i]);
+        frameStep = 1.0f / 30.0f;
+        w->worldTime += frameStep;
+        w->updateActors();
+        checkPlayer(*w);
+    }
+
+    world = nullptr;
+    w.reset();
+    freeChannels();
+    resetInputState();
+    return 0;
+}
