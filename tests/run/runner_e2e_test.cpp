@@ -3,6 +3,7 @@
 // twice, and that pictures and sound come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -267,6 +268,15 @@ TEST_F(Runner, RecordedSoundMixesTheLevelsSoundsInWhenTheyHappen) {
     bool channelsSeen = false;
     for (const std::string& line : running.trace) channelsSeen = channelsSeen || field(line, "channels") > 0;
     EXPECT_TRUE(channelsSeen);
+
+    // Without a recording the mixer runs all the same: a long run keeps only
+    // the few footsteps that are sounding, never the 32 that would fill the table.
+    RunResult silent = run("--no-render --turns 240 --input run.txt");
+    ASSERT_EQ(silent.status, 0);
+    double most = 0;
+    for (const std::string& line : silent.trace) most = std::max(most, field(line, "channels"));
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 4);
 }
 
 }  // namespace
