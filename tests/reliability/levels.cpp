@@ -47,10 +47,10 @@ LevelData objectsLevel() {
     LevelBuilder kit = texturedKit();
     RoomGrid a = boxGrid(0, 0, 8, 8, 0, -12);
     a.at(3, 3).floor = -1;  // a step up
-    a.at(5, 5).floorSlope = Slope{2, 1};
+    a.at(2, 5).floorSlope = Slope{2, 1};
     int32_t hall = kit.addRoom(a);
     int32_t side = kit.addRoom(boxGrid(7 * 1024, 0, 6, 8, 0, -10));
-    RoomGrid w = boxGrid(0, 0, 8, 8, 8, 0);
+    RoomGrid w = boxGrid(4 * 1024, 4 * 1024, 4, 4, 8, 0);  // under the hall's far corner
     w.flags = RoomFlagWater;
     int32_t pool = kit.addRoom(w);
     kit.connect(hall, side);
@@ -77,11 +77,12 @@ LevelData objectsLevel() {
     int32_t launcher = kit.addItem(40, side, 10 * 1024, 0, 4096, 16384);
     kit.addItem(6, side, 9 * 1024, 0, 6 * 1024);
     kit.addItem(9, hall, 1536, 0, 6 * 1024);
-    kit.addItem(38, pool, 2048, 7 * 256, 2048);
+    kit.addItem(38, pool, 5 * 1024 + 512, 7 * 256, 5 * 1024 + 512);
     int32_t spot = kit.addCamera(4096, -2048, 4096, hall);
 
     kit.setTrigger(hall, 2, 1, {0, 0, false, {{ActionItem, u16(sw)}, {ActionItem, u16(door)}}});
     kit.setTrigger(hall, 1, 3, {0, 2, true, {{ActionCamera, u16(spot), 3}, {ActionItem, u16(launcher)}}});
+    kit.setTrigger(hall, 1, 1, {0, 0, false, {{ActionItem, u16(launcher)}}});  // where the player starts
     kit.setTrigger(hall, 4, 4, {1, 5, false, {{ActionItem, u16(launcher)}, {ActionFlag, 1}}});
 
     // The blocks the engine skips still hold records, so damage there is tried too.

@@ -4,7 +4,7 @@
 #pragma once
 #include "level/level_data.h"
 
-// Two rooms side by side with a water room below the first, a step and a
+// Two rooms side by side with a water room below a corner of the first, a step and a
 // slope; the character, a switch, a door, a launcher, a looping creature, a
 // frozen object and a gated object; triggers that switch them and send the
 // camera to a fixed spot; sprites, a static mesh, an animated texture group
