@@ -19,7 +19,7 @@ run: build
 test: build
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure --timeout 900 -j $(JOBS)
 	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi
 
 fuzz: deps

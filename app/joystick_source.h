@@ -1,7 +1,5 @@
 // Joystick 0 as a backend hands it over: a raw reading and the device's
-// capabilities in neutral records, and the two calls a backend makes. Kept
-// free of the math header so that backend files can include it beside their
-// platform headers.
+// capabilities in neutral records, and the two calls a backend makes.
 #pragma once
 #include <cstdint>
 

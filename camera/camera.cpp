@@ -43,12 +43,11 @@ Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
     } else {
         // Nobody to follow: a still view from the middle of the first room
         // (validation guarantees there is one), looking along +z.
-        const RoomInfo& info = level().rooms[0].info;
         const Room& first = level().rooms[0];
         room = 0;
-        position = {static_cast<float>(info.x + first.xSectors * 512),
-                    static_cast<float>((info.yTop + info.yBottom) / 2),
-                    static_cast<float>(info.z + first.zSectors * 512)};
+        position = {static_cast<float>(first.info.x + first.xSectors * 512),
+                    static_cast<float>((first.info.yTop + first.info.yBottom) / 2),
+                    static_cast<float>(first.info.z + first.zSectors * 512)};
         rotation = {};
         target = position + vec3{0, 0, 1024};
         destination = savedPosition = position;

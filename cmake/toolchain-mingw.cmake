@@ -15,6 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config too looks only at Windows libraries, never at the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/${KESTRUNE_MINGW_PREFIX}/lib/pkgconfig:/usr/${KESTRUNE_MINGW_PREFIX}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 
 # ctest runs each test executable through Wine, in a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

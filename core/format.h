@@ -4,7 +4,10 @@
 #include <cstddef>
 
 int formatText(char* buffer, size_t bufferSize, const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+    // mingw's "printf" means the system DLL's formats; ours are C99's.
+    __attribute__((format(gnu_printf, 3, 4)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 3, 4)))
 #endif
     ;

@@ -1,6 +1,7 @@
 #include "sound/ogg_decoder.h"
 
 #include "sound/vorbis_api.h"
+#include "sound/vorbis_headers.h"
 
 OggDecoder::OggDecoder(std::unique_ptr<Reader> s) : SoundDecoder(std::move(s)) {
     channels = 2;
@@ -9,6 +10,7 @@ OggDecoder::OggDecoder(std::unique_ptr<Reader> s) : SoundDecoder(std::move(s)) {
     if (fileSize <= 0) return;
     fileData.resize(static_cast<size_t>(fileSize));
     if (!r.read(fileData.data(), fileSize)) return;
+    if (!vorbisCommentsFit(fileData.data(), fileSize, vorbisArenaSize)) return;
     workBuffer.resize(vorbisArenaSize);
     stb_vorbis_alloc arena;
     arena.alloc_buffer = reinterpret_cast<char*>(workBuffer.data());

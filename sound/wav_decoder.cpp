@@ -32,6 +32,17 @@ bool skipChunkBytes(Reader& r, uint32_t n) {
 
 int16_t widen8(uint8_t b) { return static_cast<int16_t>(b * 257 - 32768); }
 
+std::unique_ptr<SoundDecoder> makeDecoder(std::unique_ptr<Reader>& source, const FormatChunk& format,
+                                          uint32_t chunkSize) {
+    // A data chunk that claims more than the source holds plays what is there.
+    uint32_t available = static_cast<uint32_t>(std::max(source->remaining(), 0));
+    int32_t dataSize = static_cast<int32_t>(std::min(chunkSize, available));
+    // Rates beyond int32 are far above the output rate: they play nothing.
+    int32_t rate = static_cast<int32_t>(std::min<uint32_t>(format.samplesPerSec, 0x7FFFFFFF));
+    return std::make_unique<WavDecoder>(std::move(source), format.channels, rate,
+                                        format.bitsPerSample, dataSize);
+}
+
 }  // namespace
 
 int32_t repeatCount(int32_t sampleRate) { return sampleRate > 0 ? outputRate / sampleRate : 0; }
@@ -88,14 +99,7 @@ std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source) {
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             if (!haveFormat || format.formatTag != formatPcm) return nullptr;
-            // A data chunk that claims more than the source holds plays what is there.
-            int32_t available = std::max(r.remaining(), 0);
-            int32_t dataSize = size > static_cast<uint32_t>(available) ? available
-                                                                       : static_cast<int32_t>(size);
-            return std::make_unique<WavDecoder>(std::move(source), format.channels,
-                                                static_cast<int32_t>(std::min<uint32_t>(
-                                                    format.samplesPerSec, 0x7FFFFFFF)),
-                                                format.bitsPerSample, dataSize);
+            return makeDecoder(source, format, size);
         } else if (!skipChunkBytes(r, size)) {
             return nullptr;
         }

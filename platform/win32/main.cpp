@@ -20,19 +20,6 @@ constexpr LONG clientHeight = 720;
 
 uint32_t readTimer() { return timeGetTime(); }
 
-// GL 2.0 entry points come from the driver through wglGetProcAddress, which
-// answers null (or one of a few small sentinels) for the 1.1 functions that
-// opengl32 exports itself.
-void* lookupGL(const char* name) {
-    PROC found = wglGetProcAddress(name);
-    auto value = reinterpret_cast<intptr_t>(found);
-    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1) {
-        static HMODULE opengl = LoadLibraryA("opengl32.dll");
-        found = opengl ? GetProcAddress(opengl, name) : nullptr;
-    }
-    return reinterpret_cast<void*>(found);
-}
-
 // A GUI program may have no standard error; then the message goes in a box.
 void reportFailure(const std::string& message) {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -60,18 +47,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 1;
     }
     HDC dc = GetDC(window);
-    PIXELFORMATDESCRIPTOR format = {};
-    format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 32;
-    format.cDepthBits = 24;
-    SetPixelFormat(dc, ChoosePixelFormat(dc, &format), &format);
-    HGLRC context = wglCreateContext(dc);
+    HGLRC context = createGLContext(dc);
     // Without a context every GL call of the game would fail; say so instead.
-    if (!context || !wglMakeCurrent(dc, context)) {
-        if (context) wglDeleteContext(context);
+    if (!context) {
         ReleaseDC(window, dc);
         DestroyWindow(window);
         reportFailure("Kestrune: cannot create an OpenGL context");

@@ -19,5 +19,12 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // placement it had.
 void toggleFullScreen(HWND window);
 
+// Sets the window's pixel format (double-buffered RGBA, 24-bit depth) and
+// makes a new GL context current on it; null when that fails.
+HGLRC createGLContext(HDC dc);
+
+// A GL entry point by name: wglGetProcAddress, then opengl32's own exports.
+void* lookupGL(const char* name);
+
 // Joystick 0 through joyGetPosEx and joyGetDevCapsA.
 JoystickSource& winmmJoystick();

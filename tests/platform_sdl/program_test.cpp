@@ -123,19 +123,29 @@ TEST(SdlProgram, RunsUntilTerminatedAndExitsCleanly) {
     EXPECT_EQ(waitExit(run.pid), 0) << readFile(run.errorFile);
 }
 
-TEST(SdlProgram, RefusesAMissingLevelOrDisplayWithOneLine) {
-    std::string folder = freshFolder("kestrune-empty-");
+TEST(SdlProgram, RefusesAMissingOrDamagedLevelOrNoDisplayWithOneLine) {
     struct Case {
+        const char* name;
+        const char* level;  // content of the level file; null: none
         std::vector<std::string> environment;
         const char* wanted;
     } cases[] = {
-        {{"SDL_VIDEODRIVER=offscreen"}, "LEVEL2_DEMO.PHD"},
-        {{"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="}, "no display"},
+        {"missing-", nullptr, {"SDL_VIDEODRIVER=offscreen"}, "LEVEL2_DEMO.PHD"},
+        {"damaged-", "not a level", {"SDL_VIDEODRIVER=offscreen"}, "LEVEL2_DEMO.PHD"},
+        {"nodisplay-", nullptr, {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="}, "no display"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = freshFolder(c.name);
+        if (c.level) {
+            FILE* f = std::fopen((folder + "/LEVEL2_DEMO.PHD").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.level, f);
+            std::fclose(f);
+        }
         Started run = start(folder, c.environment);
         ASSERT_GT(run.pid, 0);
-        EXPECT_EQ(waitExit(run.pid), 1) << c.wanted;
+        EXPECT_EQ(waitExit(run.pid), 1);
         std::string line = lastLine(readFile(run.errorFile));
         EXPECT_NE(line.find(c.wanted), std::string::npos) << line;
         EXPECT_EQ(line.rfind("Kestrune: ", 0), 0u) << line;

@@ -1,7 +1,7 @@
 // Drives the SDL backend for the tests: a real window under SDL's offscreen
 // video driver, real SDL events pushed into SDL's queue and dispatched the
-// way the main loop does, and a virtual joystick 0. Kept apart from the test
-// files because SDL's headers and the math header cannot share a file.
+// way the main loop does, and a virtual joystick 0. The tests themselves
+// speak in key names and plain numbers, not SDL types.
 #pragma once
 #include <cstdint>
 

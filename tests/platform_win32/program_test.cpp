@@ -3,6 +3,7 @@
 // without one it prints one line naming the level file and exits 1.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "level/loader.h"
@@ -82,6 +83,14 @@ std::string readAll(HANDLE pipe) {
     return text;
 }
 
+// What the program wrote, once it has stopped: a program still running keeps
+// the pipe open, so it is stopped first rather than waited for.
+std::string stopAndRead(Started& s) {
+    if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
+    WaitForSingleObject(s.process.hProcess, 10000);
+    return readAll(s.errorRead);
+}
+
 struct Search {
     DWORD processId;
     HWND found;
@@ -124,7 +133,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
     HWND window = waitForWindow(s);
-    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
 
     // It keeps running on its own, drawing frames.
     EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -139,20 +148,39 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     RemoveDirectoryA(folder.c_str());
 }
 
-TEST(Program, WithoutTheLevelPrintsOneLineAndExitsOne) {
-    std::string folder = freshFolder("kestrune-empty-");
-    Started s = start(folder);
-    ASSERT_TRUE(s.ok);
-    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
-    DWORD code = 99;
-    GetExitCodeProcess(s.process.hProcess, &code);
-    EXPECT_EQ(code, 1u);
-    std::string text = readAll(s.errorRead);
-    EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
-    finish(s);
-    RemoveDirectoryA(folder.c_str());
+TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
+    struct Case {
+        const char* name;
+        const char* content;  // null: no level file at all
+    } cases[] = {
+        {"missing", nullptr},
+        {"damaged", "not a level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = freshFolder(c.name);
+        std::string level = folder + "\\LEVEL2_DEMO.PHD";
+        if (c.content) {
+            HANDLE f = CreateFileA(level.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(f, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            WriteFile(f, c.content, static_cast<DWORD>(std::strlen(c.content)), &written, nullptr);
+            CloseHandle(f);
+        }
+        Started s = start(folder);
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+        DWORD code = 99;
+        GetExitCodeProcess(s.process.hProcess, &code);
+        EXPECT_EQ(code, 1u);
+        std::string text = readAll(s.errorRead);
+        EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
+        finish(s);
+        DeleteFileA(level.c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
 }
 
 // A level with the character and objects plays too, until the window closes.

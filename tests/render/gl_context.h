@@ -9,3 +9,7 @@ constexpr int32_t TestHeight = 120;
 // Creates the window and context on first use; false (with a message on
 // standard error) when there is no GL.
 bool ensureGLContext();
+
+// The context's look-up of GL entry points by name, for functions beyond the
+// renderer's own (query objects in the tests).
+void* testGLLookup(const char* name);

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,11 +57,11 @@ using GetQueryObjectuiv = PFNGLGETQUERYOBJECTUIVPROC;
 // Fragments written by one frame with the depth test passing everything, so
 // a surface drawn twice counts twice.
 GLuint samplesDrawn(World& w) {
-    static auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
-    static auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
-    static auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
+    static auto gen = reinterpret_cast<GenQueries>(testGLLookup("glGenQueries"));
+    static auto begin = reinterpret_cast<BeginQuery>(testGLLookup("glBeginQuery"));
+    static auto end = reinterpret_cast<EndQuery>(testGLLookup("glEndQuery"));
     static auto result =
-        reinterpret_cast<GetQueryObjectuiv>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+        reinterpret_cast<GetQueryObjectuiv>(testGLLookup("glGetQueryObjectuiv"));
     GLuint query = 0;
     gen(1, &query);
     glDepthFunc(GL_ALWAYS);

@@ -3,6 +3,7 @@
 // twice, and that pictures and sound come out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "level/floor.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/texture.h"
+#include "tools/levelkit/wave.h"
 #include "tools/levelkit/writer.h"
 #include "tools/oggenc/oggenc.h"
 
@@ -131,6 +134,57 @@ TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
     EXPECT_NEAR(covered, predicted, predicted * 0.1);
 }
 
+// Two halls joined end to end: the player runs from the first into the second.
+LevelData twoHalls() {
+    LevelBuilder b;
+    b.setPalette(kitPalette());
+    int32_t tile = b.addTile(materialTile({Material::Stone}));
+    b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 0));
+    int32_t first = b.addRoom(boxGrid(0, 0, 6, 10, 0, -8));
+    int32_t second = b.addRoom(boxGrid(0, 8 * 1024, 6, 10, 0, -8));
+    EXPECT_GT(b.connect(first, second), 0);
+    b.addItem(0, first, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    LevelData level = b.build();
+    EXPECT_TRUE(addCharacter(level));
+    return level;
+}
+
+TEST_F(Runner, CameraFollowsThroughTheRoomsWithoutEnteringWalls) {
+    level = twoHalls();
+    ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD"));
+    // Run into the second hall, turn, run into its walls, orbit with the mouse.
+    writeFile(folder + "/tour.txt",
+              "1 +KeyW\n230 +KeyA\n260 -KeyA\n320 mouse 100 100\n321 +MouseRight\n"
+              "322 mouse 400 120\n340 mouse 700 60\n360 -MouseRight\n390 -KeyW\n");
+    RunResult r = run("--no-render --turns 420 --input tour.txt");
+    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    bool reachedSecond = false;
+    for (const std::string& line : r.trace) {
+        size_t at = line.find("\"camera\":");
+        ASSERT_NE(at, std::string::npos);
+        std::string camera = line.substr(at);
+        vec3 eye{static_cast<float>(field(camera, "pos", 0)), static_cast<float>(field(camera, "pos", 1)),
+                 static_cast<float>(field(camera, "pos", 2))};
+        int32_t room = static_cast<int32_t>(field(camera, "room"));
+        ASSERT_TRUE(room == 0 || room == 1) << line;
+        const Room& where = level.rooms[static_cast<size_t>(room)];
+        int32_t x = static_cast<int32_t>(eye.x), z = static_cast<int32_t>(eye.z);
+        int32_t dx = 0, dz = 0;
+        const Sector* sector = findSector(level, room, x, z, dx, dz);
+        EXPECT_NE(sector->floor, -127) << "the eye is inside a wall sector: " << line;
+        EXPECT_GE(x, where.info.x) << line;
+        EXPECT_LE(x, where.info.x + where.xSectors * 1024) << line;
+        EXPECT_GE(z, where.info.z) << line;
+        EXPECT_LE(z, where.info.z + where.zSectors * 1024) << line;
+        FloorSample s;
+        sampleFloor(level, room, x, z, s, false, NoRoom);
+        EXPECT_GE(eye.y, s.ceiling) << line;
+        EXPECT_LE(eye.y, s.floor) << line;
+        reachedSecond = reachedSecond || field(line, "room") == 1;
+    }
+    EXPECT_TRUE(reachedSecond) << "the player ran into the second hall";
+}
+
 TEST_F(Runner, TheSameScriptGivesTheSameTrace) {
     writeFile(folder + "/walk.txt", "1 +KeyW\n20 +KeyA\n30 -KeyA\n35 +KeySpace\n40 -KeySpace\n");
     RunResult a = run("--no-render --turns 80 --input walk.txt");
@@ -176,6 +230,53 @@ TEST_F(Runner, RecordedSoundHoldsTheMusic) {
     bool sound = false;
     for (size_t i = 44; i + 1 < wav.size() && !sound; i += 2) sound = wav[i] != 0 || wav[i + 1] != 0;
     EXPECT_TRUE(sound);
+}
+
+// Footsteps are the level's sound 0 (the character's runs and walks play it
+// at each foot contact), placed in the world where the player is.
+TEST_F(Runner, RecordedSoundMixesTheLevelsSoundsInWhenTheyHappen) {
+    LevelBuilder b;
+    b.setPalette(kitPalette());
+    int32_t tile = b.addTile(materialTile({Material::Stone}));
+    b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 0));
+    int32_t room = b.addRoom(boxGrid(0, 0, 6, 20, 0, -8));
+    b.addItem(0, room, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    b.addSound(0, toneWave({22050, 16, 1}, 880.0, 0.1, 0.8), 65535);
+    level = b.build();
+    ASSERT_TRUE(addCharacter(level));
+    ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD"));
+
+    writeFile(folder + "/still.txt", "# nothing pressed\n");
+    writeFile(folder + "/run.txt", "15 +KeyW\n");
+    ASSERT_EQ(run("--no-render --turns 60 --input still.txt --audio-out still.wav").status, 0);
+    RunResult running = run("--no-render --turns 60 --input run.txt --audio-out run.wav");
+    ASSERT_EQ(running.status, 0);
+    std::string still = readFile(folder + "/still.wav"), ran = readFile(folder + "/run.wav");
+    ASSERT_EQ(still.size(), ran.size());
+
+    // Standing still the level is silent; running, footsteps sound, and only
+    // after the run has started (15 turns of 33 ms, about 21800 frames).
+    auto firstSound = [](const std::string& wav) {
+        for (size_t i = 44; i + 1 < wav.size(); i += 2)
+            if (wav[i] != 0 || wav[i + 1] != 0) return static_cast<int64_t>((i - 44) / 4);
+        return int64_t{-1};
+    };
+    EXPECT_EQ(firstSound(still), -1);
+    int64_t first = firstSound(ran);
+    EXPECT_GT(first, 15 * 33 * 441 / 10);
+    EXPECT_LT(first, 60 * 33 * 441 / 10);
+    bool channelsSeen = false;
+    for (const std::string& line : running.trace) channelsSeen = channelsSeen || field(line, "channels") > 0;
+    EXPECT_TRUE(channelsSeen);
+
+    // Without a recording the mixer runs all the same: a long run keeps only
+    // the few footsteps that are sounding, never the 32 that would fill the table.
+    RunResult silent = run("--no-render --turns 240 --input run.txt");
+    ASSERT_EQ(silent.status, 0);
+    double most = 0;
+    for (const std::string& line : silent.trace) most = std::max(most, field(line, "channels"));
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 4);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ printf '# walk, look around\n0 +KeyW\n10 mouse 100 50\n20 -KeyW\n' > script.txt
 check "runs the level and exits 0" $?
 [ "$(wc -l < a.jsonl)" -eq 40 ]
 check "one trace line per turn" $?
-head -1 a.jsonl | grep -q '^{"turn":1,"worldTime":0.033,"player":null,"camera":{"pos":\[.*\],"room":0,"target":\[.*\],"fixedCamera":-1,"lookAtItem":-1},"triggerFlags":\[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\],"items":\[\],"channels":0}$'
+head -1 a.jsonl | grep -Eq '^\{"turn":1,"worldTime":0.033,"player":\{"pos":\[.*\],"room":0,.*"health":[-0-9]+\},"camera":\{"pos":\[.*\],"room":0,"target":\[.*\],"fixedCamera":-1,"lookAtItem":-1\},"triggerFlags":\[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\],"items":\[\{"index":0,"type":0,.*\],"channels":[0-9]+\}$'
 check "the first line has the contract's fields" $?
 tail -1 a.jsonl | grep -q '"turn":40,"worldTime":1.3199998,'
 check "the clock advances 33 ms a turn, summed in single precision" $?

@@ -73,12 +73,11 @@ TEST_F(Mixer, ThirtyThirdSoundIsRefusedUntilOneEnds) {
 
     // The refused sound's file Reader is closed, not leaked.
     std::string name = writeFile("refused.wav", constantSample(10, 1));
-    int before = openFileCount();
     auto file = std::make_unique<Reader>();
     ASSERT_TRUE(openReader(*file, name.c_str()));
-    EXPECT_EQ(openFileCount(), before + 1);
+    EXPECT_TRUE(fileInUse(name));
     EXPECT_EQ(play(std::move(file), {}, 1.0f, 0), nullptr);
-    EXPECT_EQ(openFileCount(), before);
+    EXPECT_FALSE(fileInUse(name));
     EXPECT_EQ(channelTable.count, maxChannels);
 
     mix();  // the short one runs dry here
@@ -91,14 +90,13 @@ TEST_F(Mixer, ThirtyThirdSoundIsRefusedUntilOneEnds) {
 
 TEST_F(Mixer, UnreadableSourceReleasesItsFileAtOnceAndLeavesAtTheNextMix) {
     std::string name = writeFile("not-a-sound.bin", {'J', 'U', 'N', 'K', 1, 2, 3, 4});
-    int before = openFileCount();
     auto file = std::make_unique<Reader>();
     ASSERT_TRUE(openReader(*file, name.c_str()));
     SoundChannel* c = play(std::move(file), {}, 1.0f, 0);
     ASSERT_TRUE(c);
     EXPECT_FALSE(c->alive);
     EXPECT_FALSE(c->decoder);
-    EXPECT_EQ(openFileCount(), before);
+    EXPECT_FALSE(fileInUse(name));
     EXPECT_EQ(channelTable.count, 1);
     EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
     EXPECT_EQ(channelTable.count, 0);
@@ -212,18 +210,18 @@ TEST_F(Mixer, OutOfEarshotSoundIsSilentButPlaysToItsEnd) {
 }
 
 TEST_F(Mixer, FreeChannelsReleasesEveryRemainingSource) {
-    std::string name = writeFile("long.wav", constantSample(100000, 5));
-    int before = openFileCount();
+    std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
+        names.push_back(writeFile("long" + std::to_string(i) + ".wav", constantSample(100000, 5)));
         auto file = std::make_unique<Reader>();
-        ASSERT_TRUE(openReader(*file, name.c_str()));
+        ASSERT_TRUE(openReader(*file, names.back().c_str()));
         ASSERT_TRUE(play(std::move(file), {}, 1.0f, 0));
     }
     mix();
-    EXPECT_EQ(openFileCount(), before + 3);
+    for (const auto& name : names) EXPECT_TRUE(fileInUse(name)) << name;
     freeChannels();
     EXPECT_EQ(channelTable.count, 0);
-    EXPECT_EQ(openFileCount(), before);
+    for (const auto& name : names) EXPECT_FALSE(fileInUse(name)) << name;
 }
 
 }  // namespace

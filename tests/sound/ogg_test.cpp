@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "sound/mixer.h"
@@ -91,6 +93,39 @@ TEST(OggDecoder, DamagedStreamStopsWithoutReadingPastItsEnd) {
         ASSERT_TRUE(d);
         auto out = decodeAll(*d, 2304);
         EXPECT_LT(out.size(), 20000u);
+    }
+}
+
+// The comment header's lengths come straight from the file; the library
+// trusts them, so damaged ones must be refused before it sees them.
+TEST(OggDecoder, DamagedCommentLengthsAreRefusedNotTrusted) {
+    auto ogg = encode(synthesiseTone(4000, 44100, 500.0f, 0.5f), 2);
+    const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto at = std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag));
+    ASSERT_NE(at, ogg.end());
+    const size_t vendorField = static_cast<size_t>(at - ogg.begin()) + 7;
+    uint32_t vendorLength = ogg[vendorField] | ogg[vendorField + 1] << 8;
+    const size_t countField = vendorField + 4 + vendorLength;
+    auto put32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[i + k] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    const struct { const char* name; size_t field; uint32_t value; } cases[] = {
+        {"vendor length -1", vendorField, 0xFFFFFFFFu},
+        {"vendor length past the packet", vendorField, 100000},
+        {"comment count that overflows", countField, 0x40000000u},
+        {"comment count past the packet", countField, 5000},
+        {"first comment length -1", countField + 4, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> damaged = ogg;
+        if (c.field == countField + 4) put32(damaged, countField, 1);
+        put32(damaged, c.field, c.value);
+        auto source = readerOver(damaged);
+        auto d = openDecoder(source);
+        ASSERT_TRUE(d) << c.name;
+        EXPECT_FALSE(dynamic_cast<OggDecoder&>(*d).vorbis) << c.name;
+        StereoFrame out[64];
+        EXPECT_EQ(d->decode(out, 64), 0) << c.name;
     }
 }
 

@@ -4,24 +4,26 @@
 #include <filesystem>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
-int openFileCount() {
+bool fileInUse(const std::string& name) {
 #ifdef _WIN32
-    // The C runtime hands out the lowest free descriptor: with no gaps below
-    // it, that is the number of files open.
-    int fd = _open("NUL", _O_RDONLY);
-    if (fd >= 0) _close(fd);
-    return fd;
+    // An exclusive open fails while anyone else holds the file.
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(h);
+    return false;
 #else
-    int n = 0;
+    std::error_code ignored;
+    auto target = std::filesystem::canonical(name, ignored);
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        (void)entry;
-        ++n;
+        if (std::filesystem::read_symlink(entry.path(), ignored) == target) return true;
     }
-    return n;
+    return false;
 #endif
 }
 

@@ -60,8 +60,9 @@ inline std::vector<uint8_t> constantSample(int32_t frames, int16_t value) {
     return w.bytes;
 }
 
-// Open file descriptors of this process: a released file Reader gives its one back.
-int openFileCount();
+// Whether this process still holds the named file open: a released file
+// Reader lets go of it.
+bool fileInUse(const std::string& name);
 
 // Writes bytes to a file in the working folder; returns its name.
 std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -30,6 +31,8 @@ TEST(WaveOut, OpensAndCirculatesOrStaysSilent) {
     freeChannels();
     openAudio();
     auto sample = constantSample(100, 1000);
+    RecordProperty("deviceOpen", deviceOpen ? "yes" : "no");
+    std::printf("wave-out device %s\n", deviceOpen ? "open" : "refused: silent run");
     if (deviceOpen) {
         for (int round = 0; round < 3; ++round) {
             {

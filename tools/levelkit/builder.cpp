@@ -279,15 +279,15 @@ void LevelBuilder::placeStatic(int32_t room, int32_t x, int32_t y, int32_t z, ui
     statics[static_cast<size_t>(room)].push_back({x, y, z, rotation, 0, static_cast<uint16_t>(id), 0});
 }
 
-int32_t LevelBuilder::addModel(const ModelSpec& spec) {
+int32_t LevelBuilder::addModel(const ModelSpec& model) {
     Model m;
-    m.id = spec.id;
-    m.meshCount = static_cast<uint16_t>(spec.meshes.size());
+    m.id = model.id;
+    m.meshCount = static_cast<uint16_t>(model.meshes.size());
     m.firstMesh = static_cast<uint16_t>(level.meshOffsets.size());
-    for (const auto& mesh : spec.meshes) addMesh(mesh);
+    for (const auto& mesh : model.meshes) addMesh(mesh);
     m.meshTree = static_cast<uint32_t>(level.meshTree.size());
-    for (size_t j = 0; j + 1 < spec.meshes.size(); ++j) {
-        Joint joint = j < spec.joints.size() ? spec.joints[j] : Joint{};
+    for (size_t j = 0; j + 1 < model.meshes.size(); ++j) {
+        Joint joint = j < model.joints.size() ? model.joints[j] : Joint{};
         level.meshTree.insert(level.meshTree.end(), {joint.flags, joint.x, joint.y, joint.z});
     }
     m.animation = static_cast<uint16_t>(level.animations.size());
@@ -295,7 +295,7 @@ int32_t LevelBuilder::addModel(const ModelSpec& spec) {
     // Frames are numbered through the model's animations, one after another.
     std::vector<uint16_t> firstFrame;
     uint32_t frame = 0;
-    for (const auto& a : spec.animations) {
+    for (const auto& a : model.animations) {
         firstFrame.push_back(static_cast<uint16_t>(frame));
         size_t keys = std::max<size_t>(a.frames.size(), 1);
         frame += static_cast<uint32_t>((keys - 1) * std::max<uint8_t>(a.frameRate, 1) + 1);
@@ -304,8 +304,8 @@ int32_t LevelBuilder::addModel(const ModelSpec& spec) {
         size_t i = std::min<size_t>(animation, firstFrame.size() - 1);
         return static_cast<uint16_t>(firstFrame[i] + relative);
     };
-    for (size_t k = 0; k < spec.animations.size(); ++k) {
-        const AnimationSpec& s = spec.animations[k];
+    for (size_t k = 0; k < model.animations.size(); ++k) {
+        const AnimationSpec& s = model.animations[k];
         Animation a;
         a.frameOffset = static_cast<uint32_t>(2 * level.frameData.size());
         a.frameRate = std::max<uint8_t>(s.frameRate, 1);

@@ -1,37 +1,45 @@
-// Builds the level to play, LEVEL2_DEMO.PHD, into the folder given.
+// Builds the files to play into the folder given: the level LEVEL2_DEMO.PHD
+// and, where the Ogg Vorbis encoder is built, its music 05.ogg.
 #include <cstdio>
 #include <string>
 
 #include "tools/levelkit/writer.h"
+#include "tools/mkdemo/demo.h"
+#ifdef KESTRUNE_HAVE_OGGENC
+#include "tools/oggenc/oggenc.h"
+#endif
 
 namespace {
 
-// One lit room of 4 x 4 sectors with a floor and a ceiling.
-LevelData demoLevel() {
-    LevelData level;
-    Room room;
-    room.info = {0, 0, 0, -2048};
-    room.xSectors = room.zSectors = 4;
-    room.sectors.resize(16);
-    for (auto& s : room.sectors) {
-        s.floor = 0;
-        s.ceiling = -8;
-    }
-    level.rooms.push_back(room);
-    level.items.assign(SpareItemSlots, Item{});
-    level.itemCapacity = SpareItemSlots;
-    level.soundMap.fill(-1);
-    return level;
+[[maybe_unused]] bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string folder = argc > 1 ? argv[1] : ".";
-    std::string path = folder + "/LEVEL2_DEMO.PHD";
-    if (!saveLevel(demoLevel(), path)) {
-        std::fprintf(stderr, "kestrune-mkdemo: cannot write %s\n", path.c_str());
+    std::string level = folder + "/LEVEL2_DEMO.PHD";
+    if (!saveLevel(demoLevel(), level)) {
+        std::fprintf(stderr, "kestrune-mkdemo: cannot write %s\n", level.c_str());
         return 1;
     }
+#ifdef KESTRUNE_HAVE_OGGENC
+    std::vector<int16_t> music = demoMusic();
+    std::vector<uint8_t> ogg;
+    std::string message;
+    if (!encodeOggVorbis(music.data(), static_cast<int64_t>(music.size() / 2), 2, MusicRate, 0.2f, ogg, message)) {
+        std::fprintf(stderr, "kestrune-mkdemo: cannot encode the music: %s\n", message.c_str());
+        return 1;
+    }
+    std::string song = folder + "/05.ogg";
+    if (!writeBytes(song, ogg)) {
+        std::fprintf(stderr, "kestrune-mkdemo: cannot write %s\n", song.c_str());
+        return 1;
+    }
+#endif
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "app/globals.h"
 #include "entity/world.h"
 #include "render/screenshot.h"
+#include "sound/audio_lock.h"
+#include "sound/fill_buffer.h"
 #include "sound/wav_sink.h"
 #include "tools/run/input_script.h"
 #include "tools/run/options.h"
@@ -37,6 +40,23 @@ bool savePicture(const RunOptions& o, const std::string& path) {
     std::fprintf(stderr, "kestrune-run: cannot write the picture %s\n", path.c_str());
     return false;
 }
+
+// Without a recording the mixer still runs in step with the clock, as a sound
+// card would, so sounds end and their channels come free.
+class SilentOutput {
+public:
+    void mixUntil(double seconds) {
+        while (static_cast<double>(frames) < seconds * 44100.0) {
+            std::lock_guard<std::mutex> hold(audioLock);
+            fillBuffer(buffer.data());
+            frames += framesPerBuffer;
+        }
+    }
+
+private:
+    std::array<StereoFrame, framesPerBuffer> buffer;
+    int64_t frames = 0;
+};
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
     std::ifstream in(path, std::ios::binary);
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
     }
 
     WavSink sound;
+    SilentOutput silence;
     bool recording = !options.audioOut.empty();
     if (recording && !sound.open(options.audioOut, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -140,7 +161,10 @@ int main(int argc, char** argv) {
                 ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
-        if (recording) ok = sound.mixUntil(now * 0.001) && ok;
+        if (recording)
+            ok = sound.mixUntil(now * 0.001) && ok;
+        else
+            silence.mixUntil(now * 0.001);
         if (trace) std::fprintf(trace, "%s\n", traceLine(*world, turn).c_str());
     }
     if (!options.screenshot.empty()) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include "camera/camera.h"
 #include "entity/actor.h"
@@ -28,9 +29,18 @@ public:
     }
     Json& number(int64_t v) { return raw(std::to_string(v)); }
     Json& real(float v) { return raw(jsonFloat(v)); }
-    Json& vec(vec3 v) { return raw("[" + jsonFloat(v.x) + "," + jsonFloat(v.y) + "," + jsonFloat(v.z) + "]"); }
+    Json& vec(vec3 v) { return list({jsonFloat(v.x), jsonFloat(v.y), jsonFloat(v.z)}); }
     Json& ivec(int32_t x, int32_t y, int32_t z) {
-        return raw("[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "]");
+        return list({std::to_string(x), std::to_string(y), std::to_string(z)});
+    }
+    Json& list(std::initializer_list<std::string> values) {
+        text += '[';
+        for (const std::string& v : values) {
+            if (text.back() != '[') text += ',';
+            text += v;
+        }
+        text += ']';
+        return *this;
     }
 };
 
@@ -106,8 +116,10 @@ std::string traceLine(const World& w, int32_t turn) {
     j.key("camera");
     writeCamera(j, w.camera.get());
     j.key("triggerFlags").raw("[");
-    for (size_t i = 0; i < w.level.triggerFlags.size(); ++i)
-        j.raw((i ? "," : "") + std::to_string(w.level.triggerFlags[i]));
+    for (size_t i = 0; i < w.level.triggerFlags.size(); ++i) {
+        if (i) j.raw(",");
+        j.number(w.level.triggerFlags[i]);
+    }
     j.raw("]");
     j.key("items");
     writeItems(j, w);

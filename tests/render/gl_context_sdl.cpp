@@ -43,3 +43,5 @@ bool ensureGLContext() {
     state = 1;
     return true;
 }
+
+void* testGLLookup(const char* name) { return lookup(name); }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Regenerates the demo's pictures in docs/screenshots from a build folder:
+# it plays the route of tests/demo/playthrough.txt with kestrune-run and keeps
+# five of the pictures taken on the way.
+#   bash docs/screenshots/make-screenshots.sh [BUILD_FOLDER]   (default: build)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build/kestrune-mkdemo" "$work"
+mkdir "$work/shots"
+(cd "$work" && SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "$build/kestrune-run" \
+    --turns 1650 --size 960x540 --input "$repo/tests/demo/playthrough.txt" \
+    --screenshot-every 50 --screenshot-dir shots --trace /dev/null)
+
+keep() {  # turn, name
+  cp "$work/shots/turn-$(printf '%06d' "$1").png" "$here/$2.png"
+  echo "docs/screenshots/$2.png (turn $1)"
+}
+keep 50 hall
+keep 550 dart-corridor
+keep 700 gallery-camera
+keep 1100 pool-climb-out
+keep 1650 vault-door

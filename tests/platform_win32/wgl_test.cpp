@@ -1,0 +1,50 @@
+// The WGL context the program makes: current, with a working GL driver
+// behind it, and the GL 2.0 entry points the renderer looks up by name.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/win32/win32.h"
+#include "render/gl.h"
+
+TEST(Wgl, ContextIsCurrentAndFindsGl20EntryPoints) {
+    HWND window = CreateWindowExA(0, "static", "Kestrune GL", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    HGLRC context = createGLContext(dc);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), context);
+
+    PIXELFORMATDESCRIPTOR chosen = {};
+    DescribePixelFormat(dc, GetPixelFormat(dc), sizeof(chosen), &chosen);
+    EXPECT_TRUE(chosen.dwFlags & PFD_DOUBLEBUFFER);
+    EXPECT_GE(chosen.cDepthBits, 24);
+
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_GE(std::atoi(version), 2) << version;
+    for (const char* name : {"glCreateShader", "glShaderSource", "glCompileShader", "glCreateProgram",
+                             "glLinkProgram", "glUseProgram", "glGenBuffers", "glBindBuffer",
+                             "glBufferData", "glVertexAttribPointer", "glUniformMatrix4fv"})
+        EXPECT_NE(lookupGL(name), nullptr) << name;
+    // 1.1 functions come from opengl32 itself; unknown names give null.
+    EXPECT_EQ(lookupGL("glClear"), reinterpret_cast<void*>(&glClear));
+    EXPECT_EQ(lookupGL("glNoSuchFunction"), nullptr);
+
+    // A cleared picture reads back as the clear colour.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}

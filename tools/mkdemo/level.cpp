@@ -1,0 +1,304 @@
+// The demo level: a route of rooms along +z down the middle column
+// (x = 2560), so a straight run visits them in order, with the other
+// features to the sides. docs/demo-level.md has the map.
+#include <cmath>
+
+#include "tools/levelkit/character.h"
+#include "tools/levelkit/texture.h"
+#include "tools/mkdemo/demo.h"
+
+namespace {
+
+constexpr int32_t S = 1024;         // one sector
+constexpr int32_t RouteX = 2 * S + S / 2;
+
+// Where each room's grid starts along z; a room overlaps the next by its two
+// edge rows, which connect() opens into a doorway.
+constexpr int32_t HallZ = 0, SwitchZ = 8 * S, DartZ = 12 * S, GalleryZ = 18 * S, PoolZ = 23 * S,
+                  WaterZ = PoolZ + 2 * S, KeyZ = 30 * S, EndZ = 35 * S, VaultZ = 40 * S;
+
+// The water's surface lies a drop of 1024 below the pool room's floor; the
+// ledge on the far side, and the rooms after it, one step of 256 above it.
+constexpr int8_t SurfaceFloor = 4, LedgeFloor = 3;
+constexpr int32_t LedgeY = LedgeFloor * 256;
+
+int32_t centre(int32_t sector) { return sector * S + S / 2; }
+
+struct Textures {
+    DemoTextures t;
+    uint16_t water[4];
+};
+
+Textures addTextures(LevelBuilder& kit) {
+    kit.setPalette(kitPalette());
+    using M = Material;
+    int32_t tile = kit.addTile(materialTile({M::Stone, M::Brick, M::Wood, M::Metal, M::Water, M::Water, M::Water,
+                                             M::Water, M::Stone, M::Brick, M::Wood, M::Metal},
+                                            7));
+    auto cell = [&](int32_t c) {
+        return static_cast<uint16_t>(kit.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), c)));
+    };
+    Textures x{};
+    x.t = {cell(0), cell(1), cell(2), cell(3), cell(4)};
+    x.water[0] = x.t.water;
+    for (int i = 1; i < 4; ++i) x.water[i] = cell(4 + i);
+    kit.addAnimatedTextures({x.water[0], x.water[1], x.water[2], x.water[3]});
+    return x;
+}
+
+// The sprite tile: 16 cells of 64 x 64; rows of flames, leaves, gems and
+// splash rings, four frames each. Index 0 is see-through.
+std::vector<uint8_t> spriteTile() {
+    std::vector<uint8_t> tile(256 * 256, 0);
+    auto put = [&](int32_t cell, auto&& shade) {
+        int32_t u0 = (cell % 4) * 64, v0 = (cell / 4) * 64;
+        for (int32_t v = 0; v < 64; ++v)
+            for (int32_t u = 0; u < 64; ++u) {
+                double x = (u - 31.5) / 32.0, y = (v - 31.5) / 32.0;
+                int32_t s = shade(x, y);
+                if (s >= 0) tile[static_cast<size_t>((v0 + v) * 256 + u0 + u)] = static_cast<uint8_t>(s);
+            }
+    };
+    uint8_t fire = rampStart(Material::Brick), leaf = rampStart(Material::Water),
+            gem = rampStart(Material::Metal), wood = rampStart(Material::Wood);
+    for (int f = 0; f < 4; ++f) {
+        double sway = 0.15 * std::sin(f * 1.6);
+        put(f, [&](double x, double y) {  // a flame: a teardrop pointing up
+            double w = 0.55 * std::sqrt(std::max(0.0, (y + 0.9 - 0.1 * f) / 1.8));
+            double d = std::fabs(x - sway * (1 - y)) / std::max(w, 0.01);
+            if (y < -0.9 + 0.1 * f || y > 0.9 || d > 1) return -1;
+            return fire + 31 - static_cast<int32_t>(d * 16) - (y > 0.5 ? 8 : 0);
+        });
+        put(4 + f, [&](double x, double y) {  // leaves fanning from the bottom
+            double a = std::atan2(x, 1 - y), r = std::hypot(x, 1 - y);
+            double blade = std::fabs(std::sin(a * 5 + f * 0.2));
+            if (r > 1.8 || blade > 0.35 + 0.2 * r) return y > 0.8 && std::fabs(x) < 0.2 ? wood + 12 : -1;
+            return leaf + 8 + static_cast<int32_t>(r * 10);
+        });
+        put(8 + f, [&](double x, double y) {  // a gem turning: a diamond narrowing and widening
+            double w = 0.25 + 0.5 * std::fabs(std::cos(f * 0.785));
+            double d = std::fabs(x) / w + std::fabs(y) / 0.8;
+            if (d > 1) return -1;
+            return gem + 31 - static_cast<int32_t>(d * 20) + (x > 0 ? 0 : -4);
+        });
+        put(12 + f, [&](double x, double y) {  // a widening ring of spray
+            double r = std::hypot(x, y), radius = 0.25 + 0.22 * f;
+            if (std::fabs(r - radius) > 0.12) return -1;
+            return leaf + 31 - f * 4;
+        });
+    }
+    return tile;
+}
+
+struct Sprites {
+    std::vector<uint16_t> flames, leaves;
+};
+
+Sprites addSprites(LevelBuilder& kit) {
+    auto tile = static_cast<uint16_t>(kit.addTile(spriteTile()));
+    auto sprite = [&](int32_t cell, int16_t half, int16_t height) {
+        return spriteTexture(tile, static_cast<uint8_t>((cell % 4) * 64), static_cast<uint8_t>((cell / 4) * 64), 64,
+                             64, static_cast<int16_t>(-half), static_cast<int16_t>(-height), half, 0);
+    };
+    auto sequence = [&](int32_t id, std::vector<int32_t> cells, int16_t half, int16_t height) {
+        std::vector<SpriteTexture> list;
+        for (int32_t c : cells) list.push_back(sprite(c, half, height));
+        kit.addSpriteSequence(id, list);
+    };
+    // Pick-ups turn on the spot; each type gets its own size or order.
+    sequence(84, {8, 9, 10, 11}, 128, 256);
+    sequence(85, {9, 10, 11, 8}, 128, 256);
+    sequence(86, {8, 10}, 160, 320);
+    sequence(87, {11, 10, 9, 8}, 128, 256);
+    sequence(89, {8, 9, 10, 11, 10, 9}, 96, 192);
+    sequence(90, {10, 11}, 128, 256);
+    sequence(91, {8, 11}, 192, 256);
+    sequence(129, {9, 11}, 128, 200);  // the key
+    // Effects: the splash, the launcher's flash and the dart's impact.
+    sequence(TypeSplash, {12, 13, 14, 15}, 384, 512);
+    sequence(TypeLaunchFlash, {0, 1, 2, 3}, 128, 256);
+    sequence(TypeImpact, {12, 13, 14, 15}, 96, 160);
+    Sprites s;
+    for (int f = 0; f < 4; ++f) s.flames.push_back(static_cast<uint16_t>(kit.addSpriteTexture(sprite(f, 96, 256))));
+    for (int f = 0; f < 2; ++f)
+        s.leaves.push_back(static_cast<uint16_t>(kit.addSpriteTexture(sprite(4 + f, 320, 640))));
+    return s;
+}
+
+RoomGrid room(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling, const DemoTextures& t,
+              uint16_t wall, uint16_t light) {
+    RoomGrid g = boxGrid(x, z, xs, zs, floor, ceiling);
+    g.floorTexture = t.stone;
+    g.ceilingTexture = t.stone;
+    g.wallTexture = wall;
+    g.light = light;
+    g.ambient = 2000;
+    return g;
+}
+
+TriggerSpec trigger(uint8_t type, uint8_t timer, std::vector<TriggerActionSpec> actions) {
+    TriggerSpec t;
+    t.type = type;
+    t.timer = timer;
+    t.actions = std::move(actions);
+    return t;
+}
+
+TriggerActionSpec item(int32_t index) { return {ActionItem, static_cast<uint16_t>(index), 0}; }
+
+}  // namespace
+
+LevelData demoLevel() {
+    LevelBuilder kit;
+    Textures tex = addTextures(kit);
+    const DemoTextures& t = tex.t;
+    Sprites sprites = addSprites(kit);
+    addDemoModels(kit, t);
+    addDemoSounds(kit);
+
+    // Static meshes: a pillar and a crate.
+    BoxFaces stoneFaces;
+    stoneFaces.texture = t.stone;
+    BoxFaces woodFaces;
+    woodFaces.texture = t.wood;
+    const int16_t pillarBox[6] = {-160, 160, -3584, 0, -160, 160};
+    const int16_t crateBox[6] = {-256, 256, -512, 0, -256, 256};
+    kit.addStaticMesh(1, kit.addMesh(boxMesh({-160, -3584, -160}, {160, 0, 160}, stoneFaces)), pillarBox);
+    kit.addStaticMesh(2, kit.addMesh(boxMesh({-256, -512, -256}, {256, 0, 256}, woodFaces)), crateBox);
+
+    // Hall: the start, with steps, ledges, slopes and the things to look at.
+    RoomGrid hallGrid = room(0, HallZ, 9, 10, 0, -14, t, t.brick, 1400);
+    struct Height {
+        int32_t sx, sz;
+        int8_t floor;
+        Slope slope;
+    };
+    const Height hallHeights[] = {
+        {5, 1, -2, {}},  {6, 1, -6, {}},  {7, 1, -3, {}},       // ledges 512, 1536 and 768 up
+        {5, 3, -1, {1, 0}}, {7, 3, -3, {3, 0}},                 // a walkable slope, a steep one
+        {4, 5, -1, {}},  {5, 5, -2, {}},  {6, 5, -3, {}}, {7, 5, -4, {}},  // stairs of 256
+        {7, 6, -4, {}},
+        {4, 7, -4, {}},  {5, 7, -4, {}},  {6, 7, -4, {}}, {7, 7, -4, {}},  // a ledge 1024 up to jump for and shimmy along
+        {4, 8, -6, {}},  {5, 8, -6, {}},  {6, 8, -6, {}}, {7, 8, -6, {}},
+    };
+    for (const Height& h : hallHeights) {
+        hallGrid.at(h.sx, h.sz).floor = h.floor;
+        hallGrid.at(h.sx, h.sz).floorSlope = h.slope;
+        hallGrid.at(h.sx, h.sz).floorTexture = t.wood;
+    }
+    int32_t hall = kit.addRoom(hallGrid);
+
+    int32_t switchRoom = kit.addRoom(room(0, SwitchZ, 5, 6, 0, -10, t, t.stone, 1800));
+    int32_t darts = kit.addRoom(room(0, DartZ, 5, 8, 0, -10, t, t.metal, 2600));
+    int32_t gallery = kit.addRoom(room(0, GalleryZ, 7, 7, 0, -14, t, t.brick, 2000));
+    RoomGrid poolGrid = room(0, PoolZ, 5, 9, 0, -12, t, t.stone, 1600);
+    for (int32_t sx = 1; sx <= 3; ++sx) {
+        for (int32_t sz : {3, 4, 5}) poolGrid.at(sx, sz).floor = SurfaceFloor;
+        for (int32_t sz : {6, 7}) poolGrid.at(sx, sz).floor = LedgeFloor;
+    }
+    int32_t pool = kit.addRoom(poolGrid);
+    RoomGrid waterGrid = room(0, WaterZ, 5, 5, SurfaceFloor + 8, SurfaceFloor, t, t.water, 2400);
+    waterGrid.flags = RoomFlagWater;
+    waterGrid.floorTexture = t.water;
+    int32_t water = kit.addRoom(waterGrid);
+    int32_t keyRoom = kit.addRoom(room(0, KeyZ, 5, 7, LedgeFloor, -8, t, t.brick, 1500));
+    RoomGrid endGrid = room(0, EndZ, 5, 7, LedgeFloor, -8, t, t.stone, 1300);
+    int32_t end = kit.addRoom(endGrid);
+    int32_t vault = kit.addRoom(room(0, VaultZ, 5, 5, LedgeFloor, -6, t, t.metal, 600));
+    // A skylight shaft above the top of the hall's stairs.
+    int32_t shaft = kit.addRoom(room(5 * S, 6 * S, 4, 4, -14, -30, t, t.brick, 900));
+
+    // A tower beside the hall: a shaft with ledges spiralling up its walls,
+    // each 512 above the last, to climb from standing.
+    RoomGrid towerGrid = room(7 * S, 0, 6, 6, 0, -26, t, t.stone, 1800);
+    // The way in is at column 1, row 2, facing +x; the first ledge lies
+    // straight ahead and the ring turns left twice up to the top at (1, 3).
+    const std::pair<int32_t, int32_t> spiral[] = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 4}, {1, 4}, {1, 3}};
+    int8_t ledge = 0;
+    for (auto [sx, sz] : spiral) {
+        ledge = static_cast<int8_t>(ledge - 2);
+        towerGrid.at(sx, sz).floor = ledge;
+        towerGrid.at(sx, sz).floorTexture = t.wood;
+    }
+    int32_t tower = kit.addRoom(towerGrid);
+
+    for (auto [a, b] : {std::pair{hall, switchRoom}, {switchRoom, darts}, {darts, gallery}, {gallery, pool},
+                        {pool, keyRoom}, {keyRoom, end}, {end, vault}})
+        kit.connect(a, b, 2 * S, 3 * S);
+    kit.connect(hall, tower, 2 * S, 3 * S);
+    kit.connect(pool, water);
+    kit.connect(shaft, hall);
+
+    // Items. The player first, then the statue: camera and flag triggers name
+    // them as their first target, and neither is ever switched on.
+    kit.addItem(TypePlayer, hall, RouteX, 0, centre(1));
+    int32_t statue = kit.addItem(TypeFrozen, hall, centre(6), -1024, centre(4));
+    (void)statue;
+    const int16_t hallPickups[] = {85, 86, 87, 89, 90, 91};
+    for (int32_t i = 0; i < 6; ++i) kit.addItem(hallPickups[i], hall, centre(3), 0, centre(2 + i));
+    int32_t firstPickup = kit.addItem(84, hall, RouteX, 0, centre(6));
+    (void)firstPickup;
+
+    int32_t lever = kit.addItem(TypeSwitch, switchRoom, RouteX, 0, SwitchZ + centre(3));
+    int32_t door = kit.addItem(TypeDoor, switchRoom, RouteX, 0, DartZ + S - 1);
+    for (int32_t sz : {2, 3}) kit.setTrigger(switchRoom, 2, sz, trigger(2, 0, {item(lever), item(door)}));
+
+    int32_t launcher = kit.addItem(TypeLauncher, darts, S + 128, 0, DartZ + centre(5), 16384);
+    for (int32_t sz : {3, 4}) kit.setTrigger(darts, 2, sz, trigger(0, 1, {item(launcher)}));
+
+    int32_t bird = kit.addItem(TypeCreature, gallery, centre(4), 0, GalleryZ + centre(3));
+    kit.addCamera(centre(5), -2600, GalleryZ + centre(5), gallery);
+    for (int32_t sz : {1, 2})
+        kit.setTrigger(gallery, 2, sz,
+                       trigger(0, 0, {{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
+
+    int32_t sunken = kit.addItem(86, water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);  // where a running drop sinks to
+    (void)sunken;
+
+    int32_t key = kit.addItem(129, keyRoom, RouteX, LedgeY, KeyZ + centre(2));
+    (void)key;
+    int32_t keyHole = kit.addItem(TypeKeyHole, keyRoom, RouteX, LedgeY, KeyZ + centre(4));
+    int32_t lastDoor = kit.addItem(TypeDoor, keyRoom, RouteX, LedgeY, EndZ + S - 1);
+    for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, trigger(3, 0, {item(keyHole), item(keyHole), item(lastDoor)}));
+
+    kit.setTrigger(end, 2, 2, trigger(0, 0, {{ActionFlag, 1, 0}}));
+    int32_t timedLever = kit.addItem(TypeSwitch, end, RouteX, LedgeY, EndZ + centre(3));
+    int32_t vaultDoor = kit.addItem(TypeDoor, end, RouteX, LedgeY, VaultZ + S - 1);
+    kit.setTrigger(end, 2, 3, trigger(2, 5, {item(timedLever), item(vaultDoor)}));
+    kit.addItem(90, vault, RouteX, LedgeY, VaultZ + centre(2));
+
+    // Statics, room sprites and lights.
+    for (int32_t sz : {2, 5, 8}) kit.placeStatic(hall, centre(1) - 256, 0, centre(sz), 0, 1);
+    kit.placeStatic(hall, centre(4), 0, centre(2), 0, 2);
+    kit.placeStatic(gallery, centre(5), 0, GalleryZ + centre(2), 8192, 2);
+    kit.placeStatic(gallery, centre(5), -512, GalleryZ + centre(2), 0, 2);
+    kit.placeStatic(vault, centre(1), LedgeY, VaultZ + centre(3), 0, 2);
+    for (int32_t sz : {3, 6}) kit.addRoomSprite(hall, S + 160, -1500, centre(sz), sprites.flames[static_cast<size_t>(sz % 4)]);
+    kit.addRoomSprite(hall, centre(7), -1024, centre(6), sprites.leaves[0]);
+    kit.addRoomSprite(gallery, centre(1), 0, GalleryZ + centre(4), sprites.leaves[1]);
+    kit.addRoomSprite(gallery, centre(5), 0, GalleryZ + centre(4), sprites.leaves[0]);
+    kit.addRoomSprite(darts, 4 * S - 160, -1400, DartZ + centre(2), sprites.flames[1]);
+    kit.addRoomSprite(keyRoom, S + 160, -1600, KeyZ + centre(3), sprites.flames[2]);
+    kit.addRoomSprite(end, 4 * S - 160, -1600, EndZ + centre(4), sprites.flames[3]);
+
+    kit.addLight(hall, centre(2), -2048, centre(3), 7000, 9000);
+    kit.addLight(hall, centre(6), -2600, centre(7), 6000, 7000);
+    kit.addLight(switchRoom, RouteX, -1536, SwitchZ + centre(3), 6500, 6000);
+    kit.addLight(darts, RouteX, -1536, DartZ + centre(4), 5000, 5000);
+    kit.addLight(gallery, centre(3), -2800, GalleryZ + centre(3), 7000, 8000);
+    kit.addLight(pool, RouteX, -2000, PoolZ + centre(4), 6000, 7000);
+    kit.addLight(water, RouteX, 1000, WaterZ + centre(2), 5000, 5000);
+    kit.addLight(keyRoom, RouteX, -1800, KeyZ + centre(3), 6000, 6000);
+    kit.addLight(end, RouteX, -1800, EndZ + centre(3), 6000, 6000);
+    kit.addLight(vault, RouteX, -1500, VaultZ + centre(2), 7500, 5000);
+    kit.addLight(tower, 10 * S, -4000, 2 * S + S / 2, 7000, 9000);
+    kit.addRoomSprite(tower, 8 * S + S / 2, -5120 - 256, S + S / 2, sprites.flames[0]);
+    kit.addLight(shaft, centre(6) + S / 2, -5000, centre(7) + S / 2, 6000, 6000);
+
+    LevelData level = kit.build();
+    CharacterOptions who;
+    who.footstepSound = SoundFootstep;
+    addCharacter(level, who);
+    addAnimationSound(level, 112, 1, SoundSplash);  // entering the water from the air
+    return level;
+}
