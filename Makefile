@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test build deps fuzz bench
+.PHONY: run test build deps fuzz bench soak
 
 JOBS ?= $(shell nproc)
 
@@ -27,3 +27,6 @@ fuzz: deps
 
 bench: build
 	@if [ -f scripts/bench ]; then bash scripts/bench; else echo "no benchmarks yet"; fi
+
+soak: build
+	@bash scripts/soak

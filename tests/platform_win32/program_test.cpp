@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "level/loader.h"
 #include "platform/win32/win32.h"
+#include "tests/reliability/levels.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -177,6 +179,64 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
         finish(s);
         DeleteFileA(level.c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+}
+
+// A level with the character and objects plays too, until the window closes.
+TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
+    std::string folder = freshFolder("kestrune-play-");
+    ASSERT_TRUE(saveLevel(objectsLevel(), folder + "\\LEVEL2_DEMO.PHD"));
+    Started s = start(folder);
+    ASSERT_TRUE(s.ok);
+    HWND window = waitForWindow(s);
+    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+    EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(readAll(s.errorRead), "");
+    finish(s);
+    DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+// A damaged level: the message names the block at fault and the program ends with 1.
+TEST(Program, WithADamagedLevelNamesTheBlockAndExitsOne) {
+    std::vector<uint8_t> whole = writeLevel(objectsLevel());
+    LevelData roomPastTheEnd = objectsLevel();
+    roomPastTheEnd.items[2].room = static_cast<int16_t>(roomPastTheEnd.rooms.size());
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        const char* block;
+    } cases[] = {
+        {"cut inside the rooms", std::vector<uint8_t>(whole.begin(), whole.begin() + 4 + 4 + 65536 + 4 + 200), "rooms"},
+        {"cut three bytes short", std::vector<uint8_t>(whole.begin(), whole.end() - 3), "sampleOffsets"},
+        {"an item in a room past the end", writeLevel(roomPastTheEnd), "items"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string folder = freshFolder("kestrune-damaged-");
+        HANDLE file = CreateFileA((folder + "\\LEVEL2_DEMO.PHD").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &wrote, nullptr);
+        CloseHandle(file);
+        Started s = start(folder);
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+        DWORD code = 99;
+        GetExitCodeProcess(s.process.hProcess, &code);
+        EXPECT_EQ(code, 1u);
+        std::string text = readAll(s.errorRead);
+        EXPECT_NE(text.find(std::string("LEVEL2_DEMO.PHD: ") + c.block + ": "), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        finish(s);
+        DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
         RemoveDirectoryA(folder.c_str());
     }
 }
