@@ -2,8 +2,9 @@
 // is a stream of control states, the rest a level file. A level that
 // validates is built into a World without a GL context, the geometry is
 // built on the CPU side, and a few hundred update steps run with the
-// controls the input gives. Nothing may crash, leak or leave the player
-// outside the rooms.
+// controls the input gives. Nothing may crash, leak, leave the player or
+// any Item outside the rooms, or lose track of a spare item slot.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,11 +29,27 @@ void holdControls(uint8_t bits) {
     InputState.mousePos = {static_cast<float>(bits * 5), static_cast<float>(bits % 7)};
 }
 
-void checkPlayer(const World& w) {
+// After every step: the player stands in a room at a finite position, every
+// Item in use is in a room, and a spare slot has an actor exactly while it
+// is taken.
+void checkWorld(const World& w) {
+    const auto rooms = static_cast<int32_t>(w.level.rooms.size());
+    for (size_t i = 0; i < w.level.items.size(); ++i) {
+        const Item& it = w.level.items[i];
+        if (it.type == -1) {
+            if (it.actor) __builtin_trap();
+            continue;
+        }
+        if (it.room < 0 || it.room >= rooms) __builtin_trap();
+        if (i >= w.level.itemCount && !it.actor) __builtin_trap();
+    }
+    if (channelTable.count < 0 || channelTable.count > maxChannels) __builtin_trap();
     const PlayerActor* p = w.player;
     if (!p) return;
     const Item& item = w.level.items[static_cast<size_t>(p->itemIndex)];
-    if (item.room < 0 || static_cast<size_t>(item.room) >= w.level.rooms.size()) __builtin_trap();
+    if (item.room < 0 || item.room >= rooms) __builtin_trap();
+    if (!std::isfinite(p->position.x) || !std::isfinite(p->position.y) || !std::isfinite(p->position.z))
+        __builtin_trap();
 }
 
 }  // namespace
@@ -67,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         frameStep = 1.0f / 30.0f;
         w->worldTime += frameStep;
         w->updateActors();
-        checkPlayer(*w);
+        checkWorld(*w);
     }
 
     world = nullptr;

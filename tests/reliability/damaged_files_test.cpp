@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -139,20 +140,15 @@ Outcome runIn(const std::string& folder, const std::string& command) {
 
 class DamagedFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        intact = new std::vector<uint8_t>(writeLevel(objectsLevel()));
-        blocks = new std::vector<Block>(walkBlocks(*intact));
-    }
-    static void TearDownTestSuite() {
-        delete intact;
-        delete blocks;
-    }
-
     void SetUp() override {
+        intact = original();
+        ASSERT_FALSE(intact.empty());
+        blocks = walkBlocks(intact);
         root = ::testing::TempDir() + "damaged_" + std::to_string(::getpid());
         std::system(("rm -rf " + root + " && mkdir -p " + root).c_str());
     }
     void TearDown() override {
+        if (root.empty()) return;
         if (!HasFailure()) std::system(("rm -rf " + root).c_str());
     }
 
@@ -216,69 +212,110 @@ protected:
         }
     }
 
-    static std::vector<std::string> allBlocks() {
+    // The level every damaged copy is made from.
+    virtual std::vector<uint8_t> original() { return writeLevel(objectsLevel()); }
+
+    std::vector<std::string> allBlocks() const {
         std::vector<std::string> names;
-        for (const Block& b : *blocks) names.push_back(b.name);
+        for (const Block& b : blocks) names.push_back(b.name);
         return names;
     }
 
-    static std::vector<uint8_t> cut(size_t keep) {
-        return std::vector<uint8_t>(intact->begin(), intact->begin() + static_cast<long>(keep));
+    std::vector<uint8_t> cut(size_t keep) const {
+        return std::vector<uint8_t>(intact.begin(), intact.begin() + static_cast<long>(keep));
     }
 
-    static std::vector<uint8_t>* intact;
-    static std::vector<Block>* blocks;
+    // Cuts at the start of every block and inside it; with `ends`, one byte
+    // before its end too; and at seeded random points.
+    std::vector<Case> cutCases(bool ends, int randomCuts) const {
+        std::vector<Case> cases;
+        for (const Block& b : blocks) {
+            if (b.begin == b.end) continue;  // an empty block without a count (zones of no boxes)
+            cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
+            size_t mid = b.begin + (b.end - b.begin) / 2;
+            cases.push_back({"cut inside " + b.name, cut(mid), {{b.name}}});
+            if (ends) cases.push_back({"cut one byte before the end of " + b.name, cut(b.end - 1), {{b.name}}});
+        }
+        std::mt19937 random(20261220);
+        for (int i = 0; i < randomCuts; ++i) {
+            size_t at = std::uniform_int_distribution<size_t>(0, intact.size() - 1)(random);
+            for (const Block& b : blocks)
+                if (b.begin <= at && at < b.end)
+                    cases.push_back({"cut at byte " + std::to_string(at), cut(at), {{b.name}}});
+        }
+        return cases;
+    }
+
+    // The count field of block b set to value.
+    std::vector<uint8_t> withCount(const Block& b, uint32_t value) const {
+        std::vector<uint8_t> bytes = intact;
+        for (int k = 0; k < b.countWidth; ++k) bytes[b.begin + k] = static_cast<uint8_t>(value >> (8 * k));
+        return bytes;
+    }
+
+    static uint32_t hugeCount(const Block& b) { return b.countWidth == 2 ? 0xFFFF : 0x7FFFFFFF; }
+
+    // The block's count raised as far as its field goes: when that many
+    // records cannot fit in the rest of the file this block runs past the
+    // end; otherwise (a 16-bit count of bytes in a large file) the shifted
+    // blocks after it fail.
+    Case hugeCountCase(const Block& b) const {
+        uint64_t rest = intact.size() - b.begin - static_cast<size_t>(b.countWidth);
+        bool pastTheEnd = static_cast<uint64_t>(hugeCount(b)) * std::max<size_t>(b.element, 1) > rest;
+        return {b.name + " count raised to " + std::to_string(hugeCount(b)), withCount(b, hugeCount(b)),
+                {pastTheEnd ? std::vector<std::string>{b.name} : allBlocks()}};
+    }
+
+    std::vector<uint8_t> intact;
+    std::vector<Block> blocks;
     std::string root;
 };
 
-std::vector<uint8_t>* DamagedFiles::intact = nullptr;
-std::vector<Block>* DamagedFiles::blocks = nullptr;
+// The demo level as built next to the game.
+class DemoDamagedFiles : public DamagedFiles {
+protected:
+    std::vector<uint8_t> original() override {
+        std::ifstream in(KESTRUNE_DEMO_LEVEL, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    }
+};
 
 TEST_F(DamagedFiles, TheWalkCoversTheWholeFileAndEveryBlockHoldsSomething) {
-    ASSERT_EQ(blocks->back().end, intact->size());
-    for (size_t i = 1; i < blocks->size(); ++i) EXPECT_EQ((*blocks)[i].begin, (*blocks)[i - 1].end);
-    for (const Block& b : *blocks)
+    ASSERT_EQ(blocks.back().end, intact.size());
+    for (size_t i = 1; i < blocks.size(); ++i) EXPECT_EQ(blocks[i].begin, blocks[i - 1].end);
+    for (const Block& b : blocks)
         EXPECT_GT(b.end - b.begin, static_cast<size_t>(b.countWidth)) << b.name << " is empty";
 }
 
 TEST_F(DamagedFiles, CutsAtEveryBlockBoundaryAndAtRandomPoints) {
-    std::vector<Case> cases;
-    for (const Block& b : *blocks) {
-        cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
-        size_t mid = b.begin + (b.end - b.begin) / 2;
-        cases.push_back({"cut inside " + b.name, cut(mid), {{b.name}}});
-        cases.push_back({"cut one byte before the end of " + b.name, cut(b.end - 1), {{b.name}}});
-    }
-    std::mt19937 random(20261220);
-    for (int i = 0; i < 16; ++i) {
-        size_t at = std::uniform_int_distribution<size_t>(0, intact->size() - 1)(random);
-        for (const Block& b : *blocks)
-            if (b.begin <= at && at < b.end) cases.push_back({"cut at byte " + std::to_string(at), cut(at), {{b.name}}});
-    }
+    std::vector<Case> cases = cutCases(true, 16);
     cases.push_back({"an empty file", {}, {{"version"}}});
     runAll(cases);
 }
 
 TEST_F(DamagedFiles, CountFieldsRaisedAndLowered) {
     std::vector<Case> cases;
-    for (const Block& b : *blocks) {
+    for (const Block& b : blocks) {
         if (b.countWidth == 0) continue;
-        uint32_t count = readLe(*intact, b.begin, b.countWidth);
-        auto with = [&](uint32_t value) {
-            std::vector<uint8_t> bytes = *intact;
-            for (int k = 0; k < b.countWidth; ++k) bytes[b.begin + k] = static_cast<uint8_t>(value >> (8 * k));
-            return bytes;
-        };
-        uint32_t huge = b.countWidth == 2 ? 0xFFFF : 0x7FFFFFFF;
-        // Far more records than the file holds: this block runs past the end.
-        cases.push_back({b.name + " count raised to " + std::to_string(huge), with(huge), {{b.name}}});
+        uint32_t count = readLe(intact, b.begin, b.countWidth);
+        cases.push_back(hugeCountCase(b));
         // One more or one fewer: everything after it shifts, so a later block
         // may run short, or a reference into this block from an earlier one
         // may now point past its end; any block may be blamed.
-        cases.push_back({b.name + " count raised by one", with(count + 1), {allBlocks()}});
-        cases.push_back({b.name + " count lowered by one", with(count - 1), {allBlocks(), true}});
-        cases.push_back({b.name + " count set to 0", with(0), {allBlocks(), true}});
+        cases.push_back({b.name + " count raised by one", withCount(b, count + 1), {allBlocks()}});
+        cases.push_back({b.name + " count lowered by one", withCount(b, count - 1), {allBlocks(), true}});
+        cases.push_back({b.name + " count set to 0", withCount(b, 0), {allBlocks(), true}});
     }
+    runAll(cases);
+}
+
+// The real level: cuts in every block and every count beyond the file.
+TEST_F(DemoDamagedFiles, CutsAndRaisedCountsNameTheirBlock) {
+    ASSERT_EQ(blocks.back().end, intact.size());
+    std::vector<Case> cases = cutCases(false, 8);
+    for (const Block& b : blocks)
+        if (b.countWidth != 0)
+            cases.push_back(hugeCountCase(b));
     runAll(cases);
 }
 
