@@ -26,7 +26,7 @@ fuzz: deps
 	@bash scripts/fuzz
 
 bench: build
-	@if [ -f scripts/bench ]; then bash scripts/bench; else echo "no benchmarks yet"; fi
+	@bash scripts/bench
 
 soak: build
 	@bash scripts/soak
