@@ -4,27 +4,9 @@
 
 #include "app/input.h"
 #include "app/joystick.h"
+#include "tests/app/scripted_joystick.h"
 
 namespace {
-
-// Joystick 0 as a scripted device; the axes range 0..65535 by default.
-class ScriptedJoystick final : public JoystickSource {
-public:
-    JoystickReading reading;
-    JoystickCaps caps;
-    bool answers = true;
-    int reads = 0;
-
-    bool readPosition(JoystickReading& out) override {
-        ++reads;
-        out = reading;
-        return answers;
-    }
-    bool readCaps(JoystickCaps& out) override {
-        out = caps;
-        return answers;
-    }
-};
 
 // The raw position that scales to exactly `a` on a 0..range axis.
 uint32_t rawFor(float a, uint32_t range = 65535) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelkit/writer.h"
+#include "tests/small_level.h"
 
 extern char** environ;
 
@@ -25,23 +25,6 @@ std::string freshFolder(const char* name) {
     mkdir(folder.c_str(), 0755);
     unlink((folder + "/LEVEL2_DEMO.PHD").c_str());
     return folder;
-}
-
-bool writeSmallLevel(const std::string& path) {
-    LevelData level;
-    Room room;
-    room.info = {0, 0, 0, -2048};
-    room.xSectors = room.zSectors = 4;
-    room.sectors.resize(16);
-    for (auto& s : room.sectors) {
-        s.floor = 0;
-        s.ceiling = -8;
-    }
-    level.rooms.push_back(room);
-    level.items.assign(SpareItemSlots, Item{});
-    level.itemCapacity = SpareItemSlots;
-    level.soundMap.fill(-1);
-    return saveLevel(level, path);
 }
 
 struct Started {

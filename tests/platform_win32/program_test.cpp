@@ -9,7 +9,7 @@
 #include "level/loader.h"
 #include "platform/win32/win32.h"
 #include "tests/reliability/levels.h"
-#include "tools/levelkit/writer.h"
+#include "tests/small_level.h"
 
 namespace {
 
@@ -29,24 +29,6 @@ std::string freshFolder(const char* name) {
     CreateDirectoryA(folder.c_str(), nullptr);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     return folder;
-}
-
-// One lit room of 4 x 4 sectors and the spare item slots.
-bool writeSmallLevel(const std::string& path) {
-    LevelData level;
-    Room room;
-    room.info = {0, 0, 0, -2048};
-    room.xSectors = room.zSectors = 4;
-    room.sectors.resize(16);
-    for (auto& s : room.sectors) {
-        s.floor = 0;
-        s.ceiling = -8;
-    }
-    level.rooms.push_back(room);
-    level.items.assign(SpareItemSlots, Item{});
-    level.itemCapacity = SpareItemSlots;
-    level.soundMap.fill(-1);
-    return saveLevel(level, path);
 }
 
 struct Started {

@@ -17,27 +17,11 @@
 #include "player/player_actor.h"
 #include "sound/mixer.h"
 #include "tests/app/recording_platform.h"
+#include "tests/app/scripted_joystick.h"
 #include "tests/reliability/levels.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
-
-class ScriptedJoystick final : public JoystickSource {
-public:
-    JoystickReading reading;
-    JoystickCaps caps;
-    bool answers = true;
-    int reads = 0;
-    bool readPosition(JoystickReading& out) override {
-        ++reads;
-        out = reading;
-        return answers;
-    }
-    bool readCaps(JoystickCaps& out) override {
-        out = caps;
-        return answers;
-    }
-};
 
 constexpr uint32_t allCaps = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
 
