@@ -3,12 +3,12 @@
 #include <memory>
 #include <mutex>
 
-#include "app/input_state.h"
+#include "app/draw_frame.h"
 #include "app/step.h"
+#include "app/world_builder.h"
+#include "core/input_state.h"
 #include "core/reader.h"
-#include "entity/world.h"
 #include "render/gl.h"
-#include "render/draw.h"
 #include "render/gl_functions.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"

@@ -22,7 +22,10 @@ bool isMouseButton(int32_t code) { return code >= MouseLeft && code <= MouseMidd
 void setKeyDown(int32_t code, bool isDown) {
     if (code < 0 || code >= KeyCodeCount) return;
     if (InputState.down[code] == isDown) return;
-    if (isDown && isMouseButton(code)) InputState.mousePressPos[code - MouseLeft] = InputState.mousePos;
+    if (isDown && isMouseButton(code)) {
+        InputState.mousePressPos[code - MouseLeft] = InputState.mousePos;
+        ++InputState.mousePressCount[code - MouseLeft];
+    }
     InputState.down[code] = isDown;
 }
 
@@ -51,7 +54,8 @@ void setControlValue(int32_t code, vec2 value) {
 }
 
 void clearInputOnActivation() {
-    bool present = InputState.joyPresent;
+    InputStateData kept = InputState;
     InputState = InputStateData{};
-    InputState.joyPresent = present;
+    InputState.joyPresent = kept.joyPresent;
+    for (int i = 0; i < 3; ++i) InputState.mousePressCount[i] = kept.mousePressCount[i];
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/input_state.h"
+#include "core/input_state.h"
 #include "core/math.h"
 
 constexpr int32_t virtualKeyCount = 46;

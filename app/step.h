@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 
 constexpr float stepLimit = 1.0f / 30.0f;             // 0.033333335
 constexpr float remainderThreshold = 1.1920929e-07f;  // 2^-23 s

@@ -1,7 +1,7 @@
 #include "app/window_messages.h"
 
-#include "app/globals.h"
 #include "app/input.h"
+#include "core/frame_state.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // culling. Every frame ends with glFinish, so the figure holds the GPU's work
 // and not only the commands queued. Draw calls are counted by wrapping
 // glDrawElements, the one call every range is drawn with.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -11,12 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
+#include "app/draw_frame.h"
+#include "app/world_builder.h"
 #include "bench/level_files.h"
 #include "camera/camera.h"
+#include "core/frame_matrices.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
+#include "platform/headless/headless.h"
 #include "render/draw.h"
-#include "render/frame_matrices.h"
 #include "render/geometry.h"
 #include "render/gl_functions.h"
 #include "render/shader_program.h"
@@ -28,31 +30,14 @@ uint64_t drawCalls = 0;
 
 constexpr int32_t Width = 1280, Height = 720;
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool ready = false;
-};
-
-Window& window() {
-    static Window w = [] {
-        Window made;
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return made;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        made.window = SDL_CreateWindow("Kestrune", 0, 0, Width, Height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!made.window) return made;
-        made.context = SDL_GL_CreateContext(made.window);
-        const char* missing = nullptr;
-        made.ready = made.context && SDL_GL_MakeCurrent(made.window, made.context) == 0 &&
-                     loadGLFunctions(SDL_GL_GetProcAddress, &missing);
-        return made;
+// The offscreen context every drawing benchmark shares; null when there is none.
+OffscreenGL* offscreen() {
+    static OffscreenGL gl;
+    static bool ready = [] {
+        std::string why;
+        return gl.open(Width, Height, why);
     }();
-    return w;
+    return ready ? &gl : nullptr;
 }
 
 std::unique_ptr<World> gpuWorld(const std::string& path, std::string& message) {
@@ -73,7 +58,7 @@ void beginFrame() {
 }
 
 void endFrame() {
-    SDL_GL_SwapWindow(window().window);
+    platformSwapBuffers();
     glFinish();
 }
 
@@ -138,7 +123,7 @@ int32_t roomsDrawn(const World& w) {
 enum class Picture { ClearOnly, Culled, EveryRoom };
 
 void frames(benchmark::State& state, std::string path, Picture what) {
-    if (!window().ready) {
+    if (!offscreen()) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
@@ -163,7 +148,7 @@ void frames(benchmark::State& state, std::string path, Picture what) {
             drawFrame();
             rooms = roomsDrawn(*w);
         } else if (what == Picture::EveryRoom) {
-            w->camera->setupView();
+            worldCamera(*w)->setupView();
             drawEveryRoom(*w);
             rooms = static_cast<int32_t>(w->level.rooms.size());
         }
@@ -202,7 +187,7 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
 }
 
 void registerDrawBenchmarks() {
-    if (window().ready) {
+    if (offscreen()) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         benchmark::AddCustomContext("GL renderer", renderer ? renderer : "?");

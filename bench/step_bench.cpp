@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
+#include "app/world_builder.h"
 #include "bench/alloc_count.h"
 #include "bench/level_files.h"
+#include "core/frame_state.h"
 #include "core/reader.h"
 #include "entity/actor.h"
 #include "entity/world.h"

@@ -1,11 +1,11 @@
 #include "camera/camera.h"
 
-#include "app/globals.h"
-#include "app/input_state.h"
 #include "camera/trace.h"
+#include "core/frame_matrices.h"
+#include "core/frame_state.h"
+#include "core/input_state.h"
 #include "entity/world.h"
 #include "level/floor.h"
-#include "render/frame_matrices.h"
 #include "sound/listener.h"
 
 namespace {
@@ -98,13 +98,21 @@ void Camera::expire(float dt) {
 }
 
 void Camera::orbit(float dt) {
-    if (InputState.down[MouseRight]) {
-        vec2& pressed = InputState.mousePressPos[MouseRight - MouseLeft];
-        vec2 drag = InputState.mousePos - pressed;
+    constexpr int button = MouseRight - MouseLeft;
+    bool held = InputState.down[MouseRight];
+    if (held) {
+        // A new press drags from where it went down; after that from where
+        // the last update left off, so each movement counts once.
+        if (!dragging || dragPresses != InputState.mousePressCount[button]) {
+            dragFrom = InputState.mousePressPos[button];
+            dragPresses = InputState.mousePressCount[button];
+        }
+        vec2 drag = InputState.mousePos - dragFrom;
         angleOffset.y += drag.x * kMouseRadiansPerPixel;
         angleOffset.x -= drag.y * kMouseRadiansPerPixel;
-        pressed = InputState.mousePos;  // each movement counts once
+        dragFrom = InputState.mousePos;
     }
+    dragging = held;
     angleOffset.x -= InputState.stickLeft.y * kStickRadiansPerSecond * dt;
     angleOffset.y += InputState.stickLeft.x * kStickRadiansPerSecond * dt;
 }
@@ -198,3 +206,5 @@ void Camera::setupView() {
     frustum->eye = viewPosition;
     frustum->setFromViewProj();
 }
+
+Camera* worldCamera(const World& w) { return dynamic_cast<Camera*>(w.camera.get()); }

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/frustum.h"
 #include "core/math.h"
 #include "entity/actor.h"
-#include "render/frustum.h"
 
 // The offset from the owner's position to the point the camera looks at. The
 // player supplies it (its view pivot); the camera takes it as a function so
@@ -56,4 +56,12 @@ private:
 
     std::unique_ptr<Frustum> viewFrustum;
     ViewPivot viewPivot;
+    // The mouse drag that orbits: where the last update left it, and which
+    // press of the right button it belongs to.
+    vec2 dragFrom;
+    uint32_t dragPresses = 0;
+    bool dragging = false;
 };
+
+// The World's camera as a Camera; null when it has none.
+Camera* worldCamera(const World& world);

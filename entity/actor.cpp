@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "core/reader.h"
 #include "entity/keyframe.h"
-#include "camera/camera.h"
 #include "entity/sample.h"
 #include "entity/world.h"
 #include "sound/mixer.h"

@@ -80,6 +80,9 @@ public:
     virtual void update();
     // After the 25 slots, so subclasses that add slots (the camera) keep them in order.
     virtual ~Actor() = default;
+    // The sprite of its sequence that an actor drawn as a sprite shows; -1
+    // lets the world clock choose.
+    virtual int32_t shownSprite() const { return -1; }
 
     // Non-virtual helpers shared by every actor class.
     // Writes position (truncated) and the heading, wrapped into 0..2pi, to the Item.

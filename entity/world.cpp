@@ -1,12 +1,7 @@
 #include "entity/world.h"
 
-#include "camera/camera.h"
 #include "entity/actor.h"
-#include "entity/factory.h"
-#include "player/player_actor.h"
-#include "render/geometry.h"
-#include "render/shader_program.h"
-#include "render/texture.h"
+#include "level/loader.h"
 
 World* world = nullptr;
 
@@ -16,15 +11,6 @@ World::~World() {
     // Actors first: they point into the level, which goes last.
     actors.clear();
     retired.clear();
-}
-
-void World::createActors() {
-    actors.clear();
-    actors.resize(level.items.size());
-    for (size_t i = 0; i < level.items.size(); ++i) {
-        level.items[i].actor = nullptr;
-        setActor(static_cast<int32_t>(i), makeActorForItem(*this, static_cast<int32_t>(i)));
-    }
 }
 
 void World::updateActors() {
@@ -74,36 +60,4 @@ void World::removeActor(int32_t index) {
     it.actor = nullptr;
     if (static_cast<size_t>(index) < actors.size() && actors[index])
         retired.push_back(std::move(actors[index]));
-}
-
-std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error) {
-    auto w = std::make_unique<World>();
-    if (!loadLevel(w->level, reader, error)) return nullptr;
-    w->worldTime = 0.0f;
-    w->player = nullptr;
-    if (options.withGpu) {
-        // GPU objects, in this order: geometry, atlas, shaders.
-        w->geometry = buildGeometry(*w);
-        buildAtlas(*w);
-        std::string message;
-        if (!buildShaders(*w, message)) {
-            error = {"", message, 0};
-            return nullptr;
-        }
-    }
-    w->createActors();
-    // The camera comes last, bound to the player when there is one.
-    Actor* owner = nullptr;
-    ViewPivot pivot;
-    if (PlayerActor* p = w->player) {
-        owner = p;
-        pivot = [p] {
-            vec3 v;
-            p->getViewPivot(v);
-            return v;
-        };
-    }
-    w->camera = std::make_unique<Camera>(w.get(), owner, std::move(pivot));
-    w->activeCamera = w->camera.get();
-    return w;
 }

@@ -1,24 +1,36 @@
 // The World holds a running level: the level data, the GPU objects built from
 // it, one actor per placed Item, the player and the camera, and the clock.
+// It is assembled above the actor modules (app/world_builder.h), which know
+// every actor class; here it only keeps and steps what it is given.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "core/reader.h"
 #include "level/level_data.h"
-#include "level/loader.h"
 
 class Actor;
-class Camera;
 class GeometryBuilder;
 class PlayerActor;
 class ShaderProgram;
 class Texture;
 
-struct WorldOptions {
-    bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
+// An owning pointer to an object of a module above this one (the renderer's
+// GPU objects): the module that makes it hands over its deleter with it, so
+// the World can destroy what it does not see.
+struct ForeignDelete {
+    void (*destroy)(const void*) = nullptr;
+    void operator()(const void* object) const { destroy(object); }
 };
+template <typename T>
+using ForeignPtr = std::unique_ptr<T, ForeignDelete>;
+
+// Hands an object over as a ForeignPtr; instantiated where T is complete.
+template <typename T>
+ForeignPtr<T> handOver(std::unique_ptr<T> object) {
+    return ForeignPtr<T>(object.release(),
+                         ForeignDelete{[](const void* p) { std::unique_ptr<const T>(static_cast<const T*>(p)); }});
+}
 
 class World {
 public:
@@ -28,12 +40,12 @@ public:
     World& operator=(const World&) = delete;
 
     LevelData level;
-    Camera* activeCamera = nullptr;
-    std::unique_ptr<ShaderProgram> shaders[3];  // default, caustics, sprite
-    std::unique_ptr<Texture> atlas;
-    std::unique_ptr<GeometryBuilder> geometry;
+    Actor* activeCamera = nullptr;  // where camera actions of triggers go
+    ForeignPtr<ShaderProgram> shaders[3];  // default, caustics, sprite
+    ForeignPtr<Texture> atlas;
+    ForeignPtr<GeometryBuilder> geometry;
     PlayerActor* player = nullptr;
-    std::unique_ptr<Camera> camera;  // made last by buildWorld; updated after every Item
+    std::unique_ptr<Actor> camera;  // the Camera, made last; updated after every Item
     float worldTime = 0.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
@@ -54,19 +66,9 @@ public:
     // remove itself as the last thing its update does.
     void removeActor(int32_t index);
 
-    // Sizes the actor table to the Item array and creates every Item's actor
-    // by type, in index order. buildWorld calls it; tests that assemble a
-    // LevelData in code call it after filling `level`.
-    void createActors();
-
 private:
     std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot
     std::vector<std::unique_ptr<Actor>> retired;  // removed during the running update
 };
-
-// Builds a World from a Reader at the start of a level file; null with error
-// filled when the file is damaged or the GPU objects cannot be built (then
-// error.block is empty and error.detail is the whole message).
-std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error);
 
 extern World* world;  // the single running World; null until built

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/input_state.h"
+#include "app/world_builder.h"
+#include "core/frame_state.h"
+#include "core/input_state.h"
 #include "entity/actor.h"
 #include "entity/world.h"
 #include "player/player_actor.h"

@@ -1,6 +1,6 @@
 #include "objects/object_actor.h"
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
 
 namespace {

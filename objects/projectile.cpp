@@ -1,6 +1,6 @@
 #include "objects/projectile.h"
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
 #include "level/floor.h"
 #include "objects/effect.h"

@@ -1,4 +1,4 @@
-#include "app/input_state.h"
+#include "core/input_state.h"
 #include "player/player_actor.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 

@@ -1,13 +1,11 @@
 #include "render/draw.h"
 
-#include "camera/camera.h"
+#include "core/frame_matrices.h"
+#include "core/frustum.h"
 #include "entity/actor.h"
 #include "entity/keyframe.h"
 #include "entity/world.h"
 #include "level/floor.h"
-#include "objects/effect.h"
-#include "render/frame_matrices.h"
-#include "render/frustum.h"
 #include "render/geometry.h"
 #include "render/shader_program.h"
 #include "render/texture.h"
@@ -267,9 +265,8 @@ void drawItem(World& world, const Item& item) {
 
 int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
     if (count <= 0) return 0;
-    int32_t frame = static_cast<int32_t>(world.worldTime * 10.0f);
-    if (const auto* effect = dynamic_cast<const EffectActor*>(item.actor))
-        frame = effect->spriteFrame;
+    int32_t shown = item.actor ? item.actor->shownSprite() : -1;
+    int32_t frame = shown >= 0 ? shown : static_cast<int32_t>(world.worldTime * 10.0f);
     frame %= count;
     return frame < 0 ? frame + count : frame;
 }
@@ -361,11 +358,4 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
     bindProgram(world.shaders[0].get());
     for (const Item& item : level.items) drawItem(world, item);
     viewFrustum = nullptr;
-}
-
-void drawFrame() {
-    if (!world || !world->geometry || !world->camera) return;
-    Camera& camera = *world->camera;
-    camera.setupView();
-    drawScene(*world, camera.frustum, camera.getRoom());
 }

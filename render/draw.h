@@ -19,12 +19,7 @@ extern vec3 lightPosition;
 extern vec4 lightColor;     // brightness in x, y, z; squared fade distance in w
 extern vec3 ambientColor;
 
-// Draws the global world from its camera: the camera's view set-up, then
-// drawScene from the camera's room. Nothing is drawn without a World, its
-// GPU objects or its camera.
-void drawFrame();
-
-// Everything after the view set-up: draws world from startRoom with the
+// Everything after the view set-up (drawFrame in app/ does both): draws world from startRoom with the
 // frame matrices as they are. frustum is the view's current-frustum
 // reference; the portal walk points it at narrowed copies and restores it.
 void drawScene(World& world, Frustum*& frustum, int32_t startRoom);

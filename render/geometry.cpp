@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "entity/world.h"
 
 uint8_t vertexShade(uint16_t light) {
     int32_t l = static_cast<int16_t>(light);
@@ -335,11 +334,10 @@ void GeometryBuilder::upload(const GeometryArrays& arrays) {
     buffers = std::make_unique<MeshBuffers>(arrays.vertices, arrays.indices);
 }
 
-std::unique_ptr<GeometryBuilder> buildGeometry(World& world) {
+std::unique_ptr<GeometryBuilder> buildGeometry(const LevelData& level) {
     auto g = std::make_unique<GeometryBuilder>();
     GeometryArrays arrays;
-    g->build(world.level, arrays);
+    g->build(level, arrays);
     g->upload(arrays);
-    g->world = &world;
     return g;
 }

@@ -13,8 +13,6 @@
 #include "core/math.h"
 #include "level/level_data.h"
 
-class World;
-
 // 28 bytes, fed to the four shader attributes in field order.
 struct Vertex {
     int16_t coord[4];     // x, y, z, 0
@@ -94,7 +92,6 @@ public:
     std::vector<vec2> animTexOffsets;
     int32_t animTexRangeCount = 0;
     int32_t animTexOffsetCount = 0;
-    World* world = nullptr;
 
     // The first MeshInfo whose record starts at this byte offset; null if none.
     const MeshInfo* findMesh(uint32_t offset) const;
@@ -103,5 +100,5 @@ public:
 // Builds animTexRanges and animTexOffsets from the level's animated-texture groups.
 void buildAnimatedTextures(const LevelData& level, GeometryBuilder& geometry);
 
-// Builds and uploads the World's geometry (a GL context must be current).
-std::unique_ptr<GeometryBuilder> buildGeometry(World& world);
+// Builds and uploads a level's geometry (a GL context must be current).
+std::unique_ptr<GeometryBuilder> buildGeometry(const LevelData& level);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "entity/world.h"
 #include "render/geometry.h"
 
 ShaderProgram* currentProgram = nullptr;
@@ -94,22 +93,23 @@ void setUniform4(Uniform u, const float* value) {
     if (GLint at = location(u); at != -1) glUniform4fv(at, 1, value);
 }
 
-bool buildShaders(World& world, std::string& message) {
+ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message) {
     static const char* const programNames[3] = {"default", "caustics", "sprite"};
     static const char* const variantDefines[3] = {"", "#define CAUSTICS\n", "#define SPRITE\n"};
     char block[256];
     std::snprintf(block, sizeof block, "#define MAX_RANGES %d\n#define MAX_OFFSETS %d\n",
-                  world.geometry->animTexRangeCount, world.geometry->animTexOffsetCount);
+                  geometry.animTexRangeCount, geometry.animTexOffsetCount);
+    ShaderPrograms programs;
     for (int i = 0; i < 3; ++i) {
         char defines[sizeof block + 32];
         std::snprintf(defines, sizeof defines, "%s%s", block, variantDefines[i]);
-        world.shaders[i] = std::make_unique<ShaderProgram>(defines);
-        if (!world.shaders[i]->ok()) {
-            std::fprintf(stderr, "%s\n", world.shaders[i]->log().c_str());
+        programs[i] = std::make_unique<ShaderProgram>(defines);
+        if (!programs[i]->ok()) {
+            std::fprintf(stderr, "%s\n", programs[i]->log().c_str());
             message = std::string("Kestrune: the ") + programNames[i] +
                       " shader program does not build on this OpenGL driver";
-            return false;
+            return {};
         }
     }
-    return true;
+    return programs;
 }

@@ -2,7 +2,9 @@
 // preprocessor splits into stages and variants. Each program remembers its
 // uniform locations so the frame drawing never looks names up.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "render/gl_functions.h"
@@ -63,9 +65,12 @@ void setUniform2(Uniform u, const float* values, int32_t count);
 void setUniform3(Uniform u, const float* value);
 void setUniform4(Uniform u, const float* value);
 
-class World;
+class GeometryBuilder;
 
-// Builds the default, caustics and sprite programs into world.shaders, sized
-// by the geometry's animated-texture tables. False with a one-line message
-// naming the program that failed (its log goes to standard error).
-bool buildShaders(World& world, std::string& message);
+// The default, caustics and sprite programs, in that order.
+using ShaderPrograms = std::array<std::unique_ptr<ShaderProgram>, 3>;
+
+// Builds the three programs, sized by the geometry's animated-texture
+// tables. All null with a one-line message naming the program that failed
+// (its log goes to standard error).
+ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message);

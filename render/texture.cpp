@@ -1,6 +1,5 @@
 #include "render/texture.h"
 
-#include "entity/world.h"
 #include "render/gl_functions.h"
 
 Texture::Texture(const uint8_t* texels, int32_t w, int32_t h) : width(w), height(h) {
@@ -43,12 +42,11 @@ std::vector<uint8_t> buildAtlasTexels(const LevelData& level) {
     return texels;
 }
 
-void buildAtlas(World& world) {
-    if (world.level.tileCount == 0) {
+std::unique_ptr<Texture> buildAtlas(const LevelData& level) {
+    if (level.tileCount == 0) {
         const uint8_t white[4] = {255, 255, 255, 255};
-        world.atlas = std::make_unique<Texture>(white, 1, 1);
-        return;
+        return std::make_unique<Texture>(white, 1, 1);
     }
-    std::vector<uint8_t> texels = buildAtlasTexels(world.level);
-    world.atlas = std::make_unique<Texture>(texels.data(), AtlasSize, AtlasSize);
+    std::vector<uint8_t> texels = buildAtlasTexels(level);
+    return std::make_unique<Texture>(texels.data(), AtlasSize, AtlasSize);
 }

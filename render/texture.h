@@ -3,6 +3,7 @@
 // untextured geometry.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "level/level_data.h"
@@ -28,8 +29,6 @@ public:
 // white block at (1020..1023, 1020..1023). Texels no tile covers are zero.
 std::vector<uint8_t> buildAtlasTexels(const LevelData& level);
 
-class World;
-
-// Stores the level texture in world.atlas. A level without tiles gets a
-// single white texel instead, so its geometry still draws in its colours.
-void buildAtlas(World& world);
+// The level texture. A level without tiles gets a single white texel
+// instead, so its geometry still draws in its colours.
+std::unique_ptr<Texture> buildAtlas(const LevelData& level);

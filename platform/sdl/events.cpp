@@ -106,4 +106,4 @@ void SdlWindowPlatform::setMouseCapture() { SDL_CaptureMouse(SDL_TRUE); }
 
 void SdlWindowPlatform::releaseMouseCapture() { SDL_CaptureMouse(SDL_FALSE); }
 
-void SdlWindowPlatform::probeJoystick() { ::probeJoystick(sdlJoystick()); }
+void SdlWindowPlatform::probeJoystick() { ::probeJoystick(platformJoystick()); }

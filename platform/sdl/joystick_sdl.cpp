@@ -91,6 +91,6 @@ bool initSdlJoystick() {
     return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
-JoystickSource& sdlJoystick() { return theJoystick(); }
+JoystickSource& platformJoystick() { return theJoystick(); }
 
 void closeSdlJoystick() { theJoystick().close(); }

@@ -7,10 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/game.h"
-#include "app/joystick_source.h"
 #include "platform/sdl/sdl_backend.h"
-#include "sound/audio_device.h"
 
 namespace {
 
@@ -35,7 +32,6 @@ bool onRealDisplay() {
     return asked && std::strcmp(asked, driver) == 0;
 }
 
-void* lookupGL(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void closeWindow(SDL_Window* window, SDL_GLContext context) {
     closeSdlJoystick();
@@ -74,11 +70,11 @@ int main(int, char**) {
     SDL_GL_MakeCurrent(window, context);
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
-    probeJoystick(sdlJoystick());
+    probeJoystick(platformJoystick());
     openAudio();
 
     GameOptions options;
-    options.glLookup = lookupGL;
+    options.glLookup = platformGLLookup;
     std::string message;
     if (!initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -91,7 +87,7 @@ int main(int, char**) {
     SdlWindowPlatform platform(window);
     SDL_ShowWindow(window);
     sendWindowSize(window, platform);
-    startGameClock(SDL_GetTicks());
+    startGameClock(platformMilliseconds());
 
     while (!platform.quitPosted()) {
         SDL_Event event;
@@ -99,10 +95,10 @@ int main(int, char**) {
             dispatchSdlEvent(event, platform);
             continue;
         }
-        pollJoystick(sdlJoystick());
-        if (!runGameTurn(SDL_GetTicks())) continue;
+        pollJoystick(platformJoystick());
+        if (!runGameTurn(platformMilliseconds())) continue;
         drawGamePicture();
-        SDL_GL_SwapWindow(window);
+        platformSwapBuffers();
     }
 
     closeAudio();

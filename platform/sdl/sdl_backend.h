@@ -1,12 +1,12 @@
 // The Linux backend's shared pieces on SDL2: SDL events turned into the
-// window messages that the shared handler understands, and joystick 0.
+// window messages that the shared handler understands, and joystick 0. The
+// rest of the platform contract is in platform/platform.h.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
 
-#include "app/joystick_source.h"
-#include "app/window_messages.h"
+#include "platform/platform.h"
 
 // The Windows virtual-key code for an SDL key symbol; 0 (no key of the
 // table) for keys the game does not know.
@@ -41,9 +41,9 @@ void sendWindowSize(SDL_Window* window, SdlWindowPlatform& platform);
 // Starts SDL's joystick subsystem for joystick 0; false when it cannot.
 bool initSdlJoystick();
 
-// Joystick 0 through SDL's joystick API, as the neutral reading: axes
-// 0..4 as X, Y, Z, U, R over 0..65535, hat 0 in hundredths of a degree.
-JoystickSource& sdlJoystick();
+// Joystick 0 through SDL's joystick API (platformJoystick), as the neutral
+// reading: axes 0..4 as X, Y, Z, U, R over 0..65535, hat 0 in hundredths of
+// a degree.
 
 // Lets go of joystick 0; call before the joystick subsystem is shut down.
 void closeSdlJoystick();

@@ -45,7 +45,7 @@ static_assert(sizeof(JOYINFOEX) == 52 && sizeof(JOYCAPSA) == 404);
 
 }  // namespace
 
-JoystickSource& winmmJoystick() {
+JoystickSource& platformJoystick() {
     static WinmmJoystick joystick;
     return joystick;
 }

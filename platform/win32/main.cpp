@@ -8,17 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.h"
-#include "app/globals.h"
-#include "app/joystick_source.h"
-#include "sound/audio_device.h"
 
 namespace {
 
 constexpr LONG clientWidth = 1280;
 constexpr LONG clientHeight = 720;
-
-uint32_t readTimer() { return timeGetTime(); }
 
 // A GUI program may have no standard error; then the message goes in a box.
 void reportFailure(const std::string& message) {
@@ -58,19 +52,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     // The millisecond clock at its finest, for even steps.
     timeBeginPeriod(1);
-    probeJoystick(winmmJoystick());
+    probeJoystick(platformJoystick());
     // The audio device opens here, after the joystick probe and before the
     // game, so the music can start playing as soon as the World is built.
     openAudio();
 
     GameOptions options;
-    options.glLookup = lookupGL;
+    options.glLookup = platformGLLookup;
     std::string message;
     bool ready = initGame(options, message);
     if (ready) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);
-        startGameClock(readTimer());
+        startGameClock(platformMilliseconds());
 
         MSG msg = {};
         for (;;) {
@@ -80,10 +74,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 if (msg.message == WM_QUIT) break;
                 continue;
             }
-            pollJoystick(winmmJoystick());
-            if (!runGameTurn(readTimer())) continue;
+            pollJoystick(platformJoystick());
+            if (!runGameTurn(platformMilliseconds())) continue;
             drawGamePicture();
-            SwapBuffers(dc);
+            platformSwapBuffers();
         }
     }
 

@@ -22,7 +22,7 @@ HGLRC createGLContext(HDC dc) {
     return context;
 }
 
-void* lookupGL(const char* name) {
+void* platformGLLookup(const char* name) {
     // wglGetProcAddress answers null, or one of a few small sentinels, for
     // the 1.1 functions that opengl32 exports itself.
     PROC found = wglGetProcAddress(name);
@@ -33,3 +33,5 @@ void* lookupGL(const char* name) {
     }
     return reinterpret_cast<void*>(found);
 }
+
+void platformSwapBuffers() { SwapBuffers(wglGetCurrentDC()); }

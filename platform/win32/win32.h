@@ -9,7 +9,7 @@
 #endif
 #include <windows.h>
 
-#include "app/joystick_source.h"
+#include "platform/platform.h"
 
 // The main window's procedure: input, client size, Alt+Enter and the end of
 // the loop go through the shared message handler; the rest to DefWindowProcA.
@@ -23,8 +23,7 @@ void toggleFullScreen(HWND window);
 // makes a new GL context current on it; null when that fails.
 HGLRC createGLContext(HDC dc);
 
-// A GL entry point by name: wglGetProcAddress, then opengl32's own exports.
-void* lookupGL(const char* name);
-
-// Joystick 0 through joyGetPosEx and joyGetDevCapsA.
-JoystickSource& winmmJoystick();
+// The platform contract (platform/platform.h) is met here by: the clock
+// (timeGetTime), the GL look-up (wglGetProcAddress, then opengl32's own
+// exports) and the swap, joystick 0 through joyGetPosEx and joyGetDevCapsA,
+// the WinMM wave-out device, and the file layer of platform/files.

@@ -16,7 +16,7 @@ public:
     void toggleFullScreen() override { ::toggleFullScreen(window); }
     void setMouseCapture() override { SetCapture(window); }
     void releaseMouseCapture() override { ReleaseCapture(); }
-    void probeJoystick() override { ::probeJoystick(winmmJoystick()); }
+    void probeJoystick() override { ::probeJoystick(platformJoystick()); }
     void postQuit() override { PostQuitMessage(0); }
 
 private:

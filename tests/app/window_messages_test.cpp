@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/input.h"
 #include "app/window_messages.h"
+#include "core/frame_state.h"
 #include "recording_platform.h"
 
 namespace {
@@ -11,7 +11,7 @@ class WindowMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         resetInputState();
-        resetAppGlobals();
+        resetFrameState();
     }
 
     WindowMessageResult send(uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
 #include "core/reader.h"
 #include "level/floor.h"
 #include "tools/levelkit/writer.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/input_state.h"
 #include "camera/camera.h"
+#include "core/frame_matrices.h"
+#include "core/frame_state.h"
+#include "core/input_state.h"
 #include "entity/actor.h"
-#include "render/frame_matrices.h"
 #include "sound/listener.h"
 #include "tests/camera/camera_fixture.h"
 
@@ -30,7 +30,7 @@ vec3 translation(const mat4& m) { return {m[12], m[13], m[14]}; }
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetAppGlobals();
+        resetFrameState();
         resetInputState();
         resetFrameMatrices();
         w = buildCameraWorld(cameraLevel());
@@ -336,7 +336,7 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
 }
 
 TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
-    Camera* c = w->camera.get();
+    Camera* c = worldCamera(*w);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(w->activeCamera, c);
     EXPECT_EQ(c->owner, nullptr);
@@ -367,7 +367,7 @@ TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
 }
 
 TEST_F(CameraTest, WorldUpdatesItsCameraAfterTheItems) {
-    Camera* c = w->camera.get();
+    Camera* c = worldCamera(*w);
     ASSERT_NE(c, nullptr);
     for (float& e : listenerMatrix.m) e = 0.0f;
     w->updateActors();

@@ -1,9 +1,9 @@
 // The camera as the World binds it: following the real player's view point.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/input_state.h"
 #include "camera/camera.h"
+#include "core/frame_state.h"
+#include "core/input_state.h"
 #include "tests/player/player_fixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST(CameraWithPlayer, FollowsThePlayersViewPointAsItRuns) {
     ASSERT_TRUE(s.world);
     World& w = *s.world;
     ASSERT_NE(w.camera, nullptr);
-    Camera& c = *w.camera;
+    Camera& c = *worldCamera(w);
     ASSERT_EQ(c.owner, &s.player()) << "bound to the World's player";
     ASSERT_EQ(w.activeCamera, &c);
 

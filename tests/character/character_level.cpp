@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/actor.h"
 #include "tests/character/character_level.h"
 #include "tools/levelkit/character.h"
@@ -23,7 +23,7 @@ struct Playback : ::testing::Test {
     Actor* actor = nullptr;
 
     void SetUp() override {
-        resetAppGlobals();
+        resetFrameState();
         frameStep = 1.0f / 30.0f;
         w = loadCharacterWorld(characterLevel());
         ASSERT_TRUE(w);

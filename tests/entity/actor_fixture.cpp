@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
 #include "core/math.h"
 #include "core/reader.h"
 #include "tools/levelkit/writer.h"

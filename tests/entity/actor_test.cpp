@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "core/math.h"
 #include "entity/actor.h"
 #include "entity/keyframe.h"
@@ -25,7 +25,7 @@ struct ActorTest : ::testing::Test {
     int32_t index = 0;
 
     void SetUp() override {
-        resetAppGlobals();
+        resetFrameState();
         frameStep = 1.0f / 30.0f;
         LevelData l = actorLevel();
         index = addItem(l, TypePlain, 1536, -100, 2048, 16384);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "core/math.h"
 #include "entity/actor.h"
 #include "tests/entity/actor_fixture.h"
@@ -38,7 +38,7 @@ struct TriggerTest : ::testing::Test {
     Receiver* target = nullptr;
 
     void SetUp() override {
-        resetAppGlobals();
+        resetFrameState();
         frameStep = 1.0f / 30.0f;
         LevelData l = actorLevel();
         for (int i = 0; i < 8; ++i) addItem(l, TypePlain, 512 + 100 * i, 0, 512);

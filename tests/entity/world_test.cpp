@@ -2,8 +2,10 @@
 
 #include <typeinfo>
 
-#include "app/globals.h"
+#include "app/world_builder.h"
+#include "core/frame_state.h"
 #include "entity/actor.h"
+#include "level/loader.h"
 #include "objects/effect.h"
 #include "objects/object_actor.h"
 #include "tests/entity/actor_fixture.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <numbers>
 
+#include "core/frame_matrices.h"
+#include "core/frustum.h"
 #include "core/math.h"
-#include "render/frame_matrices.h"
-#include "render/frustum.h"
 
 namespace {
 

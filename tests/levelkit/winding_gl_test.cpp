@@ -4,12 +4,12 @@
 // box drawn with the other side culled must show nothing.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/math.h"
+#include "platform/headless/headless.h"
 #include "render/gl.h"
 #include "tests/levelkit/kit_io.h"
 
@@ -19,23 +19,13 @@ constexpr int Size = 96;
 
 class GlWindow {
 public:
-    GlWindow() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("levelkit", 0, 0, Size, Size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-    }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    bool ok() const { return context != nullptr; }
+    GlWindow() { gl.open(Size, Size, why); }
+    bool ok() const { return gl.isOpen(); }
+    const std::string& reason() const { return why; }
 
 private:
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    OffscreenGL gl;
+    std::string why;
 };
 
 // The camera's projection: 75 degrees, near 128, far 102400.
@@ -92,7 +82,7 @@ double coverage(const LevelData& l, vec3 eye, vec3 target, GLenum culled) {
 
 TEST(RoomWindingOnGl, RoomsAreSeenFromInsideAndClosed) {
     GlWindow gl;
-    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.reason();
 
     LevelBuilder kit;
     kit.addObjectTexture(cellTexture(0, 0));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "core/math.h"
 #include "entity/actor.h"
 #include "objects/effect.h"
@@ -21,7 +21,7 @@ struct ObjectTest : ::testing::Test {
     std::unique_ptr<World> w;
 
     void SetUp() override {
-        resetAppGlobals();
+        resetFrameState();
         frameStep = Step;
     }
 

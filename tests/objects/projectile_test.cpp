@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "core/math.h"
 #include "objects/effect.h"
 #include "objects/projectile.h"
@@ -31,7 +31,7 @@ struct Flight {
     ProjectileActor* shot = nullptr;
 
     Flight(int32_t x, int32_t y, int32_t z, uint16_t angle, const LevelData& level = actorLevel()) {
-        resetAppGlobals();
+        resetFrameState();
         frameStep = 1.0f / 30.0f;
         w = buildFixtureWorld(level);
         index = w->spawnItem(39, 0, x, y, z, static_cast<int16_t>(angle), 0);

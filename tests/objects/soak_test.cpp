@@ -6,7 +6,7 @@
 
 #include <list>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/actor.h"
 #include "objects/effect.h"
 #include "objects/object_actor.h"
@@ -32,7 +32,7 @@ TEST(Soak, TenThousandStepsReuseSpawnedSlots) {
     int32_t creature = addItem(l, 6, 1000, 0, 3000);
     auto w = buildFixtureWorld(l);
     ASSERT_TRUE(w);
-    resetAppGlobals();
+    resetFrameState();
     frameStep = 1.0f / 30.0f;
 
     std::list<Chain> chains;  // every list stays alive while some actor may hold it

@@ -2,8 +2,8 @@
 // into SDL's queue and dispatched as the main loop does, reach InputState.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/input.h"
+#include "core/frame_state.h"
 #include "sdl_harness.h"
 
 namespace {
@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(started);
         pumpEvents();
         resetInputState();
-        resetAppGlobals();
+        resetFrameState();
     }
     static bool started;
 };

@@ -130,11 +130,11 @@ void detachJoystick() {
     virtualIndex = -1;
 }
 
-void probeTheJoystick() { probeJoystick(sdlJoystick()); }
+void probeTheJoystick() { probeJoystick(platformJoystick()); }
 
 void pollTheJoystick() {
     SDL_JoystickUpdate();  // the main loop's event pumping does this
-    pollJoystick(sdlJoystick());
+    pollJoystick(platformJoystick());
 }
 
 uint32_t povForHat(uint8_t hat) { return povForSdlHat(hat); }

@@ -27,10 +27,10 @@ TEST(Wgl, ContextIsCurrentAndFindsGl20EntryPoints) {
     for (const char* name : {"glCreateShader", "glShaderSource", "glCompileShader", "glCreateProgram",
                              "glLinkProgram", "glUseProgram", "glGenBuffers", "glBindBuffer",
                              "glBufferData", "glVertexAttribPointer", "glUniformMatrix4fv"})
-        EXPECT_NE(lookupGL(name), nullptr) << name;
+        EXPECT_NE(platformGLLookup(name), nullptr) << name;
     // 1.1 functions come from opengl32 itself; unknown names give null.
-    EXPECT_EQ(lookupGL("glClear"), reinterpret_cast<void*>(&glClear));
-    EXPECT_EQ(lookupGL("glNoSuchFunction"), nullptr);
+    EXPECT_EQ(platformGLLookup("glClear"), reinterpret_cast<void*>(&glClear));
+    EXPECT_EQ(platformGLLookup("glNoSuchFunction"), nullptr);
 
     // A cleared picture reads back as the clear colour.
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);

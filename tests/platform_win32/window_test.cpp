@@ -2,8 +2,8 @@
 // InputState and the size globals, and Alt+Enter goes full screen and back.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/input.h"
+#include "core/frame_state.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -21,7 +21,7 @@ void pumpMessages() {
 class Win32Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        resetAppGlobals();
+        resetFrameState();
         window = CreateWindowExA(0, "static", "Kestrune test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                                  nullptr, nullptr, nullptr, nullptr);
         if (!window) return;

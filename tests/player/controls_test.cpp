@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/input_state.h"
+#include "core/input_state.h"
 #include "player/player_actor.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Speeds from the animations, gravity and swimming, and the per-state tables.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "tests/player/player_fixture.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "app/world_builder.h"
+#include "core/frame_state.h"
 #include "core/reader.h"
 #include "level/loader.h"
 #include "tools/levelkit/character.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/input_state.h"
+#include "core/input_state.h"
 #include "entity/world.h"
 #include "level/level_data.h"
 #include "player/player_actor.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "tests/player/player_fixture.h"
 
 namespace {

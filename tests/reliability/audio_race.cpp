@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/globals.h"
-#include "app/input_state.h"
+#include "core/frame_state.h"
+#include "core/input_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "sound/audio_device.h"

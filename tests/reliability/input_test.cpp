@@ -9,10 +9,11 @@
 #include <cstring>
 #include <random>
 
-#include "app/globals.h"
 #include "app/input.h"
 #include "app/joystick.h"
 #include "app/window_messages.h"
+#include "app/world_builder.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "sound/mixer.h"
@@ -50,7 +51,7 @@ class OutsideInput : public ::testing::Test {
 protected:
     void SetUp() override {
         resetInputState();
-        resetAppGlobals();
+        resetFrameState();
         device.caps.flags = allCaps;
     }
     WindowMessageResult send(uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
@@ -204,7 +205,7 @@ TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
     ASSERT_TRUE(w->player);
     world = w.get();
     resetInputState();
-    resetAppGlobals();
+    resetFrameState();
     RecordingPlatform platform;
     ScriptedJoystick device;
     probeJoystick(device);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
 #include "entity/world.h"
 #include "objects/effect.h"
 #include "render/draw.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/frame_matrices.h"
+#include "core/frame_matrices.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/scene.h"

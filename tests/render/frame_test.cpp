@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
-#include "app/globals.h"
 #include "camera/camera.h"
+#include "core/frame_state.h"
 #include "render/draw.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
@@ -21,7 +21,7 @@ TEST(DrawFrame, DrawsFromTheCamera) {
     auto w = gpuWorld(l);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->camera);
-    Frustum* own = w->camera->frustum;
+    Frustum* own = worldCamera(*w)->frustum;
     windowWidth = TestWidth;
     windowHeight = TestHeight;
     world = w.get();
@@ -31,7 +31,7 @@ TEST(DrawFrame, DrawsFromTheCamera) {
     keep(p, "frame");
     EXPECT_GT(average(p, TestWidth / 2, TestHeight - 10).r, 200);
     EXPECT_LT(average(p, TestWidth / 2, 10).r, 5);
-    EXPECT_EQ(w->camera->frustum, own);
+    EXPECT_EQ(worldCamera(*w)->frustum, own);
     EXPECT_TRUE(w->level.rooms[0].flags & RoomFlagDrawn);
 }
 

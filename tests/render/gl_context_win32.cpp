@@ -24,7 +24,7 @@ bool ensureGLContext() {
         return false;
     }
     const char* missing = nullptr;
-    if (!loadGLFunctions(lookupGL, &missing)) {
+    if (!loadGLFunctions(platformGLLookup, &missing)) {
         std::fprintf(stderr, "GL lacks %s\n", missing);
         return false;
     }
@@ -32,4 +32,4 @@ bool ensureGLContext() {
     return true;
 }
 
-void* testGLLookup(const char* name) { return lookupGL(name); }
+void* testGLLookup(const char* name) { return platformGLLookup(name); }

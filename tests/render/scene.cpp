@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
+#include "core/frame_matrices.h"
+#include "core/frustum.h"
 #include "render/draw.h"
-#include "render/frame_matrices.h"
-#include "render/frustum.h"
 #include "render/gl_functions.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/world_builder.h"
 #include "entity/world.h"
 #include "render/geometry.h"
 #include "render/shader_program.h"

@@ -1,8 +1,6 @@
 // kestrune-run: the engine without a window and without real time. A fixed
 // number of loop turns with a fixed clock advance each, input from a script,
 // and what happened written out as a trace.
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -11,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/globals.h"
+#include "core/frame_state.h"
 #include "entity/world.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/input_script.h"
 #include "render/screenshot.h"
-#include "sound/audio_lock.h"
-#include "sound/fill_buffer.h"
-#include "sound/wav_sink.h"
-#include "tools/run/input_script.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
 
@@ -41,23 +36,6 @@ bool savePicture(const RunOptions& o, const std::string& path) {
     return false;
 }
 
-// Without a recording the mixer still runs in step with the clock, as a sound
-// card would, so sounds end and their channels come free.
-class SilentOutput {
-public:
-    void mixUntil(double seconds) {
-        while (static_cast<double>(frames) < seconds * 44100.0) {
-            std::lock_guard<std::mutex> hold(audioLock);
-            fillBuffer(buffer.data());
-            frames += framesPerBuffer;
-        }
-    }
-
-private:
-    std::array<StereoFrame, framesPerBuffer> buffer;
-    int64_t frames = 0;
-};
-
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -71,31 +49,6 @@ bool readScript(const std::string& path, std::vector<InputEvent>& events, std::s
                      [](const InputEvent& a, const InputEvent& b) { return a.turn < b.turn; });
     return true;
 }
-
-// The offscreen window and GL context that pictures are drawn into.
-struct Offscreen {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-
-    bool open(int32_t width, int32_t height) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow("Kestrune", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) return false;
-        context = SDL_GL_CreateContext(window);
-        return context && SDL_GL_MakeCurrent(window, context) == 0;
-    }
-
-    ~Offscreen() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
 
 }  // namespace
 
@@ -115,9 +68,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Offscreen offscreen;
-    if (options.render && !offscreen.open(options.width, options.height)) {
-        std::fprintf(stderr, "kestrune-run: cannot create an offscreen OpenGL context: %s\n", SDL_GetError());
+    OffscreenGL offscreen;
+    if (options.render && !offscreen.open(options.width, options.height, message)) {
+        std::fprintf(stderr, "kestrune-run: cannot create an offscreen OpenGL context: %s\n", message.c_str());
         if (trace) std::fclose(trace);
         return 1;
     }
@@ -128,7 +81,7 @@ int main(int argc, char** argv) {
     game.levelPath = options.level;
     game.musicPath = options.music;
     game.withGpu = options.render;
-    game.glLookup = options.render ? SDL_GL_GetProcAddress : nullptr;
+    game.glLookup = options.render ? platformGLLookup : nullptr;
     if (!initGame(game, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         shutdownGame();
@@ -136,35 +89,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    WavSink sound;
-    SilentOutput silence;
-    bool recording = !options.audioOut.empty();
-    if (recording && !sound.open(options.audioOut, message)) {
+    if (!options.audioOut.empty() && !recordAudioTo(options.audioOut, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         shutdownGame();
         if (trace) std::fclose(trace);
         return 2;
     }
+    openAudio();
 
     uint32_t now = 0;
-    startGameClock(now);
+    setHeadlessClock(now);
+    startGameClock(platformMilliseconds());
     size_t next = 0;
     bool ok = true;
     bool drawn = false;
     for (int32_t turn = 1; turn <= options.turns; ++turn) {
         for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
         now += static_cast<uint32_t>(options.turnMs);
-        if (runGameTurn(now) && options.render) {
+        setHeadlessClock(now);
+        if (runGameTurn(platformMilliseconds()) && options.render) {
             drawGamePicture();
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
                 ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
-        if (recording)
-            ok = sound.mixUntil(now * 0.001) && ok;
-        else
-            silence.mixUntil(now * 0.001);
+        ok = paceAudio(now * 0.001) && ok;
         if (trace) std::fprintf(trace, "%s\n", traceLine(*world, turn).c_str());
     }
     if (!options.screenshot.empty()) {
@@ -172,7 +122,8 @@ int main(int argc, char** argv) {
         ok = savePicture(options, options.screenshot) && ok;
     }
 
-    if (recording && !sound.close()) {
+    closeAudio();
+    if (!finishAudioRecording()) {
         std::fprintf(stderr, "kestrune-run: cannot write the sound %s\n", options.audioOut.c_str());
         ok = false;
     }

@@ -114,7 +114,7 @@ std::string traceLine(const World& w, int32_t turn) {
     j.key("player");
     writePlayer(j, w.player);
     j.key("camera");
-    writeCamera(j, w.camera.get());
+    writeCamera(j, worldCamera(w));
     j.key("triggerFlags").raw("[");
     for (size_t i = 0; i < w.level.triggerFlags.size(); ++i) {
         if (i) j.raw(",");

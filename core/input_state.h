@@ -1,4 +1,5 @@
-// The one global input state that every update reads, by KeyCode.
+// The one global input state that every update reads, by KeyCode. The
+// application shell (app/) is its only writer; the logic only reads it.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +25,9 @@ struct InputStateData {
     bool joyPresent = false;
     vec2 mousePos;
     vec2 mousePressPos[3];  // MouseLeft, MouseRight, MouseMiddle
+    // Presses of each button so far; kept when the input is cleared, so a
+    // reader can tell a new press from the one it has already seen.
+    uint32_t mousePressCount[3] = {};
     vec2 stickLeft;
     vec2 stickRight;
     float zPlus = 0.0f;

@@ -1,4 +1,4 @@
-#include "tools/run/input_script.h"
+#include "platform/headless/input_script.h"
 
 #include <charconv>
 #include <sstream>

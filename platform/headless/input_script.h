@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_state.h"
+#include "core/input_state.h"
 
 struct InputEvent {
     enum Kind { Press, Release, Mouse, Stick } kind = Press;

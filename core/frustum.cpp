@@ -1,6 +1,6 @@
-#include "render/frustum.h"
+#include "core/frustum.h"
 
-#include "render/frame_matrices.h"
+#include "core/frame_matrices.h"
 
 namespace {
 

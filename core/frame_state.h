@@ -6,4 +6,4 @@ extern float frameStep;        // seconds of the update step now running; 0 befo
 extern int32_t windowWidth;    // client size in pixels, from the last size message
 extern int32_t windowHeight;
 
-void resetAppGlobals();
+void resetFrameState();

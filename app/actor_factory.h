@@ -1,4 +1,5 @@
-// Chooses and makes the actor of an Item from its type.
+// Chooses and makes the actor of an Item from its type: the one table that
+// knows every actor class, so it sits above all of them.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "render/frame_matrices.h"
+#include "core/frame_matrices.h"
 
 mat4 viewProjMatrix;
 mat4 viewMatrix;

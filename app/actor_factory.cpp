@@ -1,4 +1,4 @@
-#include "entity/factory.h"
+#include "app/actor_factory.h"
 
 #include <array>
 

@@ -1,0 +1,63 @@
+#include "app/world_builder.h"
+
+#include "app/actor_factory.h"
+#include "camera/camera.h"
+#include "player/player_actor.h"
+#include "render/geometry.h"
+#include "render/shader_program.h"
+#include "render/texture.h"
+
+namespace {
+
+// GPU objects, in this order: geometry, atlas, shaders. False with the
+// message when a shader program does not build.
+bool buildGpuObjects(World& w, std::string& message) {
+    w.geometry = handOver(buildGeometry(w.level));
+    w.atlas = handOver(buildAtlas(w.level));
+    ShaderPrograms programs = buildShaders(*w.geometry, message);
+    if (!programs[0]) return false;
+    for (size_t i = 0; i < programs.size(); ++i) w.shaders[i] = handOver(std::move(programs[i]));
+    return true;
+}
+
+// The camera comes last, bound to the player when there is one.
+void createCamera(World& w) {
+    Actor* owner = nullptr;
+    ViewPivot pivot;
+    if (PlayerActor* p = w.player) {
+        owner = p;
+        pivot = [p] {
+            vec3 v;
+            p->getViewPivot(v);
+            return v;
+        };
+    }
+    auto camera = std::make_unique<Camera>(&w, owner, std::move(pivot));
+    w.activeCamera = camera.get();
+    w.camera = std::move(camera);
+}
+
+}  // namespace
+
+void createActors(World& world) {
+    for (size_t i = 0; i < world.level.items.size(); ++i) {
+        int32_t index = static_cast<int32_t>(i);
+        world.level.items[i].actor = nullptr;
+        world.setActor(index, makeActorForItem(world, index));
+    }
+}
+
+std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error) {
+    auto w = std::make_unique<World>();
+    if (!loadLevel(w->level, reader, error)) return nullptr;
+    w->worldTime = 0.0f;
+    w->player = nullptr;
+    std::string message;
+    if (options.withGpu && !buildGpuObjects(*w, message)) {
+        error = {"", message, 0};
+        return nullptr;
+    }
+    createActors(*w);
+    createCamera(*w);
+    return w;
+}

@@ -1,0 +1,21 @@
+// Assembles a World: the level, the GPU objects the renderer builds from it,
+// one actor per Item by type, and the camera bound to the player.
+#pragma once
+#include <memory>
+
+#include "core/reader.h"
+#include "entity/world.h"
+#include "level/loader.h"
+
+struct WorldOptions {
+    bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
+};
+
+// Creates every Item's actor by type, in index order. buildWorld calls it;
+// tests that assemble a LevelData in code call it after filling world.level.
+void createActors(World& world);
+
+// Builds a World from a Reader at the start of a level file; null with error
+// filled when the file is damaged or the GPU objects cannot be built (then
+// error.block is empty and error.detail is the whole message).
+std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, LevelError& error);

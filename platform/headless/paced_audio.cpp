@@ -1,0 +1,47 @@
+#include <array>
+#include <mutex>
+
+#include "platform/headless/headless.h"
+#include "sound/audio_lock.h"
+#include "sound/fill_buffer.h"
+#include "sound/wav_sink.h"
+
+std::atomic<bool> deviceOpen{false};
+
+namespace {
+
+WavSink recording;
+bool recordingOpen = false;
+int64_t framesMixed = 0;
+
+}  // namespace
+
+bool recordAudioTo(const std::string& path, std::string& message) {
+    recordingOpen = recording.open(path, message);
+    return recordingOpen;
+}
+
+void openAudio() {
+    framesMixed = 0;
+    deviceOpen = true;
+}
+
+void closeAudio() { deviceOpen = false; }
+
+bool paceAudio(double seconds) {
+    if (!deviceOpen) return true;
+    if (recordingOpen) return recording.mixUntil(seconds);
+    std::array<StereoFrame, framesPerBuffer> buffer;
+    while (static_cast<double>(framesMixed) < seconds * 44100.0) {
+        std::lock_guard<std::mutex> hold(audioLock);
+        fillBuffer(buffer.data());
+        framesMixed += framesPerBuffer;
+    }
+    return true;
+}
+
+bool finishAudioRecording() {
+    if (!recordingOpen) return true;
+    recordingOpen = false;
+    return recording.close();
+}
