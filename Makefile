@@ -21,6 +21,7 @@ test: build
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure --timeout 900 -j $(JOBS)
 	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi
+	@bash scripts/check-clean-checkout
 
 fuzz: deps
 	@bash scripts/fuzz

@@ -9,6 +9,7 @@
 #include "render/gl_functions.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
+#include "tests/test_main.h"
 
 std::unique_ptr<World> gpuWorld(const LevelData& level) {
     if (!ensureGLContext()) {
@@ -71,4 +72,6 @@ Rgb average(const Picture& p, int32_t x, int32_t y, int32_t r) {
     return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : sum;
 }
 
-void keep(const Picture& p, const std::string& name) { writePng(p, name + ".png"); }
+void keep(const Picture& p, const std::string& name) {
+    writePng(p, (testProgramFolder() / (name + ".png")).string());
+}
