@@ -9,6 +9,7 @@
 #include "core/frame_state.h"
 #include "core/input_state.h"
 #include "entity/actor.h"
+#include "level/ids.h"
 #include "sound/listener.h"
 #include "tests/camera/camera_fixture.h"
 
@@ -284,12 +285,12 @@ TEST_F(CameraTest, JumpBackGivesASideView) {
     vec3 dir = facing(0, 0.5f);
     vec3 side = normalize(vec3{-dir.z, 0, dir.x});
 
-    owner->state = 25;
+    owner->state = StateJumpBack;
     run(1, 1.0f / 30.0f);
     EXPECT_EQ(c.savedPosition, saved) << "the side view is taken from where the eye was";
     EXPECT_LT(distance(c.destination, saved + side * 2048.0f - vec3{0, 512, 0}), 0.5f);
 
-    owner->state = 0;
+    owner->state = StateWalk;
     run(1, 1.0f / 30.0f);
     EXPECT_EQ(c.savedPosition, c.destination);
 }

@@ -73,11 +73,11 @@ void addDemoSounds(LevelBuilder& kit) {
         return std::sin(TwoPi * (2200 + 1800 * t) * t) * decay(t, 10) * std::min(1.0, t * 60);
     }), 36000);
     // The dart: a short whoosh, 16-bit mono at 22050 Hz.
-    kit.addSound(SoundDart, synth({22050, 16, 1}, 0.35, [&](double t) {
+    kit.addSound(SoundLaunch, synth({22050, 16, 1}, 0.35, [&](double t) {
         return noise.next() * std::sin(TwoPi * 1.4 * t) * 0.9 + std::sin(TwoPi * (900 - 1500 * t) * t) * 0.2;
     }), 50000);
     // The flag: a two-note chime, 16-bit stereo at 44100 Hz.
-    kit.addSound(SoundFlag, synth({44100, 16, 2}, 1.2, [](double t) {
+    kit.addSound(SoundTriggerFlag, synth({44100, 16, 2}, 1.2, [](double t) {
         double a = std::sin(TwoPi * 784 * t) * decay(t, 3);
         double b = t > 0.25 ? std::sin(TwoPi * 1175 * (t - 0.25)) * decay(t - 0.25, 3) : 0.0;
         return 0.45 * (a + b) * std::min(1.0, t * 200);
