@@ -261,8 +261,8 @@ void Actor::syncItem() {
     it.x = static_cast<int32_t>(position.x);
     it.y = static_cast<int32_t>(position.y);
     it.z = static_cast<int32_t>(position.z);
-    while (rotation.y < 0.0f) rotation.y += TWO_PI;
-    while (rotation.y > TWO_PI) rotation.y -= TWO_PI;
+    while (rotation.y < 0.0f) rotation.y += TwoPi;
+    while (rotation.y > TwoPi) rotation.y -= TwoPi;
     it.angle = static_cast<uint16_t>(static_cast<int32_t>(rotation.y / (PI * 0.5f) * 16384.0f));
 }
 

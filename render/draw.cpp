@@ -158,7 +158,7 @@ BoundingBox frameBox(const uint16_t* frame) {
 
 vec3 jointAngles(const uint16_t* frame, int32_t joint) {
     uint32_t v = uint32_t(frame[10 + 2 * joint]) + uint32_t(frame[11 + 2 * joint]) * 65536u;
-    const float unit = TWO_PI / 1024.0f;
+    const float unit = TwoPi / 1024.0f;
     return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit,
                 float(v & 0x3FF) * unit};
 }

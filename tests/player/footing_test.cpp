@@ -57,7 +57,7 @@ TEST_P(PlayerFooting, DetectFootingDecides) {
     EXPECT_EQ(p.animIndex, c.expectAnim < 0 ? c.anim : c.expectAnim) << c.name;
 }
 
-const FootingCase footingCases[] = {
+const FootingCase FootingCases[] = {
     {"hanging with action holds on", FixtureAnimHang, 3, InputAction, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
     {"climbing up from a ledge keeps the hang", FixtureAnimClimbUp, 3, 0, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
     {"at the surface stays at the surface", FixtureAnimSurfaceTread, 5, 0, 0, 1536, -100, 0, 0.0f, 5, -100, -1},
@@ -74,7 +74,7 @@ const FootingCase footingCases[] = {
     {"standing 9 above a steep slope", FixtureAnimStand, 1, 0, 0, SlopeZ, SlopeFloor - 9, 49152, 0.0f, 1, SlopeFloor - 9, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerFooting, testing::ValuesIn(footingCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerFooting, testing::ValuesIn(FootingCases));
 
 TEST(PlayerFootingDetail, LettingGoOfALedgeDropsAndStops) {
     PlayerScenario s(footingLevel(), FixtureAnimHang, FootingHang);

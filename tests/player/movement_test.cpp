@@ -43,9 +43,9 @@ TEST_P(PlayerVelocity, ComputeVelocityByFooting) {
     EXPECT_NEAR(p.velocity.z, c.expected.z, 1e-4) << c.name;
 }
 
-const float decay = 1.0f - 2.0f / 30.0f;
+const float Decay = 1.0f - 2.0f / 30.0f;
 
-const VelocityCase velocityCases[] = {
+const VelocityCase VelocityCases[] = {
     {"running", FixtureAnimRun, 1, 0.0f, 0, {}, {0, 0, RunSpeed}},
     {"accelerating walk, ten frames in", FixtureAnimWalk, 1, 10.0f / 30.0f, 0, {}, {0, 0, 20.0f + 10.0f * (32768.0f / 65535.0f)}},
     {"a fraction over 65535", FixtureAnimWalkBack, 1, 0.0f, 0, {}, {0, 0, 1.0f + 32768.0f / 65535.0f}},
@@ -56,10 +56,10 @@ const VelocityCase velocityCases[] = {
     {"treading at the surface", FixtureAnimSurfaceTread, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 0}},
     {"swimming, nose down 90 degrees", FixtureAnimSwim, 4, 0.0f, -PI / 2.0f, {}, {0, 35, 0}},
     {"diving from the surface", AnimSurfaceDive, 4, 0.0f, 0, {}, {0, 0, 15}},
-    {"treading water decays", FixtureAnimTread, 4, 0.0f, 0, {30, -15, 60}, {30 * decay, -15 * decay, 60 * decay}},
+    {"treading water decays", FixtureAnimTread, 4, 0.0f, 0, {30, -15, 60}, {30 * Decay, -15 * Decay, 60 * Decay}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerVelocity, testing::ValuesIn(velocityCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerVelocity, testing::ValuesIn(VelocityCases));
 
 TEST(PlayerTables, TurnRatesAndMovementHeadings) {
     const struct {

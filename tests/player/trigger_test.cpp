@@ -79,7 +79,7 @@ struct TriggerLevel {
     }
 };
 
-constexpr uint16_t Degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
+constexpr uint16_t degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
 
 struct SwitchCase {
     const char* name;
@@ -117,9 +117,9 @@ TEST_P(PlayerSwitch, ASwitchTriggerFiresOnlyWhenFacingTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, PlayerSwitch,
-                         testing::Values(SwitchCase{"40 degrees off", Degrees(40), true},
-                                         SwitchCase{"40 degrees the other way", Degrees(-40 + 360), true},
-                                         SwitchCase{"50 degrees off", Degrees(50), false}));
+                         testing::Values(SwitchCase{"40 degrees off", degrees(40), true},
+                                         SwitchCase{"40 degrees the other way", degrees(-40 + 360), true},
+                                         SwitchCase{"50 degrees off", degrees(50), false}));
 
 TEST(PlayerTrigger, ASwitchNeedsTheActionControl) {
     TriggerLevel t({0x8000 | (TriggerSwitch << 8) | FloorTrigger, 0x0000, 0x8001});
