@@ -6,18 +6,18 @@
 #include "core/input_state.h"
 #include "entity/world.h"
 #include "level/floor.h"
+#include "level/ids.h"
 #include "sound/listener.h"
 
 namespace {
 
-constexpr int32_t kStateJumpBack = 25;
-constexpr int32_t kSolidHeight = -127 * 256;  // floor and ceiling of a wall sector
-constexpr float kFollowDistance = 1024.0f + 256.0f;
-constexpr float kSideViewDistance = 2048.0f;
-constexpr float kSideViewRise = 512.0f;
-constexpr float kMouseRadiansPerPixel = 0.01f;
-constexpr float kStickRadiansPerSecond = 2.0f;
-const vec3 kUp{0, -1, 0};  // y grows downward
+constexpr int32_t SolidHeight = -127 * 256;  // floor and ceiling of a wall sector
+constexpr float FollowDistance = 1024.0f + 256.0f;
+constexpr float SideViewDistance = 2048.0f;
+constexpr float SideViewRise = 512.0f;
+constexpr float MouseRadiansPerPixel = 0.01f;
+constexpr float StickRadiansPerSecond = 2.0f;
+const vec3 Up{0, -1, 0};  // y grows downward
 
 // The facing of a pitch and a heading.
 vec3 facing(float rx, float ry) {
@@ -51,7 +51,7 @@ Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
         rotation = {};
         target = position + vec3{0, 0, 1024};
         destination = savedPosition = position;
-        cameraMatrix = lookAt(position, target, kUp);
+        cameraMatrix = lookAt(position, target, Up);
     }
 }
 
@@ -108,26 +108,26 @@ void Camera::orbit(float dt) {
             dragPresses = InputState.mousePressCount[button];
         }
         vec2 drag = InputState.mousePos - dragFrom;
-        angleOffset.y += drag.x * kMouseRadiansPerPixel;
-        angleOffset.x -= drag.y * kMouseRadiansPerPixel;
+        angleOffset.y += drag.x * MouseRadiansPerPixel;
+        angleOffset.x -= drag.y * MouseRadiansPerPixel;
         dragFrom = InputState.mousePos;
     }
     dragging = held;
-    angleOffset.x -= InputState.stickLeft.y * kStickRadiansPerSecond * dt;
-    angleOffset.y += InputState.stickLeft.x * kStickRadiansPerSecond * dt;
+    angleOffset.x -= InputState.stickLeft.y * StickRadiansPerSecond * dt;
+    angleOffset.y += InputState.stickLeft.x * StickRadiansPerSecond * dt;
 }
 
 void Camera::follow() {
     vec3 dir = lookAtItem >= 0 ? normalize(itemPosition(level().items[lookAtItem]) - target)
                                : facing(rotation.x, rotation.y);
-    if (owner->state == kStateJumpBack && lookAtItem < 0) {
+    if (owner->state == StateJumpBack && lookAtItem < 0) {
         // A side view of the jump back, from beside where the eye last was.
         vec3 side = normalize(vec3{-dir.z, 0, dir.x});
-        vec3 wanted = savedPosition + side * kSideViewDistance - vec3{0, kSideViewRise, 0};
+        vec3 wanted = savedPosition + side * SideViewDistance - vec3{0, SideViewRise, 0};
         destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
         return;
     }
-    vec3 wanted = target - dir * kFollowDistance;
+    vec3 wanted = target - dir * FollowDistance;
     destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
     savedPosition = destination;
 }
@@ -140,14 +140,14 @@ void Camera::trackRoomAndHeight() {
     if (static_cast<float>(s.ceiling) > position.y) {
         if (s.roomAbove != NoRoom) {
             room = s.roomAbove;
-        } else if (s.ceiling != kSolidHeight) {
+        } else if (s.ceiling != SolidHeight) {
             position.y = static_cast<float>(s.ceiling);
         }
     }
     if (position.y > static_cast<float>(s.floor)) {
         if (s.roomBelow != NoRoom) {
             room = s.roomBelow;
-        } else if (s.floor != kSolidHeight) {
+        } else if (s.floor != SolidHeight) {
             position.y = static_cast<float>(s.floor);
         }
     }
@@ -174,7 +174,7 @@ void Camera::update() {
 
         position = lerp(position, destination, dt * (lookAtItem >= 0 ? 10.0f : 2.0f));
         if (fixedCamera < 0) trackRoomAndHeight();
-        cameraMatrix = lookAt(position, target, kUp);
+        cameraMatrix = lookAt(position, target, Up);
     }
     listenerMatrix = cameraMatrix;
 }

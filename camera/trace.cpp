@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr float kStep = 128.0f;
-constexpr float kPushOut = 256.0f;
+constexpr float MarchStep = 128.0f;
+constexpr float PushOut = 256.0f;
 
 // The cell edge a point inside a solid cell leaves through, chosen by which
 // side of the cell's two diagonals it lies on.
@@ -78,10 +78,10 @@ vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 t
             vec3 n = exitNormal(ix % 1024, iz % 1024);
             p = vec3{static_cast<float>(std::clamp(ix, cellX, cellX + 1024)), p.y,
                      static_cast<float>(std::clamp(iz, cellZ, cellZ + 1024))} +
-                n * kPushOut;
+                n * PushOut;
             dir = normalize(p - from);
         }
-        float step = std::min(remaining, kStep);
+        float step = std::min(remaining, MarchStep);
         remaining -= step;
         p += dir * step;
     }

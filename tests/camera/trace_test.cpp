@@ -37,8 +37,8 @@ TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vec3 end = traceCameraPosition(level, kHallRoom, c.from, c.to);
-        EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+        vec3 end = traceCameraPosition(level, HallRoom, c.from, c.to);
+        EXPECT_TRUE(inOpenSpace(level, HallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
         EXPECT_GE(end.z, c.lowZ - 0.01f);
         EXPECT_LE(end.z, c.highZ + 0.01f);
         EXPECT_GE(end.x, c.lowX - 0.01f);
@@ -50,17 +50,17 @@ TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
 TEST(TraceCameraPosition, PassesThroughADoorwayIntoTheNextRoom) {
     LevelData level = cameraLevel();
     vec3 from{8700, -768, 7500}, to{11000, -768, 7500};
-    vec3 end = traceCameraPosition(level, kHallRoom, from, to);
+    vec3 end = traceCameraPosition(level, HallRoom, from, to);
     EXPECT_NEAR(end.x, to.x, 0.05f) << "not pushed back at the doorway's wall cell";
     EXPECT_EQ(end.z, to.z);
-    EXPECT_TRUE(inOpenSpace(level, kEastRoom, end));
+    EXPECT_TRUE(inOpenSpace(level, EastRoom, end));
 }
 
 TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
     LevelData level = cameraLevel();
     vec3 from{5120, -768, 5120};
-    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from), from);
-    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}), from);
+    EXPECT_EQ(traceCameraPosition(level, HallRoom, from, from), from);
+    EXPECT_EQ(traceCameraPosition(level, HallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}), from);
 }
 
 TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
@@ -77,18 +77,18 @@ TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
     for (int sx = 0; sx < 3; ++sx) {
         for (int sz = 4; sz < 10; ++sz) {
             level.rooms[0].sectors[size_t(sx) * 10 + sz].roomBelow = uint8_t(belowRoom);
-            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = kHallRoom;
+            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = HallRoom;
         }
     }
     vec3 from{2048, -768, 5120};
     // Down through the opening: never pushed back, ends in the room below.
-    vec3 end = traceCameraPosition(level, kHallRoom, from, {2048, 1800, 5120});
+    vec3 end = traceCameraPosition(level, HallRoom, from, {2048, 1800, 5120});
     EXPECT_EQ(end.x, from.x);
     EXPECT_EQ(end.z, from.z);
     EXPECT_NEAR(end.y, 1800.0f, 0.01f);
     // Down where there is no opening: held above the solid floor.
-    end = traceCameraPosition(level, kHallRoom, {5120, -768, 5120}, {5120, 1800, 5120});
-    EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+    end = traceCameraPosition(level, HallRoom, {5120, -768, 5120}, {5120, 1800, 5120});
+    EXPECT_TRUE(inOpenSpace(level, HallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
     // Up from below through the same opening.
     end = traceCameraPosition(level, belowRoom, {2048, 1800, 5120}, {2048, -768, 5120});
     EXPECT_NEAR(end.y, -768.0f, 0.01f);

@@ -20,7 +20,7 @@
 namespace {
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n%s\n", message.c_str(), runUsage);
+    std::fprintf(stderr, "%s\n%s\n", message.c_str(), RunUsage);
     return 2;
 }
 
