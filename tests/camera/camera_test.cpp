@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "core/frame_state.h"
 #include "core/input_state.h"
 #include "entity/actor.h"
-#include "level/ids.h"
 #include "sound/listener.h"
 #include "tests/camera/camera_fixture.h"
 
@@ -165,8 +165,8 @@ TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
 
     trigger(ActionCamera, AnnexSpot, 5.0f);
     EXPECT_EQ(c.fixedCamera, AnnexSpot);
-    EXPECT_EQ(c.getRoom(), AnnexRoom);
     EXPECT_EQ(c.savedPosition, before);
+    EXPECT_EQ(c.savedRoom, HallRoom);
 
     // 1/32 s steps add up to 5 s exactly.
     for (int i = 0; i < 159; ++i) {
@@ -247,7 +247,10 @@ TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
     run(300, 1.0f / 30.0f);
     EXPECT_GE(c.destination.z, float(WallRowEnd));
     EXPECT_LT(c.destination.z, float(WallRowEnd + 256));
-    EXPECT_LT(distance(c.position, c.destination), 0.05f);
+    // The eye keeps its clearance from the wall, as near the destination as
+    // that lets it come.
+    EXPECT_NEAR(c.position.z, std::max(c.destination.z, float(WallRowEnd) + c.clearance), 0.05f);
+    EXPECT_NEAR(c.position.x, c.destination.x, 0.05f);
     EXPECT_EQ(c.getRoom(), HallRoom);
 }
 
@@ -278,28 +281,26 @@ TEST_F(CameraTest, EyeIsKeptBetweenFloorAndCeiling) {
         frameStep = 1.0f / 30.0f;
         for (int i = 0; i < 200; ++i) {
             c.update();
-            ASSERT_LE(c.position.y, 0.0f) << i;
-            ASSERT_GE(c.position.y, float(Ceiling)) << i;
+            ASSERT_LE(c.position.y, -c.clearance) << i;
+            ASSERT_GE(c.position.y, float(Ceiling) + c.clearance) << i;
         }
     }
 
-    // An eye that has got past a bound with no room beyond is put on it.
-    struct Past {
-        const char* name;
-        float y;
-        float want;
-    } past[] = {
-        {"under the floor", 900.0f, 0.0f},
-        {"over the ceiling", -5500.0f, float(Ceiling)},
-    };
-    for (const Past& k : past) {
-        SCOPED_TRACE(k.name);
+    // An eye that has got past a bound with no room beyond is brought back
+    // along the way from the point it looks at, and from there it moves on
+    // toward its destination without crossing the bound again.
+    for (float y : {900.0f, -5500.0f}) {
+        SCOPED_TRACE(y);
         Camera& c = makeCamera({0, 0.5f, 0});
-        run(100, 1.0f / 30.0f);
-        c.position.y = k.y;
+        run(300, 1.0f / 30.0f);
+        vec3 settled = c.position;
+        c.position.y = y;
         run(1, 1.0f / 30.0f);
-        EXPECT_EQ(c.position.y, k.want);
+        EXPECT_LE(c.position.y, -c.clearance);
+        EXPECT_GE(c.position.y, float(Ceiling) + c.clearance);
         EXPECT_EQ(c.getRoom(), HallRoom);
+        run(300, 1.0f / 30.0f);
+        EXPECT_LT(distance(c.position, settled), 0.5f);
     }
 }
 
@@ -310,12 +311,12 @@ TEST_F(CameraTest, JumpBackGivesASideView) {
     vec3 dir = facing(0, 0.5f);
     vec3 side = normalize(vec3{-dir.z, 0, dir.x});
 
-    owner->state = StateJumpBack;
+    owner->state = 25;
     run(1, 1.0f / 30.0f);
     EXPECT_EQ(c.savedPosition, saved) << "the side view is taken from where the eye was";
     EXPECT_LT(distance(c.destination, saved + side * 2048.0f - vec3{0, 512, 0}), 0.5f);
 
-    owner->state = StateWalk;
+    owner->state = 0;
     run(1, 1.0f / 30.0f);
     EXPECT_EQ(c.savedPosition, c.destination);
 }
