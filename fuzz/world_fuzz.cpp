@@ -2,20 +2,25 @@
 // is a stream of control states, the rest a level file. A level that
 // validates is built into a World without a GL context, the geometry is
 // built on the CPU side, and a few hundred update steps run with the
-// controls the input gives. Nothing may crash, leak, leave the player or
-// any Item outside the rooms, or lose track of a spare item slot.
+// controls the input gives; after each, the camera sets up its view and the
+// rooms a picture would show are walked through the portals (everything of
+// drawing but the GL calls). Nothing may crash, leak, recurse without end,
+// leave the player or any Item outside the rooms, or lose track of a spare
+// item slot.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "app/world_builder.h"
+#include "camera/camera.h"
 #include "core/frame_state.h"
 #include "core/input_state.h"
 #include "entity/actor.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "render/geometry.h"
+#include "render/room_walk.h"
 #include "sound/mixer.h"
 
 namespace {
@@ -53,6 +58,26 @@ void checkWorld(const World& w) {
         __builtin_trap();
 }
 
+// The CPU side of one picture: the view, the room walk from the camera's
+// room, and the box tests of every Item in a room it reached.
+void walkPicture(World& w) {
+    Camera* camera = worldCamera(w);
+    if (!camera) return;
+    camera->setupView();
+    std::vector<bool> seen(w.level.rooms.size(), false);
+    RoomWalk walk(w.level, [&seen](int32_t room, Frustum& through) {
+        seen[static_cast<size_t>(room)] = true;
+        through.isBoxVisible(through.eye - vec3{512, 512, 512}, through.eye + vec3{512, 512, 512});
+    });
+    int32_t visits = walk.run(*camera->frustum, camera->getRoom());
+    if (visits > RoomWalkMaxVisits) __builtin_trap();
+    for (const Item& it : w.level.items) {
+        if (it.type == -1 || !seen[static_cast<size_t>(it.room)]) continue;
+        vec3 p{static_cast<float>(it.x), static_cast<float>(it.y), static_cast<float>(it.z)};
+        camera->frustum->isBoxVisible(p - vec3{256, 256, 256}, p + vec3{256, 256, 256});
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w->worldTime += frameStep;
         w->updateActors();
         checkWorld(*w);
+        walkPicture(*w);
     }
 
     world = nullptr;

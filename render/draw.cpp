@@ -8,6 +8,7 @@
 #include "level/floor.h"
 #include "level/ids.h"
 #include "render/geometry.h"
+#include "render/room_walk.h"
 #include "render/shader_program.h"
 #include "render/texture.h"
 
@@ -103,29 +104,17 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
     modelMatrix = saved;
 }
 
-void drawRoom(World& world, int32_t roomIndex, int32_t fromRoom) {
+// One visit of the room walk: the room's statics seen through this opening,
+// and its geometry once a frame.
+void drawRoom(World& world, int32_t roomIndex, Frustum& seenThrough) {
     Room& room = world.level.rooms[static_cast<size_t>(roomIndex)];
     vec3 roomOffset{float(room.info.x), 0.0f, float(room.info.z)};
+    Frustum* remembered = *viewFrustum;
+    *viewFrustum = &seenThrough;
     bindProgram(selectRoomProgram(world, room, 1.0f));
     setUniform4(UniformColor, asFloats(drawColor));
     drawStatics(world, room, roomIndex);
     if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset);
-
-    Frustum* remembered = *viewFrustum;
-    Frustum narrowed;
-    *viewFrustum = &narrowed;
-    for (const Portal& p : room.portals) {
-        if (p.adjoiningRoom == fromRoom) continue;
-        vec3 corners[4];
-        for (int k = 0; k < 4; ++k)
-            corners[k] =
-                vec3{float(p.vertices[k].x), float(p.vertices[k].y), float(p.vertices[k].z)} +
-                roomOffset;
-        narrowed = *remembered;
-        if (narrowed.clipPortal(corners,
-                                vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
-            drawRoom(world, p.adjoiningRoom, roomIndex);
-    }
     *viewFrustum = remembered;
 }
 
@@ -351,8 +340,8 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
     viewFrustum = &frustum;
-    if (startRoom >= 0 && static_cast<size_t>(startRoom) < level.rooms.size())
-        drawRoom(world, startRoom, -1);
+    RoomWalk walk(level, [&world](int32_t room, Frustum& seenThrough) { drawRoom(world, room, seenThrough); });
+    walk.run(*frustum, startRoom);
     bindProgram(world.shaders[0].get());
     for (const Item& item : level.items) drawItem(world, item);
     viewFrustum = nullptr;
