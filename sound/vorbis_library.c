@@ -1,5 +1,7 @@
 // The stb_vorbis decoder, compiled once into the engine. Only memory streams
 // are decoded, so its stdio entry points are left out.
+#include "sound/vorbis_guards.h"
+
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #include <stb_vorbis.h>
