@@ -1,5 +1,7 @@
 #include "app/input.h"
 
+#include <cmath>
+
 const uint32_t VirtualKeyTable[VirtualKeyCount] = {
     0x25, 0x27, 0x26, 0x28, 0x20, 0x0D, 0x1B, 0x10, 0x11, 0x12,
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
@@ -17,6 +19,16 @@ namespace {
 
 bool isMouseButton(int32_t code) { return code >= MouseLeft && code <= MouseMiddle; }
 
+bool isWithin(float v, float low, float high) { return std::isfinite(v) && v >= low && v <= high; }
+
+// A value a joystick reading cannot give reads as released.
+float valueOr0(float v, float high) { return isWithin(v, 0.0f, high) ? v : 0.0f; }
+
+// A Z half is a magnitude, the hat at most 0xFFFFFFFF / 4500 + 1 (sectors
+// past the eighth come from positions past 35999, which a device may send).
+constexpr float MaxZ = 3.4e38f;
+constexpr float MaxHat = 954438.0f;
+
 }  // namespace
 
 void setKeyDown(int32_t code, bool isDown) {
@@ -29,25 +41,36 @@ void setKeyDown(int32_t code, bool isDown) {
     InputState.down[code] = isDown;
 }
 
+vec2 stickOrCentred(vec2 value) {
+    if (isWithin(value.x, -1.0f, 1.0f) && isWithin(value.y, -1.0f, 1.0f)) return value;
+    return vec2{};
+}
+
+bool isMousePosition(vec2 value) {
+    return isWithin(value.x, -32768.0f, 32767.0f) && isWithin(value.y, -32768.0f, 32767.0f);
+}
+
 void setControlValue(int32_t code, vec2 value) {
     switch (code) {
     case MouseLeft:
     case MouseRight:
     case MouseMiddle:
-        InputState.mousePos = value;
+        if (isMousePosition(value)) InputState.mousePos = value;
         break;
     case JoyZPlus:
-        InputState.zPlus = value.x;
-        setKeyDown(JoyZPlus, value.x > 0.0f);
+        InputState.zPlus = valueOr0(value.x, MaxZ);
+        setKeyDown(JoyZPlus, InputState.zPlus > 0.0f);
         break;
     case JoyZMinus:
-        InputState.zMinus = value.x;
-        setKeyDown(JoyZMinus, value.x > 0.0f);
+        InputState.zMinus = valueOr0(value.x, MaxZ);
+        setKeyDown(JoyZMinus, InputState.zMinus > 0.0f);
         break;
-    case JoyPov:
-        InputState.pov = static_cast<int32_t>(value.x);
-        setKeyDown(JoyPov, value.x > 0.0f);
+    case JoyPov: {
+        float hat = valueOr0(value.x, MaxHat);
+        InputState.pov = static_cast<int32_t>(hat);
+        setKeyDown(JoyPov, hat > 0.0f);
         break;
+    }
     default:
         break;
     }

@@ -21,8 +21,16 @@ void setKeyDown(int32_t code, bool isDown);
 
 // Stores the value of a control that carries one and derives its down flag:
 // the mouse buttons share mousePos, JoyZPlus/JoyZMinus take value.x, JoyPov
-// takes value.x truncated.
+// takes value.x truncated. A mouse position isMousePosition refuses is
+// ignored; a Z half or hat value that is negative or not a number reads 0.
 void setControlValue(int32_t code, vec2 value);
+
+// Values no device produces, handed over by a backend or a script. A stick
+// component that is not a number in -1..1 reads as centred: the whole stick
+// is (0, 0). A mouse position that is not a number a window message can
+// carry (signed 16 bits) is ignored.
+vec2 stickOrCentred(vec2 value);
+bool isMousePosition(vec2 value);
 
 // Clears every down flag, the mouse group and the joystick value group;
 // joyPresent stays as it is.

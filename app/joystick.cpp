@@ -5,6 +5,8 @@
 #include "app/input.h"
 
 vec2 applyDeadZone(float x, float y) {
+    // A reading that is not a number, from a device or a script, is centred.
+    if (!std::isfinite(x) || !std::isfinite(y)) return vec2{};
     float length = std::sqrt(x * x + y * y);
     float magnitude = length > 1.0f ? 1.0f : length;
     if (magnitude < 0.3f) magnitude = 0.0f;

@@ -76,10 +76,12 @@ void applyInputEvent(const InputEvent& e) {
             setKeyDown(e.code, e.kind == InputEvent::Press);
             break;
         case InputEvent::Mouse:
-            InputState.mousePos = {e.x, e.y};
+            // As from a device: a position no window message carries is ignored,
+            // a stick reading outside -1..1 or not a number is centred.
+            if (isMousePosition({e.x, e.y})) InputState.mousePos = {e.x, e.y};
             break;
         case InputEvent::Stick:
-            InputState.stickLeft = {e.x, e.y};
+            InputState.stickLeft = stickOrCentred({e.x, e.y});
             break;
     }
 }

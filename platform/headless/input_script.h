@@ -1,8 +1,10 @@
 // Scripted input: one event per line, applied at the start of its turn.
 //   TURN +NAME      press a control (a KeyCode name: KeyW, KeySpace, MouseRight, JoyButton1, ...)
 //   TURN -NAME      release it
-//   TURN mouse X Y  move the mouse
-//   TURN stick X Y  set the left stick
+//   TURN mouse X Y  move the mouse (a position no window message carries,
+//                   such as nan or 1e9, is ignored)
+//   TURN stick X Y  set the left stick (-1..1 each; anything else, nan and
+//                   inf included, reads as centred)
 //   # ...           a comment (also after an event)
 #pragma once
 #include <cstdint>
