@@ -36,17 +36,36 @@ bool Reader::seek(int32_t p) {
     return true;
 }
 
-bool openReader(Reader& reader, const char* name) {
-    reader = Reader{};
-    reader.file = fileOpen(name, "rb");
-    if (!reader.file) return false;
-    fileSeek(reader.file, 0, FileEnd);
-    reader.size = fileTell(reader.file);
-    fileSeek(reader.file, 0, FileBegin);
-    if (reader.size < 0) {
-        closeReader(reader);
-        return false;
+namespace {
+
+const char* openErrorText(FileOpenError error) {
+    switch (error) {
+        case FileOpenMissing: return "no such file";
+        case FileOpenIsDirectory: return "is a directory";
+        case FileOpenNoPermission: return "permission denied";
+        case FileOpenNotRegular: return "not a regular file";
+        default: return "the system refuses it";
     }
+}
+
+bool refuse(Reader& reader, const char* reason, const char** why) {
+    closeReader(reader);
+    reader = Reader{};
+    if (why) *why = reason;
+    return false;
+}
+
+}  // namespace
+
+bool openReader(Reader& reader, const char* name, const char** why) {
+    reader = Reader{};
+    FileOpenError error = FileOpenFailed;
+    reader.file = fileOpen(name, "rb", &error);
+    if (!reader.file) return refuse(reader, openErrorText(error), why);
+    int64_t size = fileSize(reader.file);
+    if (size < 0) return refuse(reader, "its size cannot be read", why);
+    if (size > MaxReaderFileBytes) return refuse(reader, "larger than 1 GiB", why);
+    reader.size = static_cast<int32_t>(size);
     return true;
 }
 

@@ -37,9 +37,15 @@ struct Reader {
     bool readSlow(void* destination, int32_t n);  // files, and reads past the end
 };
 
+// The largest file a Reader opens: positions are 32-bit, and a level or a
+// piece of music is read whole into memory.
+constexpr int64_t MaxReaderFileBytes = int64_t{1} << 30;
+
 // Fills a Reader over the named file and measures its length; false when the
-// file cannot be opened.
-bool openReader(Reader& reader, const char* name);
+// file cannot be opened, is not a regular file, or is larger than
+// MaxReaderFileBytes. why then says so in a few words ("no such file", "is a
+// directory", "permission denied", ...).
+bool openReader(Reader& reader, const char* name, const char** why = nullptr);
 // A Reader over a block of memory; the caller keeps the block alive.
 Reader memoryReader(const uint8_t* data, int32_t size);
 // Closes the Reader's file, if it has one.

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "core/file.h"
@@ -6,9 +11,40 @@ struct FileHandle {
     std::FILE* stream;
 };
 
-FileHandle* fileOpen(const char* name, const char* mode) {
-    std::FILE* f = std::fopen(name, mode);
-    if (!f) return nullptr;
+namespace {
+
+FileOpenError reasonFor(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return FileOpenMissing;
+        case EACCES:
+        case EPERM: return FileOpenNoPermission;
+        case EISDIR: return FileOpenIsDirectory;
+        default: return FileOpenFailed;
+    }
+}
+
+FileHandle* refuse(FileOpenError reason, FileOpenError* why, int fd = -1) {
+    if (fd >= 0) ::close(fd);
+    if (why) *why = reason;
+    return nullptr;
+}
+
+}  // namespace
+
+FileHandle* fileOpen(const char* name, const char* mode, FileOpenError* why) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(reasonFor(errno), why);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return refuse(FileOpenFailed, why, fd);
+    if (S_ISDIR(st.st_mode)) return refuse(FileOpenIsDirectory, why, fd);
+    if (!S_ISREG(st.st_mode)) return refuse(FileOpenNotRegular, why, fd);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return refuse(FileOpenFailed, why, fd);
+    std::FILE* f = ::fdopen(fd, mode);
+    if (!f) return refuse(FileOpenFailed, why, fd);
+    if (why) *why = FileOpenOk;
     return new FileHandle{f};
 }
 
@@ -24,7 +60,16 @@ int32_t fileSeek(FileHandle* file, int32_t offset, int32_t origin) {
     return std::fseek(file->stream, offset, whence[origin]) == 0 ? 0 : 1;
 }
 
-int32_t fileTell(FileHandle* file) { return static_cast<int32_t>(std::ftell(file->stream)); }
+int32_t fileTell(FileHandle* file) {
+    long at = std::ftell(file->stream);
+    return at < 0 || at > INT32_MAX ? -1 : static_cast<int32_t>(at);
+}
+
+int64_t fileSize(FileHandle* file) {
+    struct stat st;
+    if (::fstat(::fileno(file->stream), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
 
 int32_t fileClose(FileHandle* file) {
     int r = std::fclose(file->stream);

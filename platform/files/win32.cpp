@@ -13,11 +13,43 @@ struct FileHandle {
     HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
-FileHandle* fileOpen(const char* name, const char*) {
+namespace {
+
+FileOpenError reasonFor(DWORD error, const char* name) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return FileOpenMissing;
+        case ERROR_ACCESS_DENIED: {
+            // Opening a folder as a file is refused as access denied too.
+            DWORD attributes = GetFileAttributesA(name);
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return FileOpenIsDirectory;
+            return FileOpenNoPermission;
+        }
+        default:
+            return FileOpenFailed;
+    }
+}
+
+}  // namespace
+
+FileHandle* fileOpen(const char* name, const char*, FileOpenError* why) {
     auto file = std::make_unique<FileHandle>();
     file->handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
-    if (file->handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (file->handle == INVALID_HANDLE_VALUE) {
+        if (why) *why = reasonFor(GetLastError(), name);
+        return nullptr;
+    }
+    // Pipes, consoles and devices open by name too; only files on a disk are read.
+    if (GetFileType(file->handle) != FILE_TYPE_DISK) {
+        CloseHandle(file->handle);
+        if (why) *why = FileOpenNotRegular;
+        return nullptr;
+    }
+    if (why) *why = FileOpenOk;
     return file.release();
 }
 
@@ -42,7 +74,14 @@ int32_t fileSeek(FileHandle* file, int32_t offset, int32_t origin) {
 }
 
 int32_t fileTell(FileHandle* file) {
-    return static_cast<int32_t>(SetFilePointer(file->handle, 0, nullptr, FILE_CURRENT));
+    DWORD at = SetFilePointer(file->handle, 0, nullptr, FILE_CURRENT);
+    return at > INT32_MAX ? -1 : static_cast<int32_t>(at);
+}
+
+int64_t fileSize(FileHandle* file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file->handle, &size)) return -1;
+    return static_cast<int64_t>(size.QuadPart);
 }
 
 int32_t fileClose(FileHandle* file) {
