@@ -44,9 +44,9 @@ Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
         // (validation guarantees there is one), looking along +z.
         const Room& first = level().rooms[0];
         room = 0;
-        position = {static_cast<float>(first.info.x + first.xSectors * 512),
-                    static_cast<float>((first.info.yTop + first.info.yBottom) / 2),
-                    static_cast<float>(first.info.z + first.zSectors * 512)};
+        position = {static_cast<float>(int64_t{first.info.x} + int64_t{first.xSectors} * 512),
+                    static_cast<float>((int64_t{first.info.yTop} + first.info.yBottom) / 2),
+                    static_cast<float>(int64_t{first.info.z} + int64_t{first.zSectors} * 512)};
         rotation = {};
         target = position + vec3{0, 0, 1024};
         destination = savedPosition = position;

@@ -17,7 +17,7 @@ constexpr float MoveStep = 64.0f;
 
 int32_t cellOrigin(int32_t v) { return (v >= 0 ? v / Cell : (v - Cell + 1) / Cell) * Cell; }
 
-int32_t whole(float v) { return static_cast<int32_t>(std::floor(v)); }
+int32_t whole(float v) { return wholeUnits(std::floor(v)); }
 
 bool insideGrid(const Room& r, int32_t x, int32_t z) {
     int64_t dx = int64_t{x} - r.info.x, dz = int64_t{z} - r.info.z;

@@ -62,7 +62,7 @@ public:
     // `clearance` from both, or half-way when they are nearer than that.
     float clampHeight(float y, float clearance) const {
         float low = static_cast<float>(s.ceiling) + clearance, high = static_cast<float>(s.floor) - clearance;
-        if (low > high) return static_cast<float>(s.ceiling + s.floor) * 0.5f;
+        if (low > high) return static_cast<float>(int64_t{s.ceiling} + s.floor) * 0.5f;
         return std::clamp(y, low, high);
     }
 
@@ -85,13 +85,12 @@ vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 t
     Probe probe(level, room);
     vec3 lastOpen = from;
     auto classify = [&] {
-        return probe.classify(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), static_cast<int32_t>(p.z),
-                              static_cast<int32_t>(lastOpen.y));
+        return probe.classify(wholeUnits(p.x), wholeUnits(p.y), wholeUnits(p.z), wholeUnits(lastOpen.y));
     };
     while (remaining > 1.0f) {
         Space space = classify();
         if (space == Space::Wall) {
-            int32_t ix = static_cast<int32_t>(p.x), iz = static_cast<int32_t>(p.z);
+            int32_t ix = wholeUnits(p.x), iz = wholeUnits(p.z);
             int32_t cellX = ix / 1024 * 1024, cellZ = iz / 1024 * 1024;
             vec3 n = exitNormal(ix % 1024, iz % 1024);
             p = vec3{static_cast<float>(std::clamp(ix, cellX, cellX + 1024)), p.y,

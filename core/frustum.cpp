@@ -47,11 +47,12 @@ void clipByPlane(const ClipPolygon& in, ClipPolygon& out, vec4 plane) {
         vec3 b = in.vertices[(i + 1) % n];
         float da = distanceTo(plane, a);
         float db = distanceTo(plane, b);
-        // Truncation toward zero: anything above -1 counts as inside.
-        int32_t ia = static_cast<int32_t>(da);
-        int32_t ib = static_cast<int32_t>(db);
-        if (ia >= 0) append(out, a);
-        if ((ia < 0) != (ib < 0)) {
+        // The side test truncates the distance toward zero, so anything above
+        // -1 counts as inside. It is compared as a float rather than cast:
+        // a far or degenerate plane can give a distance no integer holds.
+        bool aInside = da > -1.0f, bInside = db > -1.0f;
+        if (aInside) append(out, a);
+        if (aInside != bInside) {
             float denom = db - da;
             append(out, {(a.x * db - b.x * da) / denom, (a.y * db - b.y * da) / denom,
                          (a.z * db - b.z * da) / denom});

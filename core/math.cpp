@@ -241,3 +241,18 @@ int32_t randomNumber() {
 }
 
 void resetRandom(uint32_t state) { randomState = state; }
+
+namespace {
+
+float heldCoordinate(float v) {
+    if (!(v == v)) return 0.0f;  // NaN
+    if (v > MaxWholeUnits) return MaxWholeUnits;
+    if (v < -MaxWholeUnits) return -MaxWholeUnits;
+    return v;
+}
+
+}  // namespace
+
+int32_t wholeUnits(float v) { return static_cast<int32_t>(heldCoordinate(v)); }
+
+vec3 heldInWorld(vec3 p) { return {heldCoordinate(p.x), heldCoordinate(p.y), heldCoordinate(p.z)}; }

@@ -55,6 +55,16 @@ double arcCosine(double x);  // atan2(sqrt(1 - x*x), x): [0, PI] for x in [-1, 1
 float sinFloat(float x);
 float cosFloat(float x);
 
+// A coordinate in whole world units, truncated toward zero as a cast would,
+// but held within +-MaxWholeUnits (NaN reads 0). Level coordinates lie far
+// inside that range; the bound is for positions that play has carried
+// anywhere, so that they and sums of a few of them stay clear of the 32-bit
+// limit instead of overflowing.
+constexpr float MaxWholeUnits = 1073741824.0f;  // 2^30
+int32_t wholeUnits(float v);
+// The position held within +-MaxWholeUnits on each axis (NaN reads 0).
+vec3 heldInWorld(vec3 p);
+
 float length(vec3 v);
 vec3 normalize(vec3 v);
 vec3 lerp(vec3 from, vec3 to, float t);

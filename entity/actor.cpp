@@ -258,9 +258,10 @@ void Actor::update() {
 
 void Actor::syncItem() {
     Item& it = item();
-    it.x = static_cast<int32_t>(position.x);
-    it.y = static_cast<int32_t>(position.y);
-    it.z = static_cast<int32_t>(position.z);
+    position = heldInWorld(position);
+    it.x = wholeUnits(position.x);
+    it.y = wholeUnits(position.y);
+    it.z = wholeUnits(position.z);
     while (rotation.y < 0.0f) rotation.y += TwoPi;
     while (rotation.y > TwoPi) rotation.y -= TwoPi;
     it.angle = static_cast<uint16_t>(static_cast<int32_t>(rotation.y / (PI * 0.5f) * 16384.0f));
@@ -271,10 +272,10 @@ bool Actor::isInsideRoom(vec3 p, int32_t room) const {
     if (room < 0 || static_cast<size_t>(room) >= l.rooms.size()) return false;
     const Room& r = l.rooms[room];
     float x0 = static_cast<float>(r.info.x), z0 = static_cast<float>(r.info.z);
-    float x1 = static_cast<float>(r.info.x + r.xSectors * 1024);
-    float z1 = static_cast<float>(r.info.z + r.zSectors * 1024);
+    float x1 = static_cast<float>(int64_t{r.info.x} + int64_t{r.xSectors} * 1024);
+    float z1 = static_cast<float>(int64_t{r.info.z} + int64_t{r.zSectors} * 1024);
     float y0 = static_cast<float>(r.info.yTop);
-    float y1 = static_cast<float>(r.info.yTop + (r.info.yBottom - r.info.yTop));
+    float y1 = static_cast<float>(r.info.yBottom);
     return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1 && z0 <= p.z && p.z <= z1;
 }
 

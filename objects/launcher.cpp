@@ -15,8 +15,7 @@ bool LauncherActor::activate(TriggerAction* record) {
     vec3 p{static_cast<float>(launcher.x) - 256.0f * sinFloat(a),
            static_cast<float>(launcher.y) - 512.0f,
            static_cast<float>(launcher.z) + 256.0f * cosFloat(a)};
-    int32_t px = static_cast<int32_t>(p.x), py = static_cast<int32_t>(p.y),
-            pz = static_cast<int32_t>(p.z);
+    int32_t px = wholeUnits(p.x), py = wholeUnits(p.y), pz = wholeUnits(p.z);
     int32_t index = world->spawnItem(TypeProjectile, launcher.room, px, py, pz,
                                      static_cast<int16_t>(launcher.angle), launcher.intensity);
     if (index >= 0) world->setActor(index, std::make_unique<ProjectileActor>(world, index));

@@ -33,8 +33,8 @@ void ProjectileActor::update() {
 
     const Item& it = item();
     FloorSample sample;
-    sampleFloor(level(), it.room, static_cast<int32_t>(position.x),
-                static_cast<int32_t>(position.z), sample, false, NoRoom);
+    sampleFloor(level(), it.room, wholeUnits(position.x), wholeUnits(position.z), sample, false,
+                NoRoom);
     bool clear = static_cast<float>(sample.ceiling) <= position.y &&
                  position.y <= static_cast<float>(sample.floor) &&
                  isInsideRoom(position, it.room);
@@ -44,8 +44,8 @@ void ProjectileActor::update() {
     }
     if (notYetInside) return;
     vec3 at = position - flightDirection * ImpactSetBack;
-    spawnEffect(world, TypeImpact, it.room, static_cast<int32_t>(at.x),
-                static_cast<int32_t>(at.y), static_cast<int32_t>(at.z), EffectRandomSprite);
+    spawnEffect(world, TypeImpact, it.room, wholeUnits(at.x), wholeUnits(at.y), wholeUnits(at.z),
+                EffectRandomSprite);
     // Frees the slot; the World keeps this actor alive until this update returns.
     world->removeActor(itemIndex);
 }

@@ -41,7 +41,7 @@ int32_t PlayerActor::detectFooting() {
     bool falling = footing == FootingAir && velocity.y > 0.0f;
     if (footing == FootingSlide || footing == FootingGround || falling) {
         bool steep = std::abs(s.slopeX) > 2 || std::abs(s.slopeZ) > 2;
-        if (it.y + 8 >= floorY && steep) {
+        if (int64_t{it.y} + 8 >= floorY && steep) {
             int32_t was = footing;
             if (was == FootingAir) {
                 int16_t entry = level().soundMap[SoundLanding];
@@ -55,7 +55,7 @@ int32_t PlayerActor::detectFooting() {
     // A standing player keeps its footing over a drop of up to 256; a falling
     // one lands only once it reaches the floor.
     int32_t allowance = footing != FootingAir ? 256 : 0;
-    if (item().y + allowance < floorY) return FootingAir;
+    if (int64_t{item().y} + allowance < floorY) return FootingAir;
     if (footing != FootingGround) snap();
     return FootingGround;
 }

@@ -191,8 +191,8 @@ void PlayerActor::move() {
     float dy = velocity.y * fs * 30.0f;
 
     FloorSample s;
-    sampleFloor(level(), item().room, static_cast<int32_t>(position.x),
-                static_cast<int32_t>(position.z), s, true, NoRoom);
+    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), s, true,
+                NoRoom);
     const float floorY = static_cast<float>(s.floor), ceilingY = static_cast<float>(s.ceiling);
     const float below = floorY - position.y;
     const float above = position.y - ceilingY;
@@ -279,7 +279,7 @@ void PlayerActor::move() {
             }
         }
     } else if (footing == FootingGround) {
-        int32_t d = static_cast<int32_t>(floorY - position.y);
+        int32_t d = wholeUnits(floorY - position.y);
         if (d >= 256 && state == StateMoveBack) {
             footing = FootingAir;  // stepped back over an edge
             setAnimation(AnimFall, 0);

@@ -14,7 +14,7 @@ vec3 PlayerActor::forward() const {
 
 FloorSample PlayerActor::sampleAt(int32_t room, float x, float z, bool follow) const {
     FloorSample s;
-    sampleFloor(level(), room, static_cast<int32_t>(x), static_cast<int32_t>(z), s, follow, NoRoom);
+    sampleFloor(level(), room, wholeUnits(x), wholeUnits(z), s, follow, NoRoom);
     return s;
 }
 

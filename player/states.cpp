@@ -57,7 +57,7 @@ int32_t PlayerActor::stateForAir() {
             room = s.roomAbove;
             s = sampleAt(room, hands.x, hands.z, true);
         }
-        if (std::abs(static_cast<int32_t>(static_cast<float>(s.floor) - handY)) < GrabTolerance) {
+        if (std::abs(wholeUnits(static_cast<float>(s.floor) - handY)) < GrabTolerance) {
             faceSectorEdge();
             position -= forward() * 96.0f;
             position.y = static_cast<float>(s.floor) + HangDepth;
@@ -113,7 +113,7 @@ int32_t PlayerActor::stateForGround() {
         (animIndex == AnimBlocked || animIndex == AnimStand)) {
         vec3 ahead = position + forward() * 64.0f;
         FloorSample s = sampleAt(getRoom(), ahead.x, ahead.z, true);
-        int32_t rise = static_cast<int32_t>(position.y) - s.floor;
+        int64_t rise = int64_t{wholeUnits(position.y)} - s.floor;
         for (const ClimbRow& row : ClimbRows) {
             if (rise < row.above || rise > row.upTo) continue;
             if (row.feetBelowLedge) position.y = static_cast<float>(s.floor + row.feetBelowLedge);
@@ -150,8 +150,8 @@ int32_t PlayerActor::stateForUnderwater() {
     if (isOneOf(state, {StateForwardJump, StateFall, StateReach, StateJumpBack, StateJumpRight,
                         StateJumpLeft, StateJumpUp})) {
         spawnEffect(world, TypeSplash, static_cast<int16_t>(getRoom()),
-                    static_cast<int32_t>(position.x), static_cast<int32_t>(position.y),
-                    static_cast<int32_t>(position.z), EffectPlaySequence);
+                    wholeUnits(position.x), wholeUnits(position.y), wholeUnits(position.z),
+                    EffectPlaySequence);
         setAnimation(AnimEnterWater, 0);
         return state;
     }
@@ -208,7 +208,7 @@ bool PlayerActor::pickUp() {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.room != room || (it.flags & ItemFlagHidden)) continue;
-        if (std::abs(it.x - self.x) > 256 || std::abs(it.z - self.z) > 256) continue;
+        if (std::abs(int64_t{it.x} - self.x) > 256 || std::abs(int64_t{it.z} - self.z) > 256) continue;
         if (!isPickupType(it.type)) continue;
         rotation.x = 0.0f;
         interactionItem = static_cast<int32_t>(i);
@@ -230,7 +230,7 @@ bool PlayerActor::climbOutOfWater(int32_t& outState) {
     sampleFloor(level(), it.room, it.x, it.z, water, false, NoRoom);
     if (water.roomAbove == NoRoom) return false;
     FloorSample ledge = sampleAt(water.roomAbove, ahead.x, ahead.z, false);
-    int32_t rise = static_cast<int32_t>(position.y - static_cast<float>(ledge.floor));
+    int32_t rise = wholeUnits(position.y - static_cast<float>(ledge.floor));
     if (rise < 1 || rise > 256) return false;
     int32_t before = animIndex;
     if (!changeState(StateStand)) {
