@@ -3,6 +3,7 @@
 #include "entity/actor.h"
 #include "entity/world.h"
 #include "level/ids.h"
+#include "level/validate.h"
 #include "objects/object_actor.h"
 #include "player/player_actor.h"
 
@@ -16,8 +17,10 @@ std::unique_ptr<Actor> make(World& w, int32_t index) {
 }
 
 // The player is also the World's player; with several player Items the last
-// one made wins.
+// one made wins. A player Item without a model is left out (initGame says
+// so), and without a player the camera keeps a still view.
 std::unique_ptr<Actor> makePlayer(World& w, int32_t index) {
+    if (!playerCanPlay(w.level, static_cast<size_t>(index))) return nullptr;
     auto player = std::make_unique<PlayerActor>(&w, index);
     w.player = player.get();
     return player;

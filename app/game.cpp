@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -8,6 +9,8 @@
 #include "app/world_builder.h"
 #include "core/input_state.h"
 #include "core/reader.h"
+#include "level/ids.h"
+#include "level/validate.h"
 #include "render/gl.h"
 #include "render/gl_functions.h"
 #include "sound/audio_lock.h"
@@ -26,6 +29,16 @@ void startMusic(const std::string& path) {
     play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
 }
 
+// One line for each player Item the World had to leave out; the level then
+// plays with the still camera.
+void reportPlayersLeftOut(const LevelData& level, const std::string& levelPath) {
+    for (size_t i = 0; i < level.itemCount; ++i) {
+        std::string why;
+        if (isPlayerType(level.items[i].type) && !playerCanPlay(level, i, &why))
+            std::fprintf(stderr, "Kestrune: %s: %s; the player is left out\n", levelPath.c_str(), why.c_str());
+    }
+}
+
 }  // namespace
 
 bool initGame(const GameOptions& options, std::string& message) {
@@ -36,8 +49,9 @@ bool initGame(const GameOptions& options, std::string& message) {
         return false;
     }
     Reader reader;
-    if (!openReader(reader, options.levelPath.c_str())) {
-        message = "Kestrune: " + options.levelPath + ": cannot open the level file";
+    const char* why = nullptr;
+    if (!openReader(reader, options.levelPath.c_str(), &why)) {
+        message = "Kestrune: " + options.levelPath + ": cannot open: " + why;
         return false;
     }
     LevelError error;
@@ -50,6 +64,7 @@ bool initGame(const GameOptions& options, std::string& message) {
         return false;
     }
     world = runningWorld.get();
+    reportPlayersLeftOut(world->level, options.levelPath);
     startMusic(options.musicPath);
     return true;
 }
@@ -57,11 +72,15 @@ bool initGame(const GameOptions& options, std::string& message) {
 void startGameClock(uint32_t now) { previousTime = now; }
 
 bool runGameTurn(uint32_t now) {
-    if (!(now > previousTime)) return false;
+    // The clock counts 32 bits of milliseconds from boot and wraps after
+    // 49.7 days; the unsigned difference is the time passed across the wrap
+    // as anywhere else, so only a clock that has not moved skips the turn.
+    uint32_t elapsed = now - previousTime;
+    if (elapsed == 0) return false;
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        runSteps(now - previousTime, scale, world->worldTime, [] { world->updateActors(); });
+        runSteps(elapsed, scale, world->worldTime, [] { world->updateActors(); });
     }
     previousTime = now;
     return true;

@@ -22,6 +22,8 @@ void startGameClock(uint32_t now);
 
 // One loop turn with the clock now at `now` ms: runs the update steps under
 // the audio lock. False when the clock has not advanced (no picture is due).
+// The clock may wrap between two turns; the time passed is the unsigned
+// difference.
 bool runGameTurn(uint32_t now);
 
 // Clears, sets the viewport and blending, and draws the World.

@@ -2,13 +2,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "level/floor.h"
+#include "level/ids.h"
 
 namespace {
 
 constexpr int64_t MaxRangeVertices = 65536;  // what 16-bit relative indices address
 constexpr uint32_t MaxTiles = 16;            // tile slots of the texture atlas
+constexpr int32_t ObjectTextureTileMask = 0x3FFF;
 
 // Records the first fault and answers false from then on. The check itself
 // is inline: validation asks it once per field of every record, and only a
@@ -138,6 +141,24 @@ void checkRoomFaces(Context& c, size_t r) {
                     at.start, "room %zu has too many sprites (%zu)", r, room.sprites.size());
 }
 
+bool withinWorld(int64_t v) { return v >= -MaxWorldCoordinate && v <= MaxWorldCoordinate; }
+
+// The room's whole grid and its heights lie within the world's range, so no
+// sum of a room's corner and a position inside it can overflow.
+void checkRoomPlace(Context& c, size_t r) {
+    const Room& room = c.level.rooms[r];
+    const RoomInfo& info = room.info;
+    int64_t xEnd = int64_t{info.x} + int64_t{room.xSectors} * 1024;
+    int64_t zEnd = int64_t{info.z} + int64_t{room.zSectors} * 1024;
+    c.check.require(withinWorld(info.x) && withinWorld(info.z) && withinWorld(xEnd) && withinWorld(zEnd) &&
+                        withinWorld(info.yTop) && withinWorld(info.yBottom),
+                    "rooms", c.at.rooms[r].start,
+                    "room %zu spans x %d..%lld, z %d..%lld, y %d..%d; coordinates must lie within "
+                    "+-%lld",
+                    r, info.x, static_cast<long long>(xEnd), info.z, static_cast<long long>(zEnd),
+                    info.yTop, info.yBottom, static_cast<long long>(MaxWorldCoordinate));
+}
+
 void checkRoomLinks(Context& c, size_t r) {
     const Room& room = c.level.rooms[r];
     const RoomOffsets& at = c.at.rooms[r];
@@ -145,6 +166,7 @@ void checkRoomLinks(Context& c, size_t r) {
     c.check.require(room.xSectors >= 1 && room.zSectors >= 1, "rooms", at.sectors - 4,
                     "room %zu has an empty sector grid (%u x %u)", r, room.xSectors,
                     room.zSectors);
+    checkRoomPlace(c, r);
     for (size_t i = 0; i < room.portals.size() && c.check.ok; ++i)
         c.check.require(room.portals[i].adjoiningRoom < rooms, "rooms",
                         at.portals + 32 * static_cast<int64_t>(i),
@@ -430,6 +452,20 @@ void checkTextures(Context& c) {
     c.check.require(l.tileCount <= MaxTiles, "tiles", 4,
                     "the level has %u tiles; at most %u fit the texture atlas", l.tileCount,
                     MaxTiles);
+    // A texture names one of the level's tiles; a level without tiles draws
+    // every texture plain white, whatever tile it names.
+    auto tileInside = [&](uint32_t tile) { return l.tileCount == 0 || tile < l.tileCount; };
+    for (size_t i = 0; i < l.objectTextures.size() && c.check.ok; ++i) {
+        uint32_t tile = l.objectTextures[i].tile & ObjectTextureTileMask;
+        c.check.require(tileInside(tile), "objectTextures",
+                        c.at.objectTextures + 20 * static_cast<int64_t>(i) + 2,
+                        "object texture %zu names tile %u of %u", i, tile, l.tileCount);
+    }
+    for (size_t i = 0; i < l.spriteTextures.size() && c.check.ok; ++i)
+        c.check.require(tileInside(l.spriteTextures[i].tile), "spriteTextures",
+                        c.at.spriteTextures + 16 * static_cast<int64_t>(i),
+                        "sprite texture %zu names tile %u of %u", i, l.spriteTextures[i].tile,
+                        l.tileCount);
     for (size_t i = 0; i < l.spriteSequences.size() && c.check.ok; ++i) {
         const SpriteSequence& s = l.spriteSequences[i];
         c.check.require(s.length >= 1 && s.firstTexture >= 0 &&
@@ -465,10 +501,25 @@ void checkPlacements(Context& c) {
                             static_cast<size_t>(l.cameraSpots[i].room) < c.roomCount(),
                         "cameraSpots", c.at.cameraSpots + 16 * static_cast<int64_t>(i) + 12,
                         "camera %zu names room %d of %zu", i, l.cameraSpots[i].room, c.roomCount());
-    for (size_t i = 0; i < l.itemCount && c.check.ok; ++i)
-        c.check.require(l.items[i].room >= 0 && static_cast<size_t>(l.items[i].room) < c.roomCount(),
-                        "items", c.at.items + 22 * static_cast<int64_t>(i) + 2,
-                        "item %zu names room %d of %zu", i, l.items[i].room, c.roomCount());
+    for (size_t i = 0; i < l.cameraSpots.size() && c.check.ok; ++i) {
+        const CameraSpot& s = l.cameraSpots[i];
+        c.check.require(withinWorld(s.x) && withinWorld(s.y) && withinWorld(s.z), "cameraSpots",
+                        c.at.cameraSpots + 16 * static_cast<int64_t>(i),
+                        "camera %zu at (%d, %d, %d) lies beyond +-%lld", i, s.x, s.y, s.z,
+                        static_cast<long long>(MaxWorldCoordinate));
+    }
+    for (size_t i = 0; i < l.itemCount && c.check.ok; ++i) {
+        const Item& it = l.items[i];
+        int64_t byte = c.at.items + 22 * static_cast<int64_t>(i);
+        if (!c.check.require(it.room >= 0 && static_cast<size_t>(it.room) < c.roomCount(), "items",
+                             byte + 2, "item %zu names room %d of %zu", i, it.room, c.roomCount()))
+            break;
+        // Every actor starts where its Item says and tracks its room from
+        // there: one placed outside its room would never be found in one.
+        c.check.require(roomBoxHolds(l.rooms[static_cast<size_t>(it.room)], it.x, it.y, it.z),
+                        "items", byte + 4, "item %zu at (%d, %d, %d) lies outside its room %d", i,
+                        it.x, it.y, it.z, it.room);
+    }
 }
 
 void checkSounds(Context& c) {
@@ -496,6 +547,22 @@ void checkSounds(Context& c) {
 }
 
 }  // namespace
+
+bool roomBoxHolds(const Room& room, int64_t x, int64_t y, int64_t z) {
+    const RoomInfo& info = room.info;
+    int64_t xEnd = int64_t{info.x} + int64_t{room.xSectors} * 1024;
+    int64_t zEnd = int64_t{info.z} + int64_t{room.zSectors} * 1024;
+    return x >= info.x && x <= xEnd && z >= info.z && z <= zEnd && y >= info.yTop && y <= info.yBottom;
+}
+
+bool playerCanPlay(const LevelData& level, size_t item, std::string* why) {
+    const Item& it = level.items[item];
+    if (it.modelIndex > 0 && static_cast<size_t>(it.modelIndex) <= level.models.size()) return true;
+    if (why)
+        *why = "item " + std::to_string(item) + " is the player, but no model has its type " +
+               std::to_string(it.type);
+    return false;
+}
 
 bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelError& error) {
     Checker check(error);

@@ -3,6 +3,26 @@
 #include "level/level_data.h"
 #include "level/loader.h"
 
+#include <string>
+
+// Every coordinate a level places something at (room grids and heights,
+// Items, camera spots) lies within this many units of the origin: 16384
+// sectors each way, where a float still holds every whole unit and no sum of
+// two coordinates, or of a coordinate and any distance the engine adds to
+// it, comes near the 32-bit limit.
+constexpr int64_t MaxWorldCoordinate = int64_t{1} << 24;
+
 // Checks every count, index and offset that runtime code follows against what
-// it points into. False with error filled on the first fault.
+// it points into, and every coordinate against MaxWorldCoordinate. False with
+// error filled on the first fault.
 bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelError& error);
+
+// Whether a point lies in the room's box: its sector grid across, yTop to
+// yBottom down, every boundary included.
+bool roomBoxHolds(const Room& room, int64_t x, int64_t y, int64_t z);
+
+// Whether the player Item at index item can play: its type names a model, so
+// the level has the pose and the animation it starts in. A level whose player
+// cannot play still loads; the World leaves that player out and the level
+// plays with the still camera. why says what is missing, in a few words.
+bool playerCanPlay(const LevelData& level, size_t item, std::string* why = nullptr);

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "app/game.h"
 #include "app/step.h"
+#include "entity/world.h"
 
 namespace {
 
@@ -47,6 +49,31 @@ TEST(Steps, NoElapsedTimeRunsNothingAndKeepsFrameStep) {
     frameStep = 0.25f;
     EXPECT_TRUE(stepsOf(0, 1.0f).empty());
     EXPECT_EQ(frameStep, 0.25f);
+}
+
+// The millisecond clock is 32 bits counted from boot (as on Windows): a game
+// started just before it wraps must go on running turns across the wrap.
+TEST(LoopTurns, TheClockWrappingIsAnOrdinaryTick) {
+    World empty;  // no Items and no camera: the turns only advance the clock
+    world = &empty;
+    const uint32_t start = 0xFFFFFFFFu - 40;
+    startGameClock(start);
+    struct Turn {
+        uint32_t now;
+        bool runs;
+        float worldTime;
+    } turns[] = {
+        {start + 33, true, 0.033f},  // 7 ms before the wrap
+        {start + 33, false, 0.033f},  // the clock has not moved
+        {25, true, 0.066f},           // 33 ms later, across the wrap
+        {58, true, 0.099f},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.now);
+        EXPECT_EQ(runGameTurn(t.now), t.runs);
+        EXPECT_NEAR(empty.worldTime, t.worldTime, 1e-6f);
+    }
+    world = nullptr;
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST(Textures, TextureRecordsAddressTheirTexels) {
     kit.addAnimatedTextures({static_cast<uint16_t>(a), static_cast<uint16_t>(b),
                              static_cast<uint16_t>(c)});
     kit.addAnimatedTextures({static_cast<uint16_t>(c), static_cast<uint16_t>(a)});
+    s.tile = 0;  // the kit's one tile
     int32_t seq = kit.addSpriteSequence(161, {s, s, s});
     kit.addRoom(boxGrid(0, 0, 3, 3, 0, -8));
     kit.addRoomSprite(0, 1500, -300, 1500, 0);

@@ -106,6 +106,8 @@ TEST(GeometryBuilder, RangesFollowBufferOrder) {
 // The atlas position of a sprite in 16-bit arithmetic, and its corner offsets.
 TEST(GeometryBuilder, SpriteRectangleAndCorners) {
     LevelData l = baseLevel();
+    l.tileCount = 6;
+    l.tiles.assign(6 * static_cast<size_t>(TileSize), 1);
     l.spriteTextures = {spriteTexture(5, 16, 32, 0x1FFF, 0x0FFF)};
     l.spriteSequences = {{900, 1, 0}};
     auto b = build(roundTrip(l));

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
     openAudio();
 
-    uint32_t now = 0;
+    uint32_t now = options.clockStart;
     setHeadlessClock(now);
     startGameClock(platformMilliseconds());
     size_t next = 0;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
             platformSwapBuffers();
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
-        ok = paceAudio(now * 0.001) && ok;
+        ok = paceAudio(static_cast<uint32_t>(now - options.clockStart) * 0.001) && ok;
         if (trace) std::fprintf(trace, "%s\n", traceLine(*world, turn).c_str());
     }
     if (!options.screenshot.empty()) {

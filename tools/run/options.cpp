@@ -8,7 +8,7 @@ const char* const RunUsage =
     "usage: kestrune-run [--level PATH] [--music PATH] [--turns N] [--turn-ms MS]\n"
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
-    "                    [--audio-out PATH] [--size WxH]";
+    "                    [--audio-out PATH] [--size WxH] [--clock-start MS]";
 
 namespace {
 
@@ -16,6 +16,12 @@ bool toInt(const std::string& text, int32_t& out, int32_t min) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end && out >= min;
+}
+
+bool toClock(const std::string& text, uint32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
 }
 
 bool toSize(const std::string& text, int32_t& w, int32_t& h) {
@@ -41,6 +47,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         {"--turn-ms", [&](const std::string& v) { return toInt(v, o.turnMs, 0); }},
         {"--screenshot-every", [&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }},
         {"--size", [&](const std::string& v) { return toSize(v, o.width, o.height); }},
+        {"--clock-start", [&](const std::string& v) { return toClock(v, o.clockStart); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -9,6 +9,7 @@ struct RunOptions {
     std::string music = "05.ogg";
     int32_t turns = 300;
     int32_t turnMs = 33;
+    uint32_t clockStart = 0;  // the clock's first reading; the run may pass its wrap
     std::string input;
     std::string trace;
     bool render = true;
