@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "level/ids.h"
 #include "level/loader.h"
 #include "tests/reliability/levels.h"
 #include "tools/levelkit/writer.h"
@@ -319,6 +320,25 @@ TEST_F(DemoDamagedFiles, CutsAndRaisedCountsNameTheirBlock) {
     runAll(cases);
 }
 
+// The demo level with its player moved far out, as the fault was first seen.
+TEST_F(DemoDamagedFiles, APlayerMovedBeyondItsRoomIsRefused) {
+    LevelData demo;
+    LevelError error;
+    Reader r = memoryReader(intact.data(), static_cast<int32_t>(intact.size()));
+    ASSERT_TRUE(loadLevel(demo, r, error));
+    size_t player = 0;
+    while (player < demo.itemCount && !isPlayerType(demo.items[player].type)) ++player;
+    ASSERT_LT(player, demo.itemCount);
+    std::vector<Case> cases;
+    for (int32_t Item::*axis : {&Item::x, &Item::y, &Item::z})
+        for (int32_t far : {INT32_MAX - 100, INT32_MIN + 100}) {
+            LevelData moved = demo;
+            moved.items[player].*axis = far;
+            cases.push_back({"player moved to " + std::to_string(far), writeLevel(moved), {{"items"}}});
+        }
+    runAll(cases);
+}
+
 TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
     struct Damage {
         const char* label;
@@ -388,6 +408,22 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
          [](LevelData& l) { l.soundInfos.back().firstSample = static_cast<uint16_t>(l.sampleOffsets.size()); }},
         {"sample past the sample data", "sampleOffsets",
          [](LevelData& l) { l.sampleOffsets.back() = static_cast<uint32_t>(l.sampleData.size()); }},
+        // Tiles past the tile count used to wrap into the atlas's other tiles.
+        {"object texture on a tile past the tile count", "objectTextures",
+         [](LevelData& l) { l.objectTextures.back().tile = static_cast<uint16_t>(l.tileCount); }},
+        {"sprite texture on a tile past the tile count", "spriteTextures",
+         [](LevelData& l) { l.spriteTextures[0].tile = static_cast<uint16_t>(l.tileCount + 3); }},
+        // Coordinates near the 32-bit limit used to overflow the camera's
+        // and the player's sums with them.
+        {"room at the 32-bit limit", "rooms", [](LevelData& l) { l.rooms[2].info.x = INT32_MAX - 1000; }},
+        {"room grid reaching past the limit", "rooms",
+         [](LevelData& l) { l.rooms[1].info.z = (1 << 24) - 2048; }},
+        {"room heights at the limit", "rooms", [](LevelData& l) { l.rooms[0].info.yBottom = INT32_MAX; }},
+        {"camera spot at the limit", "cameraSpots", [](LevelData& l) { l.cameraSpots[0].x = INT32_MIN; }},
+        // An Item outside the room it names is found in no room by play.
+        {"player outside its room", "items", [](LevelData& l) { l.items[0].x = -5000; }},
+        {"player deep below its room", "items", [](LevelData& l) { l.items[0].y = INT32_MAX - 10; }},
+        {"item above its room", "items", [](LevelData& l) { l.items[4].y = l.rooms[l.items[4].room].info.yTop - 1; }},
     };
     std::vector<Case> cases;
     for (const Damage& d : damages) {

@@ -1,0 +1,240 @@
+// Levels that load always play. Each case is something that once crashed,
+// overflowed or hung one of the programs with a level that loads, a file, an
+// input value or the clock, made into a run of both programs as a user would
+// start them: it must end in a played run (exit 0) or in a refusal of one
+// line (exit 1), never with a crash, a hang or a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/world_builder.h"
+#include "camera/camera.h"
+#include "core/frame_state.h"
+#include "level/ids.h"
+#include "render/room_walk.h"
+#include "tests/reliability/levels.h"
+#include "tools/levelkit/builder.h"
+#include "tools/levelkit/texture.h"
+#include "tools/levelkit/writer.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A sanitizer report has exit codes of its own, so it cannot pass for 0 or 1.
+const char* const Sanitizers = "ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=87:halt_on_error=1 ";
+const char* const NoLeakCheck = "ASAN_OPTIONS=exitcode=86:detect_leaks=0 ";
+const char* const Offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+
+class PlayedRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = ::testing::TempDir() + "played_" + std::to_string(::getpid());
+        std::system(("rm -rf " + folder + " && mkdir -p " + folder).c_str());
+    }
+    void TearDown() override {
+        ::chmod((folder + "/LEVEL2_DEMO.PHD").c_str(), 0644);
+        if (!HasFailure()) std::system(("rm -rf " + folder).c_str());
+    }
+
+    void save(const LevelData& level) { ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD")); }
+
+    Outcome run(const std::string& command) {
+        Outcome o;
+        int raw = std::system(("cd " + folder + " && " + command + " > out.txt 2>&1").c_str());
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.output = slurp(folder + "/out.txt");
+        return o;
+    }
+    // The system's GL driver keeps blocks until exit, so leaks are checked
+    // only in runs that draw nothing.
+    Outcome runner(const std::string& args) {
+        bool draws = args.find("--no-render") == std::string::npos;
+        return run(std::string(Sanitizers) + (draws ? NoLeakCheck : "") + "timeout 120 " KESTRUNE_RUN_PATH " " +
+                   args);
+    }
+    // The game plays a level that loads until its window closes: a few
+    // seconds of it stand for a played run.
+    Outcome game(int seconds) {
+        return run(std::string(Sanitizers) + NoLeakCheck + Offscreen + "timeout " + std::to_string(seconds) +
+                   " " KESTRUNE_GAME_PATH);
+    }
+    std::vector<std::string> trace(const std::string& args) {
+        Outcome o = runner("--no-render --trace trace.jsonl " + args);
+        EXPECT_EQ(o.status, 0) << o.output;
+        return linesOf(slurp(folder + "/trace.jsonl"));
+    }
+
+    static void expectClean(const Outcome& o) {
+        EXPECT_EQ(o.output.find("Sanitizer"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("runtime error"), std::string::npos) << o.output;
+    }
+
+    std::string folder;
+};
+
+// The level of the level kit's own example: a room and a player Item, but
+// no model for the player.
+LevelData playerWithoutModel() {
+    LevelBuilder kit;
+    kit.addTile(materialTile({Material::Stone, Material::Brick}));
+    int stone = kit.addObjectTexture(cellTexture(0, 0));
+    int brick = kit.addObjectTexture(cellTexture(0, 1));
+    RoomGrid hall = boxGrid(0, 0, 6, 4, 0, -12);
+    hall.floorTexture = hall.ceilingTexture = static_cast<uint16_t>(stone);
+    hall.wallTexture = static_cast<uint16_t>(brick);
+    int a = kit.addRoom(hall);
+    kit.addItem(TypePlayer, a, 1536, 0, 1536);
+    return kit.build();
+}
+
+TEST_F(PlayedRuns, APlayerWithoutAModelIsLeftOutWithOneLineAndTheLevelPlays) {
+    save(playerWithoutModel());
+    const std::string line =
+        "Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but no model has its type 0; the player is left out";
+    for (const std::string& args : {"--no-render --turns 60", "--turns 30"}) {
+        SCOPED_TRACE(args);
+        Outcome o = runner(args);
+        EXPECT_EQ(o.status, 0) << o.output;
+        EXPECT_EQ(linesOf(o.output), std::vector<std::string>{line});
+    }
+    Outcome o = game(4);
+    EXPECT_EQ(o.status, 124) << o.output;  // still playing when stopped
+    EXPECT_NE(o.output.find(line), std::string::npos) << o.output;
+    expectClean(o);
+}
+
+// Three rooms in the same place, each with one portal to the next, all the
+// same opening: the frustum clipped to it is the frustum clipped to it again,
+// so only the rooms already on the path can end the walk.
+LevelData portalCycle() {
+    LevelData level = hallLevel();
+    Room copy = level.rooms[0];
+    level.rooms.push_back(copy);
+    level.rooms.push_back(copy);
+    for (uint16_t r = 0; r < 3; ++r) {
+        Portal p;
+        p.adjoiningRoom = static_cast<uint16_t>((r + 1) % 3);
+        p.normal = {0, 0, -1};  // seen from the -z side, where the player starts
+        // Corners clockwise as seen from there (x to the right, y down).
+        p.vertices[0] = {5 * 1024, -3072, 8 * 1024};
+        p.vertices[1] = {5 * 1024, 0, 8 * 1024};
+        p.vertices[2] = {1024, 0, 8 * 1024};
+        p.vertices[3] = {1024, -3072, 8 * 1024};
+        level.rooms[r].portals.push_back(p);
+    }
+    return level;
+}
+
+TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
+    LevelData level = portalCycle();
+    std::vector<uint8_t> bytes = writeLevel(level);
+    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    LevelError error;
+    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
+    ASSERT_TRUE(w) << error.detail;
+    world = w.get();
+    windowWidth = 1280;
+    windowHeight = 720;
+    for (int i = 0; i < 60; ++i) {
+        frameStep = 1.0f / 30.0f;
+        w->updateActors();
+    }
+    Camera* camera = worldCamera(*w);
+    camera->setupView();
+    std::vector<int32_t> visited;
+    RoomWalk walk(w->level, [&](int32_t room, Frustum&) { visited.push_back(room); });
+    walk.run(*camera->frustum, camera->getRoom());
+    // Every portal stays open all the way round; the walk stops where the
+    // circle closes instead of going round it for ever.
+    EXPECT_EQ(visited, (std::vector<int32_t>{0, 1, 2}));
+    world = nullptr;
+
+    save(level);
+    for (const std::string& args : {"--turns 30", "--no-render --turns 30"}) {
+        Outcome o = runner(args);
+        EXPECT_EQ(o.status, 0) << args << ": " << o.output;
+        EXPECT_EQ(o.output, "") << args;
+    }
+}
+
+// Input no device produces, from the runner's script: the stick reads
+// centred and the mouse is ignored, so the run is the one without them.
+TEST_F(PlayedRuns, StickAndMouseValuesThatAreNotNumbersInRangeChangeNothing) {
+    save(hallLevel());
+    std::ofstream(folder + "/plain.txt") << "1 +KeyW\n5 +MouseRight\n40 -KeyW\n";
+    std::ofstream(folder + "/odd.txt") << "1 +KeyW\n5 +MouseRight\n"
+                                          "6 stick nan nan\n8 mouse nan 100\n10 mouse inf -inf\n"
+                                          "12 stick inf 0\n14 mouse 1e9 5\n16 stick 1.5 -3\n"
+                                          "18 stick -nan 0.5\n40 -KeyW\n";
+    std::vector<std::string> plain = trace("--turns 90 --input plain.txt");
+    ASSERT_EQ(plain.size(), 90u);
+    EXPECT_EQ(trace("--turns 90 --input odd.txt"), plain);
+}
+
+// A clock counted from boot in 32 bits wraps after 49.7 days; the game goes
+// on across the wrap exactly as anywhere else.
+TEST_F(PlayedRuns, AClockStartedJustBeforeItsWrapRunsTheSameTurns) {
+    save(hallLevel());
+    std::ofstream(folder + "/walk.txt") << "1 +KeyW\n30 +KeyA\n60 -KeyA\n";
+    std::vector<std::string> fromZero = trace("--turns 120 --input walk.txt");
+    ASSERT_EQ(fromZero.size(), 120u);
+    EXPECT_NE(fromZero.front(), fromZero.back());  // the player went somewhere
+    // 1000 ms before the wrap: it comes in the 31st turn.
+    EXPECT_EQ(trace("--turns 120 --input walk.txt --clock-start 4294966296"), fromZero);
+}
+
+// Files that are not a level file to read: each program says why in one line
+// and stops with 1, at once (a FIFO used to block both for ever).
+TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
+    struct Case {
+        const char* label;
+        const char* make;  // shell command run in the folder
+        const char* reason;
+    } cases[] = {
+        {"missing", "true", "no such file"},
+        {"a directory", "mkdir LEVEL2_DEMO.PHD", "is a directory"},
+        {"a FIFO", "mkfifo LEVEL2_DEMO.PHD", "not a regular file"},
+        // Sparse: 2 GiB and a little, without the disk space.
+        {"over 2 GiB", "truncate -s 2147483700 LEVEL2_DEMO.PHD", "larger than 1 GiB"},
+        {"unreadable", "touch LEVEL2_DEMO.PHD && chmod 000 LEVEL2_DEMO.PHD", "permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Permissions do not hold the superuser back.
+        if (std::string(c.reason) == "permission denied" && ::geteuid() == 0) continue;
+        std::system(("cd " + folder + " && rm -rf LEVEL2_DEMO.PHD && " + c.make).c_str());
+        const std::string line = std::string("Kestrune: LEVEL2_DEMO.PHD: cannot open: ") + c.reason;
+        for (const Outcome& o : {runner("--no-render --turns 5"), game(60)}) {
+            EXPECT_EQ(o.status, 1) << o.output;
+            EXPECT_EQ(linesOf(o.output), std::vector<std::string>{line});
+        }
+    }
+}
+
+}  // namespace
