@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<StereoFrame> out(framesPerBuffer);
     if (auto decoder = openDecoder(source)) {
         int64_t total = 0;
-        for (int32_t count = 1; total < 4 * 1024 * 1024; count = count % framesPerBuffer + 7) {
+        for (int32_t count = 1; total < 4 * 1024 * 1024; count = (count + 6) % framesPerBuffer + 1) {
             int32_t got = decoder->decode(out.data(), count);
             if (got < 0 || got > count) __builtin_trap();
             if (got == 0) break;
