@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/frame_state.h"
+#include "entity/keyframe.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 
@@ -174,13 +175,14 @@ void PlayerActor::move() {
     const Animation& anim = level().animations[animIndex];
     float minY = 0.0f, maxY = 0.0f;
     if (footing == FootingAir) {
-        int32_t rate = anim.frameRate;  // at least 1: checked at load
-        int32_t key = static_cast<int32_t>(animTime * 30.0f / static_cast<float>(rate));
-        int32_t lastKey = (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / rate;
-        key = std::clamp(key, 0, std::max(lastKey, 0));
-        if (const uint16_t* frame = currentKeyFrame(key)) {
-            minY = static_cast<int16_t>(frame[2]);
-            maxY = static_cast<int16_t>(frame[3]);
+        // Held at the last key, not wrapped: past its end the clock still
+        // shows the animation's last pose, never its first.
+        int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0,
+                                          keyFrameCount(anim) - 1);
+        if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key))) {
+            BoundingBox box = keyFrameBox(frame);
+            minY = box.min.y;
+            maxY = box.max.y;
         }
     }
 
