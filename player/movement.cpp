@@ -5,6 +5,7 @@
 #include "core/frame_state.h"
 #include "entity/keyframe.h"
 #include "entity/world.h"
+#include "level/fixed_point.h"
 #include "player/player_actor.h"
 
 namespace {
@@ -30,12 +31,6 @@ constexpr StateOffset moveOffsets[] = {
     {21, PI / 2.0f}, {26, PI / 2.0f},  {31, PI / 2.0f},  {49, PI / 2.0f},
     {22, -PI / 2.0f}, {27, -PI / 2.0f}, {30, -PI / 2.0f}, {48, -PI / 2.0f},
 };
-
-// 16.16 fixed point whose fraction is read over 65535.
-float fixedPoint(int32_t v) {
-    return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(v) >> 16)) +
-           static_cast<float>(static_cast<uint32_t>(v) & 0xFFFF) / 65535.0f;
-}
 
 bool isSurfaceSwimState(int32_t s) { return s == 34 || s == 47 || s == 48 || s == 49; }
 
@@ -116,7 +111,7 @@ void PlayerActor::computeVelocity() {
         case FootingHang:
         case FootingSurface: {
             const Animation& a = level().animations[animIndex];
-            float speed = fixedPoint(a.speed) + animTime * 30.0f * fixedPoint(a.acceleration);
+            float speed = fixedToFloat(a.speed) + animTime * 30.0f * fixedToFloat(a.acceleration);
             if (isSurfaceSwimState(state)) speed = 15.0f;
             if (animIndex == 147) speed = -speed;
             vec3 heading = {sinFloat(moveAngle), 0.0f, cosFloat(moveAngle)};

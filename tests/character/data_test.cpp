@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "level/fixed_point.h"
 #include "level/loader.h"
 #include "tests/character/character_level.h"
 #include "tools/levelkit/character.h"
@@ -218,11 +219,6 @@ TEST(CharacterData, BoxesArePersonSized) {
     }
 }
 
-float fixed(int32_t v) {
-    return static_cast<float>(static_cast<int16_t>(v >> 16)) +
-           static_cast<float>(v & 0xFFFF) / 65535.0f;
-}
-
 TEST(CharacterData, SpeedsMakeABelievableGait) {
     LevelData l = characterLevel();
     struct Case {
@@ -242,15 +238,15 @@ TEST(CharacterData, SpeedsMakeABelievableGait) {
         {96, 0, 0},    // hang
     };
     for (const Case& c : cases) {
-        float v = fixed(l.animations[c.anim].speed);
+        float v = fixedToFloat(l.animations[c.anim].speed);
         EXPECT_GE(v, c.low) << c.anim;
         EXPECT_LE(v, c.high) << c.anim;
     }
     // Starting to run accelerates to the running speed by the end.
     const Animation& start = l.animations[3];
-    float end = fixed(start.speed) +
-                static_cast<float>(start.lastFrame - start.firstFrame + 1) * fixed(start.acceleration);
-    EXPECT_NEAR(end, fixed(l.animations[1].speed), 0.5f);
+    float frames = static_cast<float>(start.lastFrame - start.firstFrame + 1);
+    float end = fixedToFloat(start.speed) + frames * fixedToFloat(start.acceleration);
+    EXPECT_NEAR(end, fixedToFloat(l.animations[1].speed), 0.5f);
 }
 
 // Each mesh is a closed box: 24 corners with outward normals, and six sides

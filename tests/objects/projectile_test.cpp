@@ -2,28 +2,12 @@
 
 #include "core/frame_state.h"
 #include "core/math.h"
+#include "level/fixed_point.h"
 #include "objects/effect.h"
 #include "objects/projectile.h"
 #include "tests/entity/actor_fixture.h"
 
 namespace {
-
-TEST(Projectile, SpeedWordIsFractionUnderSignedInteger) {
-    struct Case {
-        int32_t word;
-        float speed;
-    } cases[] = {
-        {100 << 16, 100.0f},
-        {(3 << 16) | 0xFFFF, 4.0f},
-        {static_cast<int32_t>(0xFFFF0000u), -1.0f},
-        {0x8000, 32768.0f / 65535.0f},
-    };
-    for (const Case& c : cases) {
-        Animation a;
-        a.speed = c.word;
-        EXPECT_FLOAT_EQ(animationSpeed(a), c.speed) << c.word;
-    }
-}
 
 struct Flight {
     std::unique_ptr<World> w;
@@ -43,7 +27,7 @@ struct Flight {
 TEST(Projectile, StartedInSolidSpaceFliesUntilInsideThenStopsShortAtTheWall) {
     Flight f(1000, -1000, -700, 0);  // outside the room, heading +z into it
     ASSERT_TRUE(f.shot);
-    const float speed = animationSpeed(f.w->level.animations[AnimFly]);
+    const float speed = fixedToFloat(f.w->level.animations[AnimFly].speed);
     int steps = 0;
     bool wasInside = false;
     float lastZ = 0;

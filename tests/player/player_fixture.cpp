@@ -5,6 +5,7 @@
 #include "app/world_builder.h"
 #include "core/frame_state.h"
 #include "core/reader.h"
+#include "level/fixed_point.h"
 #include "level/loader.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
@@ -114,7 +115,7 @@ void addAnimations(LevelData& l) {
         a.frameOffset = 0;
         a.frameRate = 255;  // one key frame covers the whole animation
         a.state = row ? row->state : 99;
-        a.speed = (row ? row->speed : 0) * 65536;
+        a.speed = floatToFixed(static_cast<float>(row ? row->speed : 0));
         a.firstFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(i));
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + frames - 1);
         int32_t next = row && row->next >= 0 ? row->next : i;
