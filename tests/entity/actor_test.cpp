@@ -27,9 +27,9 @@ struct ActorTest : ::testing::Test {
     void SetUp() override {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        LevelData l = actorLevel();
-        index = addItem(l, TypePlain, 1536, -100, 2048, 16384);
-        w = buildFixtureWorld(l);
+        LevelBuilder kit = actorKit();
+        index = addItem(kit, TypePlain, 1536, -100, 2048, 16384);
+        w = loadLogicWorld(kit.build());
         ASSERT_TRUE(w);
         actor = w->setActor(index, std::make_unique<Actor>(w.get(), index));
     }
@@ -47,9 +47,9 @@ TEST_F(ActorTest, ConstructorTakesItemPlaceAndModelAnimation) {
     EXPECT_EQ(actor->pendingTriggers, nullptr);
 
     // An Item whose type has no model starts on animation 0.
-    LevelData l = actorLevel();
-    int32_t bare = addItem(l, 21, 0, 0, 0);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t bare = addItem(kit, 21, 0, 0, 0);
+    auto w2 = loadLogicWorld(kit.build());
     Actor plain(w2.get(), bare);
     EXPECT_EQ(plain.animIndex, 0);
     EXPECT_EQ(plain.state, 0);
@@ -344,9 +344,9 @@ TEST(KeyFrame, StaysInsideTheFrameData) {
 }
 
 TEST_F(ActorTest, LoopingActorFollowsNextAnimationLinksForEver) {
-    LevelData l = actorLevel();
-    int32_t i = addItem(l, 6, 1000, 0, 1000);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t i = addItem(kit, 6, 1000, 0, 1000);
+    auto w2 = loadLogicWorld(kit.build());
     Actor* creature = w2->level.items[i].actor;
     ASSERT_TRUE(dynamic_cast<LoopingActor*>(creature));
     int32_t switches = 0, last = creature->animIndex;
@@ -360,9 +360,9 @@ TEST_F(ActorTest, LoopingActorFollowsNextAnimationLinksForEver) {
 }
 
 TEST_F(ActorTest, FrozenActorNeverGetsPastItsFirstMoment) {
-    LevelData l = actorLevel();
-    int32_t i = addItem(l, 9, 1000, 0, 1000);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t i = addItem(kit, 9, 1000, 0, 1000);
+    auto w2 = loadLogicWorld(kit.build());
     Actor* frozen = w2->level.items[i].actor;
     ASSERT_TRUE(dynamic_cast<FrozenActor*>(frozen));
     for (int step = 0; step < 20; ++step) w2->updateActors();

@@ -17,7 +17,7 @@ struct Flight {
     Flight(int32_t x, int32_t y, int32_t z, uint16_t angle, const LevelData& level = actorLevel()) {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        w = buildFixtureWorld(level);
+        w = loadLogicWorld(level);
         index = w->spawnItem(39, 0, x, y, z, static_cast<int16_t>(angle), 0);
         shot = static_cast<ProjectileActor*>(
             w->setActor(index, std::make_unique<ProjectileActor>(w.get(), index)));
@@ -78,9 +78,9 @@ TEST(Projectile, LeavesByTheWallItHeadsFor) {
 }
 
 TEST(Projectile, EndsAtARaisedFloor) {
-    LevelData l = actorLevel();
-    l.rooms[0].sectors[2 * 4 + 2].floor = -4;  // sector (2, 2): floor at -1024
-    Flight f(2500, -500, 1000, 0, l);           // heading +z at height -500
+    LevelBuilder kit = actorKit();
+    kit.grid(0).at(2, 2).floor = -4;             // floor at -1024
+    Flight f(2500, -500, 1000, 0, kit.build());  // heading +z at height -500
     ASSERT_TRUE(f.shot);
     int steps = 0;
     while (f.w->level.items[f.index].actor && steps < 100) {
