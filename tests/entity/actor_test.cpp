@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/frame_state.h"
@@ -341,6 +342,52 @@ TEST(KeyFrame, StaysInsideTheFrameData) {
     Animation late = after;
     late.frameOffset = 2 * 115;
     EXPECT_EQ(keyFrame(l, late, 0, 0), nullptr);
+}
+
+TEST(KeyFrame, PoseBlendsTheClocksKeyWithTheNextOrTheFollowingAnimation) {
+    LevelData l = actorLevel();  // key k of every animation is frame word 10k
+    const Animation& timed = l.animations[AnimTimed];  // 11 keys, then AnimAfter at its key 2
+    const uint16_t* data = l.frameData.data();
+    struct Case {
+        const char* name;
+        float frames;  // clock, in 30-Hz frames
+        PoseWrap wrap;
+        const uint16_t *from, *to;
+        bool wrapped;
+    } cases[] = {
+        {"inside", 3.25f, PoseWrapNextAnimation, data + 30, data + 40, false},
+        {"last key, own first", 10.5f, PoseWrapSameAnimation, data + 100, data, false},
+        {"last key, into the next", 10.5f, PoseWrapNextAnimation, data + 100, data + 20, true},
+        {"past the end wraps", 12.25f, PoseWrapSameAnimation, data + 10, data + 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyFramePose pose = sampleKeyFrames(l, timed, c.frames / 30.0f, 0, c.wrap);
+        EXPECT_EQ(pose.from, c.from);
+        EXPECT_EQ(pose.to, c.to);
+        EXPECT_EQ(pose.wrapped, c.wrapped);
+        EXPECT_NEAR(pose.fraction, c.frames - std::floor(c.frames), 1e-4);
+    }
+    KeyFrameClock clock = keyFrameClock(l.animations[AnimAfter], 7.0f / 30.0f);  // 2 frames a key
+    EXPECT_EQ(clock.key, 3);
+    EXPECT_NEAR(clock.fraction, 0.5f, 1e-5);
+}
+
+TEST(KeyFrame, ReadsBoxOffsetAndJointAngles) {
+    // Mesh 0 turns x 1023, y 256, z 5 in units of 2 pi / 1024: the value
+    // 0x3FF40005, low word first.
+    const uint16_t frame[12] = {static_cast<uint16_t>(-10), 20, static_cast<uint16_t>(-30), 40,
+                                static_cast<uint16_t>(-50), 60, 7, static_cast<uint16_t>(-8), 9,
+                                0, 0x0005, 0x3FF4};
+    BoundingBox box = keyFrameBox(frame);
+    EXPECT_EQ(box.min, (vec3{-10, -30, -50}));
+    EXPECT_EQ(box.max, (vec3{20, 40, 60}));
+    EXPECT_EQ(keyFrameOffset(frame), (vec3{7, -8, 9}));
+    vec3 angles = keyFrameAngles(frame, 0);
+    const float unit = TWO_PI / 1024.0f;
+    EXPECT_FLOAT_EQ(angles.x, 1023 * unit);
+    EXPECT_FLOAT_EQ(angles.y, 256 * unit);
+    EXPECT_FLOAT_EQ(angles.z, 5 * unit);
 }
 
 TEST_F(ActorTest, LoopingActorFollowsNextAnimationLinksForEver) {
