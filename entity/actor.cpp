@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float FramesPerSecond = 30.0f;
 constexpr int32_t SoundNotPositional = 0;
 constexpr int32_t SoundIdMask = 0x3FFF;
 

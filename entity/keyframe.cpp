@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr float FramesPerSecond = 30.0f;
-
 float frameWord(const uint16_t* frame, int32_t word) {
     return static_cast<float>(static_cast<int16_t>(frame[word]));
 }

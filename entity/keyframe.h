@@ -8,6 +8,9 @@
 #include "core/math.h"
 #include "level/level_data.h"
 
+// Animation data counts frames of a thirtieth of a second.
+constexpr float FramesPerSecond = 30.0f;
+
 // Number of stored key frames of an animation: one per frameRate frames,
 // the last frame included.
 int32_t keyFrameCount(const Animation& anim);

@@ -131,14 +131,14 @@ void PlayerActor::computeVelocity() {
     const float fs = frameStep;
     switch (footing) {
         case FootingAir:
-            velocity.y += fs * 30.0f * 6.0f;  // gravity: 6 units per frame per frame
+            velocity.y += fs * FramesPerSecond * 6.0f;  // gravity: 6 units per frame per frame
             return;
         case FootingGround:
         case FootingSlide:
         case FootingHang:
         case FootingSurface: {
             const Animation& a = level().animations[animIndex];
-            float speed = fixedToFloat(a.speed) + animTime * 30.0f * fixedToFloat(a.acceleration);
+            float speed = fixedToFloat(a.speed) + animTime * FramesPerSecond * fixedToFloat(a.acceleration);
             if (isSurfaceSwimState(state)) speed = 15.0f;
             if (animIndex == AnimTurnAroundEnd) speed = -speed;
             vec3 heading = {sinFloat(moveAngle), 0.0f, cosFloat(moveAngle)};
@@ -181,10 +181,10 @@ void PlayerActor::move() {
     if (length(velocity) < 0.001f) return;
     const float fs = frameStep;
     const vec3 old = position;
-    position.x += velocity.x * fs * 30.0f;
-    position.y += velocity.y * fs * 30.0f;
-    position.z += velocity.z * fs * 30.0f;
-    float dy = velocity.y * fs * 30.0f;
+    position.x += velocity.x * fs * FramesPerSecond;
+    position.y += velocity.y * fs * FramesPerSecond;
+    position.z += velocity.z * fs * FramesPerSecond;
+    float dy = velocity.y * fs * FramesPerSecond;
 
     FloorSample s;
     sampleFloor(level(), item().room, static_cast<int32_t>(position.x),
@@ -240,7 +240,7 @@ void PlayerActor::move() {
 
     const bool firstHalf =
         (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / 2 >
-        static_cast<int32_t>(animTime * 30.0f);
+        static_cast<int32_t>(animTime * FramesPerSecond);
 
     if (!ok) {
         position = old;
