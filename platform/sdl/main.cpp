@@ -50,7 +50,7 @@ int main(int, char**) {
     if (const char* driver = preferredVideoDriver())
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-        return fail("no display, cannot open the window");
+        return fail("no display, cannot open the window (set DISPLAY)");
     if (!onRealDisplay()) {
         std::fprintf(stderr, "Kestrune: no display, cannot open the window (set DISPLAY)\n");
         SDL_Quit();
