@@ -6,12 +6,18 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps
 
-# The release build in build/: the game, its tools and the files to play.
+# The release build in build/, configured for every target below.
+configure_release = cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+
+# Everything in build/: the game, its tools, tests, benchmarks and the files to play.
 build: deps
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+	@$(configure_release)
 	@cmake --build build -j $(JOBS)
 
-run: build
+# Only what it runs: the game and the demo level with its music.
+run: deps
+	@$(configure_release)
+	@cmake --build build -j $(JOBS) --target kestrune demo-content
 	cd build && ./kestrune
 
 # Every test: the native suite under AddressSanitizer and UndefinedBehaviorSanitizer,

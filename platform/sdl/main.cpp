@@ -7,12 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/pause.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
 constexpr int ClientWidth = 1280;
 constexpr int ClientHeight = 720;
+constexpr int PausedWaitMs = 50;  // a paused picture is drawn again at least this often
 
 int fail(const char* what) {
     std::fprintf(stderr, "Kestrune: %s: %s\n", what, SDL_GetError());
@@ -44,8 +46,11 @@ void closeWindow(SDL_Window* window, SDL_GLContext context) {
 }  // namespace
 
 int main(int, char**) {
+    // Over an empty SDL_VIDEODRIVER too, which SDL would take as its own.
+    if (const char* driver = preferredVideoDriver())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-        return fail("no display, cannot open the window");
+        return fail("no display, cannot open the window (set DISPLAY)");
     if (!onRealDisplay()) {
         std::fprintf(stderr, "Kestrune: no display, cannot open the window (set DISPLAY)\n");
         SDL_Quit();
@@ -68,10 +73,14 @@ int main(int, char**) {
         return fail("cannot create an OpenGL 2.0 context");
     }
     SDL_GL_MakeCurrent(window, context);
+    // The loop's steps stay as they are; only SwapBuffers waits for the display.
+    enableVsync(SDL_GL_SetSwapInterval);
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
     probeJoystick(platformJoystick());
+    SDL_ClearError();
     openAudio();
+    if (!deviceOpen) std::fprintf(stderr, "Kestrune: no sound: cannot open the audio device (%s)\n", SDL_GetError());
 
     GameOptions options;
     options.glLookup = platformGLLookup;
@@ -99,6 +108,7 @@ int main(int, char**) {
         if (!runGameTurn(platformMilliseconds())) continue;
         drawGamePicture();
         platformSwapBuffers();
+        if (gamePaused()) waitWhilePaused(PausedWaitMs);
     }
 
     closeAudio();
