@@ -5,30 +5,45 @@
 
 #include <mmsystem.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/level_location.h"
 
 namespace {
 
 constexpr LONG clientWidth = 1280;
 constexpr LONG clientHeight = 720;
 
-// A GUI program may have no standard error; then the message goes in a box.
-void reportFailure(const std::string& message) {
-    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
-        std::string line = message + "\n";
+// A GUI program may have no standard output or error; then the text goes in a box.
+void show(DWORD stream, const std::string& text, UINT icon) {
+    HANDLE handle = GetStdHandle(stream);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
-        WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }
-    MessageBoxA(nullptr, message.c_str(), "Kestrune", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, text.c_str(), "Kestrune", MB_OK | icon);
+}
+
+void reportFailure(const std::string& message) { show(STD_ERROR_HANDLE, message + "\n", MB_ICONERROR); }
+
+std::string currentFolder() {
+    char folder[MAX_PATH] = {};
+    DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? folder : ".";
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string answer = gameCommandLineAnswer(std::vector<std::string>(__argv + 1, __argv + __argc), "");
+    if (!answer.empty()) {
+        show(STD_OUTPUT_HANDLE, answer, MB_ICONINFORMATION);
+        return 0;
+    }
     RECT rect = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
@@ -60,7 +75,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GameOptions options;
     options.glLookup = platformGLLookup;
     std::string message;
-    bool ready = initGame(options, message);
+    bool ready = locateGameFiles(currentFolder(), "", options, message) && initGame(options, message);
     if (ready) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);
