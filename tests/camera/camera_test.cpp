@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/input.h"
 #include "camera/camera.h"
 #include "core/frame_matrices.h"
 #include "core/frame_state.h"
@@ -130,6 +131,30 @@ TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
         EXPECT_EQ(c.angleOffset.z, 0.0f);
         EXPECT_FLOAT_EQ(c.rotation.y, 0.25f + c.angleOffset.y);
     }
+}
+
+// The drag is measured from where the button went down, then from where the
+// last update left off; a new press between two updates starts again from
+// its own position even though the button reads as held at both.
+TEST_F(CameraTest, MouseDragRestartsAtEachPress) {
+    resetInputState();
+    Camera& c = makeCamera({0, 0.25f, 0});
+    auto press = [](float x) {
+        setControlValue(MouseRight, {x, 100});
+        setKeyDown(MouseRight, true);
+    };
+    press(200);
+    setControlValue(MouseRight, {300, 100});
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.0f, 1e-5f);
+    setKeyDown(MouseRight, false);
+    press(100);
+    setControlValue(MouseRight, {150, 100});
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "from the new press, not from 300";
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "a movement counts once";
+    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 100.0f) << "the camera leaves the input alone";
 }
 
 TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
