@@ -1,5 +1,5 @@
 // kestrune-mkicon SIZE PATH: draws the game's icon, SIZE x SIZE pixels, into
-// the PNG file PATH. The icon is drawn from code, as the demo's textures are:
+// the PNG file PATH (--help and --version answer instead). The icon is drawn from code, as the demo's textures are:
 // a gold rune, a stave with two arms like a K, on a rounded slate tile.
 #include <algorithm>
 #include <charconv>
@@ -97,6 +97,16 @@ Picture drawIcon(int32_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::puts("usage: kestrune-mkicon SIZE PATH\n"
+                  "Draws the game's icon, SIZE x SIZE pixels (16 to 1024), as a PNG file.");
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("kestrune-mkicon %s\n", KESTRUNE_VERSION);
+        return 0;
+    }
     int32_t size = 0;
     std::string sizeText = argc == 3 ? argv[1] : "";
     auto [end, error] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
