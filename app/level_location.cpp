@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr const char* levelName = "LEVEL2_DEMO.PHD";
-constexpr const char* musicName = "05.ogg";
+constexpr const char* LevelName = "LEVEL2_DEMO.PHD";
+constexpr const char* MusicName = "05.ogg";
 
 std::string inFolder(const std::string& folder, const char* name) {
     if (folder.empty()) return name;
@@ -35,11 +35,11 @@ LevelLocation locateLevel(const std::string& currentFolder, const std::string& d
 
     LevelLocation location;
     for (const Place& place : places) {
-        location.tried.push_back(inFolder(place.shown, levelName));
-        if (!canOpen(inFolder(place.opened, levelName))) continue;
+        location.tried.push_back(inFolder(place.shown, LevelName));
+        if (!canOpen(inFolder(place.opened, LevelName))) continue;
         location.found = true;
-        location.levelPath = inFolder(place.opened, levelName);
-        location.musicPath = inFolder(place.opened, musicName);
+        location.levelPath = inFolder(place.opened, LevelName);
+        location.musicPath = inFolder(place.opened, MusicName);
         return location;
     }
     return location;

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr LONG clientWidth = 1280;
-constexpr LONG clientHeight = 720;
+constexpr LONG ClientWidth = 1280;
+constexpr LONG ClientHeight = 720;
 
 // A GUI program may have no standard output or error; then the text goes in a box.
 void show(DWORD stream, const std::string& text, UINT icon) {
@@ -44,7 +44,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         show(STD_OUTPUT_HANDLE, answer, MB_ICONINFORMATION);
         return 0;
     }
-    RECT rect = {0, 0, clientWidth, clientHeight};
+    RECT rect = {0, 0, ClientWidth, ClientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
     // installed once the game is ready, so creation messages go to the static.

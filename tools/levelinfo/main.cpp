@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr const char* usageText = "usage: kestrune-levelinfo [--json] FILE\n";
+constexpr const char* UsageText = "usage: kestrune-levelinfo [--json] FILE\n";
 
-constexpr const char* helpText =
+constexpr const char* HelpText =
     "       kestrune-levelinfo --help | --version\n"
     "\n"
     "Loads and checks a level file and tells what it holds: how many rooms,\n"
@@ -25,7 +25,7 @@ constexpr const char* helpText =
     "arguments.\n";
 
 int usage() {
-    std::fputs(usageText, stderr);
+    std::fputs(UsageText, stderr);
     return 2;
 }
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     bool json = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return answer(std::string(usageText) + helpText);
+        if (std::strcmp(argv[i], "--help") == 0) return answer(std::string(UsageText) + HelpText);
         if (std::strcmp(argv[i], "--version") == 0)
             return answer(std::string("kestrune-levelinfo ") + KESTRUNE_VERSION + "\n");
         if (std::strcmp(argv[i], "--json") == 0 && !json && !file)

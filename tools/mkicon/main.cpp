@@ -16,18 +16,18 @@ struct Colour {
 };
 
 // Everything is drawn on a unit square, y down.
-constexpr float cornerRadius = 0.18f;
-constexpr float margin = 0.04f;
-constexpr float strokeHalfWidth = 0.055f;
-constexpr float outlineWidth = 0.025f;
-constexpr int samplesPerAxis = 4;  // 16 samples a pixel smooth the edges
+constexpr float CornerRadius = 0.18f;
+constexpr float Margin = 0.04f;
+constexpr float StrokeHalfWidth = 0.055f;
+constexpr float OutlineWidth = 0.025f;
+constexpr int SamplesPerAxis = 4;  // 16 samples a pixel smooth the edges
 
 struct Segment {
     float x0, y0, x1, y1;
 };
 
 // The stave, and the two arms meeting it a little above the middle.
-constexpr Segment rune[] = {
+constexpr Segment Rune[] = {
     {0.36f, 0.22f, 0.36f, 0.78f},
     {0.36f, 0.50f, 0.66f, 0.22f},
     {0.42f, 0.45f, 0.68f, 0.78f},
@@ -41,24 +41,24 @@ float distanceToSegment(float x, float y, const Segment& s) {
 
 float distanceToRune(float x, float y) {
     float nearest = 1.0f;
-    for (const Segment& s : rune) nearest = std::min(nearest, distanceToSegment(x, y, s));
+    for (const Segment& s : Rune) nearest = std::min(nearest, distanceToSegment(x, y, s));
     return nearest;
 }
 
 bool insideTile(float x, float y) {
-    float lo = margin + cornerRadius, hi = 1.0f - margin - cornerRadius;
+    float lo = Margin + CornerRadius, hi = 1.0f - Margin - CornerRadius;
     float cx = std::clamp(x, lo, hi), cy = std::clamp(y, lo, hi);
-    return std::hypot(x - cx, y - cy) <= cornerRadius;
+    return std::hypot(x - cx, y - cy) <= CornerRadius;
 }
 
 Colour colourAt(float x, float y) {
     if (!insideTile(x, y)) return {0, 0, 0, 0};
     float d = distanceToRune(x, y);
-    if (d <= strokeHalfWidth) {
+    if (d <= StrokeHalfWidth) {
         float shine = 1.0f - 0.35f * y;  // lighter at the top
         return {0.98f * shine, 0.76f * shine, 0.26f * shine, 1};
     }
-    if (d <= strokeHalfWidth + outlineWidth) return {0.35f, 0.22f, 0.05f, 1};
+    if (d <= StrokeHalfWidth + OutlineWidth) return {0.35f, 0.22f, 0.05f, 1};
     // Slate, darker towards the bottom, with a lighter rim.
     bool rim = !insideTile(x + 0.03f, y) || !insideTile(x - 0.03f, y) ||
                !insideTile(x, y + 0.03f) || !insideTile(x, y - 0.03f);
@@ -73,10 +73,10 @@ Picture drawIcon(int32_t size) {
     for (int32_t py = 0; py < size; ++py)
         for (int32_t px = 0; px < size; ++px) {
             Colour sum{0, 0, 0, 0};
-            for (int sy = 0; sy < samplesPerAxis; ++sy)
-                for (int sx = 0; sx < samplesPerAxis; ++sx) {
-                    float x = (px + (sx + 0.5f) / samplesPerAxis) / size;
-                    float y = (py + (sy + 0.5f) / samplesPerAxis) / size;
+            for (int sy = 0; sy < SamplesPerAxis; ++sy)
+                for (int sx = 0; sx < SamplesPerAxis; ++sx) {
+                    float x = (px + (sx + 0.5f) / SamplesPerAxis) / size;
+                    float y = (py + (sy + 0.5f) / SamplesPerAxis) / size;
                     Colour c = colourAt(x, y);
                     // Premultiplied, so see-through samples add no colour.
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
@@ -84,7 +84,7 @@ Picture drawIcon(int32_t size) {
             uint8_t* out = &picture.rgba[(static_cast<size_t>(py) * static_cast<size_t>(size) +
                                           static_cast<size_t>(px)) * 4];
             auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-            float alpha = sum.a / (samplesPerAxis * samplesPerAxis);
+            float alpha = sum.a / (SamplesPerAxis * SamplesPerAxis);
             float unmultiply = sum.a > 0 ? 1.0f / sum.a : 0.0f;
             out[0] = byte(sum.r * unmultiply);
             out[1] = byte(sum.g * unmultiply);

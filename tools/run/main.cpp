@@ -26,7 +26,7 @@ int answer(const std::string& text) {
 }
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n%s\n", message.c_str(), runUsage);
+    std::fprintf(stderr, "%s\n%s\n", message.c_str(), RunUsage);
     return 2;
 }
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::string message;
     if (!parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, message))
         return usageError(message);
-    if (options.help) return answer(std::string(runUsage) + "\n\n" + runHelp);
+    if (options.help) return answer(std::string(RunUsage) + "\n\n" + RunHelp);
     if (options.version) return answer(std::string("kestrune-run ") + KESTRUNE_VERSION + "\n");
     std::vector<InputEvent> events;
     if (!options.input.empty() && !readScript(options.input, events, message)) {
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
                 ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
+            platformSwapBuffers();
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(now * 0.001) && ok;

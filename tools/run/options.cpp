@@ -4,14 +4,14 @@
 #include <functional>
 #include <map>
 
-const char* const runUsage =
+const char* const RunUsage =
     "usage: kestrune-run [--level PATH] [--music PATH] [--turns N] [--turn-ms MS]\n"
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH]\n"
     "       kestrune-run --help | --version";
 
-const char* const runHelp =
+const char* const RunHelp =
     "Runs the engine without a window and without real time: a fixed number of\n"
     "loop turns, each advancing the clock by a fixed step, input from a script,\n"
     "and what happened written out. The same inputs give the same trace.\n"
