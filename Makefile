@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test build deps fuzz bench soak
+.PHONY: run test build deps fuzz bench soak install uninstall package package-windows
 
 JOBS ?= $(shell nproc)
 
@@ -21,12 +21,13 @@ run: deps
 	cd build && ./kestrune
 
 # Every test: the native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the Windows build with its tests under Wine.
+# then the Windows build with its tests under Wine, then the packages.
 test: build
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure --timeout 900 -j $(JOBS)
 	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi
+	@JOBS=$(JOBS) bash scripts/test-packages
 	@bash scripts/check-clean-checkout
 
 fuzz: deps
@@ -37,3 +38,22 @@ bench: build
 
 soak: build
 	@bash scripts/soak
+
+# Installs the game, its tools, the demo level and music, the menu entry, the
+# icons and the manuals under PREFIX (DESTDIR in front, if set); asks for
+# sudo only to copy into a folder you cannot write.
+PREFIX ?= /usr/local
+install: deps
+	@PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" JOBS=$(JOBS) bash scripts/install
+
+# Removes what the last `make install` installed.
+uninstall:
+	@bash scripts/uninstall
+
+# build/kestrune_VERSION_amd64.deb and build/kestrune-VERSION-linux-x86_64.tar.gz.
+package: deps
+	@JOBS=$(JOBS) bash scripts/package
+
+# build-win/kestrune-VERSION-windows.zip: unzip the folder, double-click kestrune.exe.
+package-windows: deps
+	@JOBS=$(JOBS) bash scripts/package-windows

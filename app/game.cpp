@@ -60,7 +60,7 @@ bool initGame(const GameOptions& options, std::string& message) {
     }
     Reader reader;
     if (!openReader(reader, options.levelPath.c_str())) {
-        message = "Kestrune: " + fullPath(options.levelPath) + ": cannot open the level file";
+        message = "Kestrune: cannot open the level file: tried " + fullPath(options.levelPath);
         return false;
     }
     LevelError error;

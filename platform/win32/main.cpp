@@ -6,8 +6,12 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/level_location.h"
 #include "app/pause.h"
 
 namespace {
@@ -40,9 +44,32 @@ void reportFailure(const std::string& message) {
     MessageBoxA(nullptr, message.c_str(), "Kestrune", MB_OK | MB_ICONERROR);
 }
 
+// The answer to --help or --version: to standard output, or in a box when
+// the program has none.
+void showAnswer(const std::string& text) {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    MessageBoxA(nullptr, text.c_str(), "Kestrune", MB_OK | MB_ICONINFORMATION);
+}
+
+std::string currentFolder() {
+    char folder[MAX_PATH] = {};
+    DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? folder : ".";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string answer = gameCommandLineAnswer(std::vector<std::string>(__argv + 1, __argv + __argc), "");
+    if (!answer.empty()) {
+        showAnswer(answer);
+        return 0;
+    }
     RECT rect = {0, 0, ClientWidth, ClientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
@@ -79,7 +106,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     options.glLookup = platformGLLookup;
     options.report = writeErrorLine;
     std::string message;
-    bool ready = initGame(options, message);
+    bool ready = locateGameFiles(currentFolder(), "", options, message) && initGame(options, message);
     if (ready) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);

@@ -30,7 +30,7 @@ one_line() {  # the output is exactly one line and holds the text
 # Without the level: one line naming the full path it tried, exit 1.
 mkdir -p "$work/empty"
 run_game "$work/empty" 20 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-[ "$status" -eq 1 ] && one_line "$(cd "$work/empty" && pwd -P)/LEVEL2_DEMO.PHD: cannot open the level file"
+[ "$status" -eq 1 ] && one_line "Kestrune: cannot open the level file: tried $(cd "$work/empty" && pwd -P)/LEVEL2_DEMO.PHD"
 check "missing level: one line naming its full path, exit 1" $?
 
 # A damaged level: one line naming the block, exit 1.

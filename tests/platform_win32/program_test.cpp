@@ -170,7 +170,7 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
             // The full path it tried, in the form the system writes it.
             char full[MAX_PATH] = {};
             GetFullPathNameA(level.c_str(), MAX_PATH, full, nullptr);
-            EXPECT_NE(text.find(std::string(full) + ": cannot open the level file"), std::string::npos) << text;
+            EXPECT_NE(text.find("cannot open the level file: tried " + std::string(full)), std::string::npos) << text;
         }
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
