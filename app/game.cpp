@@ -1,10 +1,14 @@
 #include "app/game.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/pause.h"
+#include "app/screenshot_file.h"
 #include "app/step.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
@@ -20,6 +24,7 @@ namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
+GameOptions runningOptions;
 
 // The music plays once, not positional. Without its file the game is silent.
 void startMusic(const std::string& path) {
@@ -29,19 +34,36 @@ void startMusic(const std::string& path) {
     play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
 }
 
+// The path as the user would look for it: relative paths from the folder the game runs in.
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+void report(const std::string& line) {
+    if (runningOptions.report) {
+        runningOptions.report(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 // One line for each player Item the World had to leave out; the level then
 // plays with the still camera.
 void reportPlayersLeftOut(const LevelData& level, const std::string& levelPath) {
     for (size_t i = 0; i < level.itemCount; ++i) {
         std::string why;
         if (isPlayerType(level.items[i].type) && !playerCanPlay(level, i, &why))
-            std::fprintf(stderr, "Kestrune: %s: %s; the player is left out\n", levelPath.c_str(), why.c_str());
+            report("Kestrune: " + levelPath + ": " + why + "; the player is left out");
     }
 }
 
 }  // namespace
 
 bool initGame(const GameOptions& options, std::string& message) {
+    runningOptions = options;
     const char* missing = nullptr;
     if (options.withGpu && !loadGLFunctions(options.glLookup, &missing)) {
         message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
@@ -51,7 +73,7 @@ bool initGame(const GameOptions& options, std::string& message) {
     Reader reader;
     const char* why = nullptr;
     if (!openReader(reader, options.levelPath.c_str(), &why)) {
-        message = "Kestrune: " + options.levelPath + ": cannot open: " + why;
+        message = "Kestrune: cannot open the level file: tried " + fullPath(options.levelPath) + " (" + why + ")";
         return false;
     }
     LevelError error;
@@ -72,11 +94,16 @@ bool initGame(const GameOptions& options, std::string& message) {
 void startGameClock(uint32_t now) { previousTime = now; }
 
 bool runGameTurn(uint32_t now) {
+    if (takeClockRestart()) previousTime = now;
     // The clock counts 32 bits of milliseconds from boot and wraps after
     // 49.7 days; the unsigned difference is the time passed across the wrap
     // as anywhere else, so only a clock that has not moved skips the turn.
     uint32_t elapsed = now - previousTime;
     if (elapsed == 0) return false;
+    if (gamePaused()) {
+        previousTime = now;
+        return true;
+    }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
         std::lock_guard<std::mutex> hold(audioLock);
@@ -93,6 +120,8 @@ void drawGamePicture() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     drawFrame();
+    std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
+    if (!saved.empty()) report(saved);
 }
 
 void shutdownGame() {

@@ -36,9 +36,7 @@ bool Reader::seek(int32_t p) {
     return true;
 }
 
-namespace {
-
-const char* openErrorText(FileOpenError error) {
+const char* fileOpenErrorText(FileOpenError error) {
     switch (error) {
         case FileOpenMissing: return "no such file";
         case FileOpenIsDirectory: return "is a directory";
@@ -47,6 +45,8 @@ const char* openErrorText(FileOpenError error) {
         default: return "the system refuses it";
     }
 }
+
+namespace {
 
 bool refuse(Reader& reader, const char* reason, const char** why) {
     closeReader(reader);
@@ -61,7 +61,7 @@ bool openReader(Reader& reader, const char* name, const char** why) {
     reader = Reader{};
     FileOpenError error = FileOpenFailed;
     reader.file = fileOpen(name, "rb", &error);
-    if (!reader.file) return refuse(reader, openErrorText(error), why);
+    if (!reader.file) return refuse(reader, fileOpenErrorText(error), why);
     int64_t size = fileSize(reader.file);
     if (size < 0) return refuse(reader, "its size cannot be read", why);
     if (size > MaxReaderFileBytes) return refuse(reader, "larger than 1 GiB", why);

@@ -41,6 +41,9 @@ struct Reader {
 // piece of music is read whole into memory.
 constexpr int64_t MaxReaderFileBytes = int64_t{1} << 30;
 
+// Why a file did not open, in a few words ("no such file", ...).
+const char* fileOpenErrorText(FileOpenError error);
+
 // Fills a Reader over the named file and measures its length; false when the
 // file cannot be opened, is not a regular file, or is larger than
 // MaxReaderFileBytes. why then says so in a few words ("no such file", "is a

@@ -229,10 +229,13 @@ TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
         // Permissions do not hold the superuser back.
         if (std::string(c.reason) == "permission denied" && ::geteuid() == 0) continue;
         std::system(("cd " + folder + " && rm -rf LEVEL2_DEMO.PHD && " + c.make).c_str());
-        const std::string line = std::string("Kestrune: LEVEL2_DEMO.PHD: cannot open: ") + c.reason;
+        const std::string why = std::string("LEVEL2_DEMO.PHD (") + c.reason + ")";
         for (const Outcome& o : {runner("--no-render --turns 5"), game(60)}) {
             EXPECT_EQ(o.status, 1) << o.output;
-            EXPECT_EQ(linesOf(o.output), std::vector<std::string>{line});
+            std::vector<std::string> lines = linesOf(o.output);
+            ASSERT_EQ(lines.size(), 1u) << o.output;
+            EXPECT_EQ(lines[0].rfind("Kestrune: cannot open the level file: tried ", 0), 0u) << lines[0];
+            EXPECT_NE(lines[0].find(why), std::string::npos) << lines[0];
         }
     }
 }
