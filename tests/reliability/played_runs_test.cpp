@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -207,6 +208,23 @@ TEST_F(PlayedRuns, AClockStartedJustBeforeItsWrapRunsTheSameTurns) {
     EXPECT_NE(fromZero.front(), fromZero.back());  // the player went somewhere
     // 1000 ms before the wrap: it comes in the 31st turn.
     EXPECT_EQ(trace("--turns 120 --input walk.txt --clock-start 4294966296"), fromZero);
+}
+
+// Damaged music (the kept inputs of the sound fuzz target: streams that once
+// took stb_vorbis into undefined behaviour) plays as far as it can, or not
+// at all, while the level plays on.
+TEST_F(PlayedRuns, DamagedMusicLeavesTheLevelPlaying) {
+    save(hallLevel());
+    size_t played = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KESTRUNE_SOUND_REGRESSIONS)) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        Outcome o = runner("--no-render --turns 150 --music " + entry.path().string());
+        EXPECT_EQ(o.status, 0) << o.output;
+        expectClean(o);
+        ++played;
+    }
+    EXPECT_GT(played, 0u);
 }
 
 // Files that are not a level file to read: each program says why in one line
