@@ -5,7 +5,6 @@
 #include <string>
 
 #include "level/floor.h"
-#include "level/ids.h"
 
 namespace {
 

@@ -47,6 +47,38 @@ TEST(DeadZone, CutsTheCentreAndClampsTheCorners) {
     }
 }
 
+// Values no device gives, as a backend or the runner's script could hand
+// them over: the stick reads centred, the mouse keeps where it was, a Z half
+// or the hat reads released.
+TEST(InputValues, ThoseThatAreNotNumbersInRangeReadCentredOrAreIgnored) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (vec2 v : {vec2{nan, 0}, vec2{0, nan}, vec2{inf, 0}, vec2{-inf, -inf}}) {
+        vec2 d = applyDeadZone(v.x, v.y);
+        EXPECT_EQ(d.x, 0.0f);
+        EXPECT_EQ(d.y, 0.0f);
+    }
+    for (vec2 v : {vec2{nan, nan}, vec2{1.5f, 0}, vec2{0, -1.01f}, vec2{inf, 0}}) {
+        vec2 s = stickOrCentred(v);
+        EXPECT_EQ(s.x, 0.0f);
+        EXPECT_EQ(s.y, 0.0f);
+    }
+    EXPECT_EQ(stickOrCentred({1.0f, -0.5f}).y, -0.5f);
+
+    resetInputState();
+    setControlValue(MouseRight, {640, 360});
+    for (vec2 v : {vec2{nan, 5}, vec2{5, inf}, vec2{1e9f, 0}, vec2{0, -40000}}) setControlValue(MouseLeft, v);
+    EXPECT_EQ(InputState.mousePos.x, 640.0f);
+    EXPECT_EQ(InputState.mousePos.y, 360.0f);
+    for (int32_t code : {JoyZPlus, JoyZMinus, JoyPov}) {
+        for (float v : {nan, -inf, -1.0f, inf}) {
+            setControlValue(code, {v, 0});
+            EXPECT_FALSE(InputState.down[code]) << code << " " << v;
+        }
+    }
+    EXPECT_EQ(InputState.zPlus, 0.0f);
+    EXPECT_EQ(InputState.pov, 0);
+}
+
 TEST(JoystickAxis, ScalesItsRangeOntoMinusOneToOne) {
     EXPECT_EQ(scaleJoystickAxis(0, 0, 65535), -1.0f);
     EXPECT_EQ(scaleJoystickAxis(65535, 0, 65535), 1.0f);
