@@ -20,6 +20,9 @@ void place(const fs::path& file) {
     std::ofstream(file) << "level";
 }
 
+// A path as the system writes it: with its own separator.
+std::string in(const std::string& folder, const char* name) { return (fs::path(folder) / name).string(); }
+
 void clear() {
     fs::remove("LEVEL2_DEMO.PHD");
     fs::remove_all("data");
@@ -37,7 +40,7 @@ TEST(LevelLocation, TheCurrentFolderFirstThenTheDataFolder) {
     } cases[] = {
         {"in both", true, true, true, "LEVEL2_DEMO.PHD", "05.ogg"},
         {"in the current folder", true, false, true, "LEVEL2_DEMO.PHD", "05.ogg"},
-        {"in the data folder", false, true, true, "data/LEVEL2_DEMO.PHD", "data/05.ogg"},
+        {"in the data folder", false, true, true, in("data", "LEVEL2_DEMO.PHD"), in("data", "05.ogg")},
         {"nowhere", false, false, false, "", ""},
     };
     for (const Case& c : cases) {
@@ -50,8 +53,8 @@ TEST(LevelLocation, TheCurrentFolderFirstThenTheDataFolder) {
         EXPECT_EQ(where.levelPath, c.level);
         EXPECT_EQ(where.musicPath, c.music);
         // Looked no further than where the level was.
-        std::vector<std::string> tried = {here + "/LEVEL2_DEMO.PHD"};
-        if (!c.inCurrent) tried.push_back("data/LEVEL2_DEMO.PHD");
+        std::vector<std::string> tried = {in(here, "LEVEL2_DEMO.PHD")};
+        if (!c.inCurrent) tried.push_back(in("data", "LEVEL2_DEMO.PHD"));
         EXPECT_EQ(where.tried, tried);
     }
 }
@@ -61,26 +64,26 @@ TEST(LevelLocation, AGameRunWhereItWasBuiltLooksInTheCurrentFolderOnly) {
     place("data/LEVEL2_DEMO.PHD");
     LevelLocation where = locateLevel("/src/kestrune/build", "");
     EXPECT_FALSE(where.found);
-    EXPECT_EQ(where.tried, std::vector<std::string>{"/src/kestrune/build/LEVEL2_DEMO.PHD"});
+    EXPECT_EQ(where.tried, std::vector<std::string>{in("/src/kestrune/build", "LEVEL2_DEMO.PHD")});
     EXPECT_EQ(missingLevelMessage(where),
-              "Kestrune: cannot open the level file: tried /src/kestrune/build/LEVEL2_DEMO.PHD");
+              "Kestrune: cannot open the level file: tried " + in("/src/kestrune/build", "LEVEL2_DEMO.PHD"));
 }
 
 TEST(LevelLocation, TheMissingLevelLineNamesEveryPlaceTried) {
     clear();
     std::string message = missingLevelMessage(locateLevel("/home/player", "/usr/share/kestrune/"));
-    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried /home/player/LEVEL2_DEMO.PHD, "
-                       "then /usr/share/kestrune/LEVEL2_DEMO.PHD");
+    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
+                           ", then " + in("/usr/share/kestrune/", "LEVEL2_DEMO.PHD"));
 
     GameOptions options;
     std::string failure;
     EXPECT_FALSE(locateGameFiles("/home/player", "data", options, failure));
-    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried /home/player/LEVEL2_DEMO.PHD, "
-                       "then data/LEVEL2_DEMO.PHD");
+    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
+                           ", then " + in("data", "LEVEL2_DEMO.PHD"));
     place("data/LEVEL2_DEMO.PHD");
     ASSERT_TRUE(locateGameFiles("/home/player", "data", options, failure));
-    EXPECT_EQ(options.levelPath, "data/LEVEL2_DEMO.PHD");
-    EXPECT_EQ(options.musicPath, "data/05.ogg");
+    EXPECT_EQ(options.levelPath, in("data", "LEVEL2_DEMO.PHD"));
+    EXPECT_EQ(options.musicPath, in("data", "05.ogg"));
 }
 
 TEST(LevelLocation, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
