@@ -17,9 +17,13 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
+    bool help = false;  // --help: print runHelp and stop
 };
 
 extern const char* const runUsage;
+// What --help prints after the usage: every option and the exit codes.
+extern const char* const runHelp;
 
-// False with message set for bad arguments.
+// False with message set for bad arguments: one line that starts with
+// "kestrune-run:", names the argument and says what it needs.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);
