@@ -53,11 +53,22 @@ constexpr std::array factoryTable{
     FactoryRow{137, 137, makeObject<ObjectActor, false>},
 };
 
+const FactoryRow* rowForType(int16_t type) {
+    for (const FactoryRow& row : factoryTable)
+        if (row.low <= type && type <= row.high) return &row;
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Actor> makeActorForItem(World& world, int32_t index) {
-    int16_t type = world.level.items[index].type;
-    for (const FactoryRow& row : factoryTable)
-        if (row.low <= type && type <= row.high) return row.maker(world, index);
-    return nullptr;
+    const FactoryRow* row = rowForType(world.level.items[index].type);
+    return row ? row->maker(world, index) : nullptr;
+}
+
+bool itemTypeHasActor(int16_t type) { return rowForType(type) != nullptr; }
+
+bool isPlayerType(int16_t type) {
+    const FactoryRow* row = rowForType(type);
+    return row && row->maker == makePlayer;
 }
