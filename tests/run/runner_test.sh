@@ -68,5 +68,15 @@ done
 [ $? -eq 1 ] && [ ! -e last.png ] && [ ! -e sound.wav ]
 check "outputs tried before a run that then fails are not left behind" $?
 
+"$mkdemo" --help >out.txt 2>err.txt
+[ $? -eq 0 ] && grep -q '^usage: kestrune-mkdemo \[FOLDER\]' out.txt && [ ! -s err.txt ]
+check "kestrune-mkdemo --help: the usage, exit 0" $?
+"$mkdemo" one two >out.txt 2>&1
+[ $? -eq 2 ] && [ "$(cat out.txt)" = "kestrune-mkdemo: unexpected argument 'two'; kestrune-mkdemo --help says what it takes" ]
+check "kestrune-mkdemo with two folders: exit 2 with one line" $?
+"$mkdemo" nowhere >out.txt 2>&1
+[ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-mkdemo: cannot write nowhere/LEVEL2_DEMO.PHD" ]
+check "kestrune-mkdemo into a missing folder: exit 1 naming the file" $?
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]
