@@ -10,9 +10,3 @@ class World;
 // The actor for Item index of world by its type (compared as signed 16 bits);
 // null for types that are only drawn.
 std::unique_ptr<Actor> makeActorForItem(World& world, int32_t index);
-
-// What the table says about a type, for tools that look at a level without
-// building its World: whether an Item of it gets an actor (and so reacts to
-// triggers), and whether that actor is the player.
-bool itemTypeHasActor(int16_t type);
-bool isPlayerType(int16_t type);

@@ -10,7 +10,7 @@
 namespace {
 
 // In KeyCode order.
-const char* const keyNames[KeyCodeCount] = {
+const char* const KeyNames[KeyCodeCount] = {
     "KeyNone", "KeyLeft", "KeyRight", "KeyUp", "KeyDown", "KeySpace", "KeyEnter", "KeyEscape",
     "KeyShift", "KeyCtrl", "KeyAlt", "Key0", "Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
     "Key7", "Key8", "Key9", "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH",
@@ -27,7 +27,7 @@ bool toFloat(const std::string& s, float& out) {
     return ec == std::errc() && p == end;
 }
 
-std::vector<std::string> allKeyNames() { return {std::begin(keyNames), std::end(keyNames)}; }
+std::vector<std::string> allKeyNames() { return {std::begin(KeyNames), std::end(KeyNames)}; }
 
 // Reads one line into e; returns why it is not an event, or "" when it is
 // one (or is empty: then `empty` is set).
@@ -60,7 +60,7 @@ std::string parseLine(const std::string& line, InputEvent& e, bool& empty) {
 
 bool keyCodeFromName(const std::string& name, KeyCode& out) {
     for (int32_t i = 0; i < KeyCodeCount; ++i)
-        if (name == keyNames[i]) {
+        if (name == KeyNames[i]) {
             out = static_cast<KeyCode>(i);
             return true;
         }

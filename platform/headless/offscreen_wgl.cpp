@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 #include "render/gl_functions.h"
 
 struct OffscreenGL::Native {
@@ -80,4 +81,6 @@ void* platformGLLookup(const char* name) {
     return reinterpret_cast<void*>(found);
 }
 
-void platformSwapBuffers() { SwapBuffers(wglGetCurrentDC()); }
+// As on Linux: the window is never shown, so a picture is ended by finishing
+// it, and its back buffer stays readable for screenshots.
+void platformSwapBuffers() { glFinish(); }

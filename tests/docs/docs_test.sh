@@ -14,6 +14,9 @@
 #   docs_test.sh DOCUMENT SOURCE_DIR BUILD_DIR
 set -u
 doc=$1 source=$2 build=$3
+# Closing a GL context at exit unloads the driver, whose blocks then look
+# leaked; the runner's pictures would fail a sanitizer build for that alone.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

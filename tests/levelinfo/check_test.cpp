@@ -40,7 +40,9 @@ LevelData makeLevel(const Mistake& m) {
     kit.addSound(12, toneWave({22050, 16, 1}, 440, 0.05), 30000);
     if (m.before) m.before(kit);
     LevelData level = kit.build();
-    if (m.character) EXPECT_TRUE(addCharacter(level));
+    if (m.character) {
+        EXPECT_TRUE(addCharacter(level));
+    }
     if (m.after) m.after(level);
     // Through the file and the loader, as the inspector sees it.
     std::vector<uint8_t> bytes = writeLevel(level);

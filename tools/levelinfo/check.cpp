@@ -5,10 +5,10 @@
 #include <memory>
 #include <queue>
 
-#include "app/actor_factory.h"
 #include "entity/actor.h"
 #include "entity/sample.h"
 #include "level/floor.h"
+#include "level/ids.h"
 #include "sound/decoder.h"
 
 namespace {
@@ -99,7 +99,7 @@ std::string actionProblem(const LevelData& l, uint16_t code, uint32_t p) {
         case ActionItem: {
             std::string empty = emptySlot(l, p);
             if (!empty.empty()) return "switches " + empty + ": the trigger stops there";
-            if (!itemTypeHasActor(l.items[p].type))
+            if (actorClassForType(l.items[p].type) == ActorClassNone)
                 return "switches " + itemRecord(l, p) + ", which has no behaviour to switch: the trigger stops there";
             return "";
         }
@@ -222,9 +222,14 @@ void checkSamples(const LevelData& l, Warnings& out) {
 }
 
 // Animations the player code starts by number, beside those its state
-// changes reach (player/footing.cpp, states.cpp and movement.cpp).
-constexpr uint16_t playerStartedAnimations[] = {11, 26, 28, 32, 34, 42, 50, 53, 54, 55, 56, 57,
-                                                58, 59, 60, 61, 62, 70, 96, 105, 112, 114, 119, 146};
+// changes reach.
+constexpr PlayerAnim PlayerStartedAnimations[] = {
+    AnimBlocked, AnimJumpToLedge, AnimLetGo, AnimBounce, AnimFall, AnimClimbHigh, AnimClimbLow,
+    AnimRunIntoWallFirstHalf, AnimRunIntoWallSecondHalf, AnimRunStepUpFirstHalf, AnimRunStepUpSecondHalf,
+    AnimWalkStepUpFirstHalf, AnimWalkStepUpSecondHalf, AnimWalkStepDownSecondHalf, AnimWalkStepDownFirstHalf,
+    AnimBackStepDownFirstHalf, AnimBackStepDownSecondHalf, AnimSlide, AnimHang, AnimStand, AnimSlideBack,
+    AnimEnterWater, AnimReachSurface, AnimSurfaceDive, AnimTurnAround, AnimTurnAroundEnd,
+};
 
 // A one-frame still with no commands and no way on: it only keeps a number
 // free (the character fills the numbers the player code does not use with
@@ -252,7 +257,7 @@ void checkAnimations(const LevelData& l, Warnings& out) {
         };
         reach(m.animation);
         if (isPlayerType(static_cast<int16_t>(m.id & 0xFFFF)))
-            for (uint16_t a : playerStartedAnimations) reach(a);
+            for (PlayerAnim a : PlayerStartedAnimations) reach(static_cast<size_t>(a));
         while (!todo.empty()) {
             const Animation& a = l.animations[todo.front()];
             todo.pop();

@@ -14,10 +14,10 @@
 
 namespace {
 
-const char* const usageLine = "usage: kestrune-levelinfo [--json | --check] FILE\n";
+const char* const UsageLine = "usage: kestrune-levelinfo [--json | --check] FILE\n";
 
 int usage() {
-    std::fputs(usageLine, stderr);
+    std::fputs(UsageLine, stderr);
     return 2;
 }
 
@@ -32,7 +32,7 @@ int help() {
                 "           reached\n"
                 "Exit code 0: the level loads (with --check: and has no warnings);\n"
                 "3: --check warned; 1: the file is missing or damaged; 2: bad arguments.\n",
-                usageLine);
+                UsageLine);
     return 0;
 }
 

@@ -19,10 +19,10 @@
 
 namespace {
 
-const char* const usage =
+const char* const Usage =
     "usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX]";
 
-const char* const help =
+const char* const Help =
     "Draws the level seen from above (+x to the right, +z up): floors shaded by\n"
     "height (lighter is higher, blue is water), walls dark with a light edge,\n"
     "portals yellow, triggers an orange cross, camera spots magenta squares,\n"
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
     Arguments a;
     std::string message;
     if (!parse(std::vector<std::string>(argv + 1, argv + argc), a, message))
-        return fail(2, message + " (" + usage + ")");
+        return fail(2, message + " (" + Usage + ")");
     if (a.help) {
-        std::printf("%s\n%s\n", usage, help);
+        std::printf("%s\n%s\n", Usage, Help);
         return 0;
     }
 

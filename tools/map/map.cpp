@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/actor_factory.h"
 #include "level/floor.h"
+#include "level/ids.h"
 #include "tools/map/font.h"
 
 namespace {
@@ -74,7 +74,7 @@ public:
             for (size_t i = 0; i < text.size(); ++i)
                 for (int32_t row = 0; row < DigitHeight; ++row)
                     for (int32_t col = 0; col < DigitWidth; ++col) {
-                        if (!(digitRows[text[i] - '0'][row] & (4 >> col))) continue;
+                        if (!(DigitRows[text[i] - '0'][row] & (4 >> col))) continue;
                         int32_t px = x + static_cast<int32_t>(i) * (DigitWidth + 1) + col, py = y + row;
                         if (pass == 0)
                             for (int32_t oy = -1; oy <= 1; ++oy)
@@ -249,7 +249,7 @@ public:
         for (size_t i = 0; i < l.itemCount; ++i) {
             const Item& it = l.items[i];
             if (it.type < 0 || !drawn(o, static_cast<size_t>(it.room))) continue;
-            Colour c = isPlayerType(it.type) ? PlayerItem : itemTypeHasActor(it.type) ? ActorItem : StillItem;
+            Colour c = isPlayerType(it.type) ? PlayerItem : actorClassForType(it.type) != ActorClassNone ? ActorItem : StillItem;
             int32_t x = m.column(static_cast<float>(it.x)), y = m.row(static_cast<float>(it.z));
             canvas.disc(x, y, 3, LabelShadow);
             canvas.disc(x, y, 2, c);

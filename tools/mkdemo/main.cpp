@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const usage =
+const char* const Usage =
     "usage: kestrune-mkdemo [FOLDER]\n"
     "Writes the demo level LEVEL2_DEMO.PHD and its music 05.ogg into FOLDER\n"
     "(the current folder by default), where the game reads them.\n"
@@ -59,7 +59,7 @@ bool writeMusic(const std::string& song) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
-        std::printf("%s\n", usage);
+        std::printf("%s\n", Usage);
         return 0;
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].size() > 1 && args[0][0] == '-')) {

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n\n%s\n", runUsage, runHelp);
+        std::printf("%s\n\n%s\n", RunUsage, RunHelp);
         return 0;
     }
     std::vector<InputEvent> events;
@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
                 ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
+            platformSwapBuffers();
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(now * 0.001) && ok;

@@ -6,13 +6,13 @@
 
 #include "platform/headless/near_names.h"
 
-const char* const runUsage =
+const char* const RunUsage =
     "usage: kestrune-run [--level PATH] [--music PATH] [--turns N] [--turn-ms MS]\n"
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--help]";
 
-const char* const runHelp =
+const char* const RunHelp =
     "Runs the game without a window and without real time: a fixed number of\n"
     "loop turns, each advancing the clock by a fixed step, input from a script,\n"
     "and what happened written out as a trace, pictures and sound.\n"

@@ -17,12 +17,12 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
-    bool help = false;  // --help: print runHelp and stop
+    bool help = false;  // --help: print RunHelp and stop
 };
 
-extern const char* const runUsage;
+extern const char* const RunUsage;
 // What --help prints after the usage: every option and the exit codes.
-extern const char* const runHelp;
+extern const char* const RunHelp;
 
 // False with message set for bad arguments: one line that starts with
 // "kestrune-run:", names the argument and says what it needs.
