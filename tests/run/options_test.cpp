@@ -76,7 +76,7 @@ TEST(RunOptions, HelpStandsBeforeEveryOtherCheck) {
     // The help names every option the parser knows.
     for (const char* option : {"--level", "--music", "--turns", "--turn-ms", "--input", "--trace", "--no-render",
                                "--screenshot", "--screenshot-every", "--screenshot-dir", "--audio-out", "--size"})
-        EXPECT_NE(std::string(runHelp).find(std::string("  ") + option + " "), std::string::npos) << option;
+        EXPECT_NE(std::string(RunHelp).find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
 }  // namespace
