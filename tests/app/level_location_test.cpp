@@ -13,17 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder and a file name joined as the system writes paths.
-std::string joined(const std::string& folder, const char* name) {
-    return folder + static_cast<char>(fs::path::preferred_separator) + name;
-}
-
 // The test runs in a scratch folder of its own: "here" is the current folder,
 // "data" stands for an installed data folder.
 void place(const fs::path& file) {
     fs::create_directories(file.parent_path().empty() ? "." : file.parent_path());
     std::ofstream(file) << "level";
 }
+
+// A path as the system writes it: with its own separator.
+std::string in(const std::string& folder, const char* name) { return (fs::path(folder) / name).string(); }
 
 void clear() {
     fs::remove("LEVEL2_DEMO.PHD");
@@ -42,7 +40,7 @@ TEST(LevelLocation, TheCurrentFolderFirstThenTheDataFolder) {
     } cases[] = {
         {"in both", true, true, true, "LEVEL2_DEMO.PHD", "05.ogg"},
         {"in the current folder", true, false, true, "LEVEL2_DEMO.PHD", "05.ogg"},
-        {"in the data folder", false, true, true, joined("data", "LEVEL2_DEMO.PHD"), joined("data", "05.ogg")},
+        {"in the data folder", false, true, true, in("data", "LEVEL2_DEMO.PHD"), in("data", "05.ogg")},
         {"nowhere", false, false, false, "", ""},
     };
     for (const Case& c : cases) {
@@ -55,8 +53,8 @@ TEST(LevelLocation, TheCurrentFolderFirstThenTheDataFolder) {
         EXPECT_EQ(where.levelPath, c.level);
         EXPECT_EQ(where.musicPath, c.music);
         // Looked no further than where the level was.
-        std::vector<std::string> tried = {joined(here, "LEVEL2_DEMO.PHD")};
-        if (!c.inCurrent) tried.push_back(joined("data", "LEVEL2_DEMO.PHD"));
+        std::vector<std::string> tried = {in(here, "LEVEL2_DEMO.PHD")};
+        if (!c.inCurrent) tried.push_back(in("data", "LEVEL2_DEMO.PHD"));
         EXPECT_EQ(where.tried, tried);
     }
 }
@@ -66,26 +64,26 @@ TEST(LevelLocation, AGameRunWhereItWasBuiltLooksInTheCurrentFolderOnly) {
     place("data/LEVEL2_DEMO.PHD");
     LevelLocation where = locateLevel("/src/kestrune/build", "");
     EXPECT_FALSE(where.found);
-    EXPECT_EQ(where.tried, std::vector<std::string>{joined("/src/kestrune/build", "LEVEL2_DEMO.PHD")});
+    EXPECT_EQ(where.tried, std::vector<std::string>{in("/src/kestrune/build", "LEVEL2_DEMO.PHD")});
     EXPECT_EQ(missingLevelMessage(where), "Kestrune: cannot open the level file: tried " +
-                                              joined("/src/kestrune/build", "LEVEL2_DEMO.PHD") + " (no such file)");
+                                              in("/src/kestrune/build", "LEVEL2_DEMO.PHD") + " (no such file)");
 }
 
 TEST(LevelLocation, TheMissingLevelLineNamesEveryPlaceTried) {
     clear();
     std::string message = missingLevelMessage(locateLevel("/home/player", "/usr/share/kestrune/"));
-    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried " + joined("/home/player", "LEVEL2_DEMO.PHD") +
-                           " (no such file), then /usr/share/kestrune/LEVEL2_DEMO.PHD (no such file)");
+    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
+                           " (no such file), then " + in("/usr/share/kestrune/", "LEVEL2_DEMO.PHD") + " (no such file)");
 
     GameOptions options;
     std::string failure;
     EXPECT_FALSE(locateGameFiles("/home/player", "data", options, failure));
-    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried " + joined("/home/player", "LEVEL2_DEMO.PHD") +
-                           " (no such file), then " + joined("data", "LEVEL2_DEMO.PHD") + " (no such file)");
+    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
+                           " (no such file), then " + in("data", "LEVEL2_DEMO.PHD") + " (no such file)");
     place("data/LEVEL2_DEMO.PHD");
     ASSERT_TRUE(locateGameFiles("/home/player", "data", options, failure));
-    EXPECT_EQ(options.levelPath, joined("data", "LEVEL2_DEMO.PHD"));
-    EXPECT_EQ(options.musicPath, joined("data", "05.ogg"));
+    EXPECT_EQ(options.levelPath, in("data", "LEVEL2_DEMO.PHD"));
+    EXPECT_EQ(options.musicPath, in("data", "05.ogg"));
 }
 
 TEST(LevelLocation, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
