@@ -2,6 +2,7 @@
 
 #include "app/actor_factory.h"
 #include "camera/camera.h"
+#include "level/validate.h"
 #include "player/player_actor.h"
 #include "render/geometry.h"
 #include "render/shader_program.h"
@@ -40,6 +41,7 @@ void createCamera(World& w) {
 }  // namespace
 
 void createActors(World& world) {
+    placeItemsInTheirRooms(world.level);
     for (size_t i = 0; i < world.level.items.size(); ++i) {
         int32_t index = static_cast<int32_t>(i);
         world.level.items[i].actor = nullptr;

@@ -513,11 +513,9 @@ void checkPlacements(Context& c) {
         if (!c.check.require(it.room >= 0 && static_cast<size_t>(it.room) < c.roomCount(), "items",
                              byte + 2, "item %zu names room %d of %zu", i, it.room, c.roomCount()))
             break;
-        // Every actor starts where its Item says and tracks its room from
-        // there: one placed outside its room would never be found in one.
-        c.check.require(roomBoxHolds(l.rooms[static_cast<size_t>(it.room)], it.x, it.y, it.z),
-                        "items", byte + 4, "item %zu at (%d, %d, %d) lies outside its room %d", i,
-                        it.x, it.y, it.z, it.room);
+        c.check.require(withinWorld(it.x) && withinWorld(it.y) && withinWorld(it.z), "items", byte + 4,
+                        "item %zu at (%d, %d, %d) lies beyond +-%lld", i, it.x, it.y, it.z,
+                        static_cast<long long>(MaxWorldCoordinate));
     }
 }
 
@@ -547,19 +545,39 @@ void checkSounds(Context& c) {
 
 }  // namespace
 
-bool roomBoxHolds(const Room& room, int64_t x, int64_t y, int64_t z) {
-    const RoomInfo& info = room.info;
-    int64_t xEnd = int64_t{info.x} + int64_t{room.xSectors} * 1024;
-    int64_t zEnd = int64_t{info.z} + int64_t{room.zSectors} * 1024;
-    return x >= info.x && x <= xEnd && z >= info.z && z <= zEnd && y >= info.yTop && y <= info.yBottom;
+bool roomGridHolds(const Room& room, int64_t x, int64_t z) {
+    int64_t dx = x - room.info.x, dz = z - room.info.z;
+    return dx >= 0 && dz >= 0 && dx < int64_t{room.xSectors} * 1024 && dz < int64_t{room.zSectors} * 1024;
+}
+
+int32_t roomHoldingPoint(const LevelData& level, int64_t x, int64_t y, int64_t z) {
+    for (size_t r = 0; r < level.rooms.size(); ++r) {
+        const Room& room = level.rooms[r];
+        if (roomGridHolds(room, x, z) && y >= room.info.yTop && y <= room.info.yBottom)
+            return static_cast<int32_t>(r);
+    }
+    return -1;
+}
+
+void placeItemsInTheirRooms(LevelData& level) {
+    for (size_t i = 0; i < level.itemCount; ++i) {
+        Item& it = level.items[i];
+        if (roomGridHolds(level.rooms[static_cast<size_t>(it.room)], it.x, it.z)) continue;
+        int32_t holder = roomHoldingPoint(level, it.x, it.y, it.z);
+        if (holder >= 0) it.room = static_cast<int16_t>(holder);
+    }
 }
 
 bool playerCanPlay(const LevelData& level, size_t item, std::string* why) {
     const Item& it = level.items[item];
-    if (it.modelIndex > 0 && static_cast<size_t>(it.modelIndex) <= level.models.size()) return true;
-    if (why)
-        *why = "item " + std::to_string(item) + " is the player, but no model has its type " +
-               std::to_string(it.type);
+    std::string problem;
+    if (it.modelIndex <= 0 || static_cast<size_t>(it.modelIndex) > level.models.size())
+        problem = "no model has its type " + std::to_string(it.type);
+    else if (!roomGridHolds(level.rooms[static_cast<size_t>(it.room)], it.x, it.z))
+        problem = "it lies at (" + std::to_string(it.x) + ", " + std::to_string(it.y) + ", " +
+                  std::to_string(it.z) + ") outside every room";
+    if (problem.empty()) return true;
+    if (why) *why = "item " + std::to_string(item) + " is the player, but " + problem;
     return false;
 }
 

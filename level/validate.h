@@ -17,12 +17,22 @@ constexpr int64_t MaxWorldCoordinate = int64_t{1} << 24;
 // error filled on the first fault.
 bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelError& error);
 
-// Whether a point lies in the room's box: its sector grid across, yTop to
-// yBottom down, every boundary included.
-bool roomBoxHolds(const Room& room, int64_t x, int64_t y, int64_t z);
+// Whether (x, z) lies over the room's sector grid (its far edges outside).
+bool roomGridHolds(const Room& room, int64_t x, int64_t z);
+
+// The first room over whose grid (x, z) lies and whose heights (yTop to
+// yBottom) hold y; -1 when there is none.
+int32_t roomHoldingPoint(const LevelData& level, int64_t x, int64_t y, int64_t z);
+
+// Every actor starts where its Item says and tracks its room from there, so
+// an Item outside the grid of the room it names is moved to the room that
+// holds it (kestrune-levelinfo --check warns of it). One that no room holds
+// stays as it is: the player among those is left out (playerCanPlay).
+void placeItemsInTheirRooms(LevelData& level);
 
 // Whether the player Item at index item can play: its type names a model, so
-// the level has the pose and the animation it starts in. A level whose player
-// cannot play still loads; the World leaves that player out and the level
-// plays with the still camera. why says what is missing, in a few words.
+// the level has the pose and the animation it starts in, and it stands over
+// the grid of its room. A level whose player cannot play still loads; the
+// World leaves that player out and the level plays with the still camera.
+// why says what is missing, in a few words.
 bool playerCanPlay(const LevelData& level, size_t item, std::string* why = nullptr);

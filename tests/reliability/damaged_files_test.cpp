@@ -323,7 +323,7 @@ TEST_F(DemoDamagedFiles, CutsAndRaisedCountsNameTheirBlock) {
 }
 
 // The demo level with its player moved far out, as the fault was first seen.
-TEST_F(DemoDamagedFiles, APlayerMovedBeyondItsRoomIsRefused) {
+TEST_F(DemoDamagedFiles, APlayerMovedToTheLimitsIsRefused) {
     LevelData demo;
     LevelError error;
     Reader r = memoryReader(intact.data(), static_cast<int32_t>(intact.size()));
@@ -422,10 +422,8 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
          [](LevelData& l) { l.rooms[1].info.z = (1 << 24) - 2048; }},
         {"room heights at the limit", "rooms", [](LevelData& l) { l.rooms[0].info.yBottom = INT32_MAX; }},
         {"camera spot at the limit", "cameraSpots", [](LevelData& l) { l.cameraSpots[0].x = INT32_MIN; }},
-        // An Item outside the room it names is found in no room by play.
-        {"player outside its room", "items", [](LevelData& l) { l.items[0].x = -5000; }},
         {"player deep below its room", "items", [](LevelData& l) { l.items[0].y = INT32_MAX - 10; }},
-        {"item above its room", "items", [](LevelData& l) { l.items[4].y = l.rooms[l.items[4].room].info.yTop - 1; }},
+        {"item far beside its room", "items", [](LevelData& l) { l.items[4].x = -(1 << 24) - 1; }},
     };
     std::vector<Case> cases;
     for (const Damage& d : damages) {

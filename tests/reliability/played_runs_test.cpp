@@ -130,6 +130,34 @@ TEST_F(PlayedRuns, APlayerWithoutAModelIsLeftOutWithOneLineAndTheLevelPlays) {
     expectClean(o);
 }
 
+// An Item outside the grid of the room it names used to leave the player in
+// no room at all: it is moved to the room that holds it, and a player that
+// no room holds is left out with one line.
+TEST_F(PlayedRuns, AnItemOutsideItsRoomIsMovedToTheRoomHoldingItOrThePlayerIsLeftOut) {
+    LevelData level = objectsLevel();
+    level.items[0].x = 10 * 1024 + 512;  // over the side room, still naming the hall
+    std::vector<uint8_t> bytes = writeLevel(level);
+    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
+    LevelError error;
+    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
+    ASSERT_TRUE(w) << error.detail;
+    EXPECT_EQ(w->level.items[0].room, 1);
+    EXPECT_NE(w->player, nullptr);
+    w.reset();
+    save(level);
+    Outcome moved = runner("--no-render --turns 60");
+    EXPECT_EQ(moved.status, 0) << moved.output;
+    EXPECT_EQ(moved.output, "");
+
+    level.items[0].x = -5000;  // beside every room
+    save(level);
+    Outcome o = runner("--no-render --turns 60");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(linesOf(o.output),
+              std::vector<std::string>{"Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but it lies at (-5000, 0, "
+                                       "1536) outside every room; the player is left out"});
+}
+
 // Three rooms in the same place, each with one portal to the next, all the
 // same opening: the frustum clipped to it is the frustum clipped to it again,
 // so only the rooms already on the path can end the walk.
@@ -252,7 +280,8 @@ TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
             EXPECT_EQ(o.status, 1) << o.output;
             std::vector<std::string> lines = linesOf(o.output);
             ASSERT_EQ(lines.size(), 1u) << o.output;
-            EXPECT_EQ(lines[0].rfind("Kestrune: cannot open the level file: tried ", 0), 0u) << lines[0];
+            // Each program's line carries its own name.
+            EXPECT_NE(lines[0].find(": cannot open the level file: tried "), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find(why), std::string::npos) << lines[0];
         }
     }
