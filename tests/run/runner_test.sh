@@ -30,7 +30,7 @@ cmp -s a.jsonl b.jsonl
 check "the same inputs give the same trace" $?
 
 "$runner" --no-render --turns 3 --level missing.phd >out.txt 2>&1
-[ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot open the level file: tried $PWD/missing.phd" ]
+[ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot open the level file: tried $PWD/missing.phd (no such file)" ]
 check "a missing level: exit 1 naming it" $?
 
 head -c 300 LEVEL2_DEMO.PHD > cut.phd
