@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/shader_language.h"
+
 struct GameOptions {
     std::string levelPath = "LEVEL2_DEMO.PHD";
     std::string musicPath = "05.ogg";
@@ -11,6 +13,8 @@ struct GameOptions {
     // The platform's look-up of GL entry points by name (SDL_GL_GetProcAddress,
     // wglGetProcAddress); null in logic-only mode.
     void* (*glLookup)(const char* name) = nullptr;
+    // The GLSL form of the platform's GL: ES 1.00 on WebGL.
+    ShaderLanguage shaderLanguage = ShaderLanguageGlsl120;
 };
 
 // Builds the World from the level file. False with a one-line message when
