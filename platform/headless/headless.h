@@ -27,10 +27,11 @@ public:
     bool isOpen() const { return ready; }
 
 private:
-    bool started = false;
+    // The browser build has no offscreen GL and leaves these unused.
+    [[maybe_unused]] bool started = false;
     bool ready = false;
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    [[maybe_unused]] SDL_Window* window = nullptr;
+    [[maybe_unused]] void* context = nullptr;
 };
 
 // The clock that platformMilliseconds reads: set by the caller's loop.
