@@ -21,8 +21,12 @@ const require = createRequire(join(resolve(options.deps), 'package.json'));
 const puppeteer = require('puppeteer-core');
 const { serve } = await import(pathToFileURL(join(repo, 'scripts', 'serve-web.mjs')).href);
 
-const routeScript = join(repo, 'tests', 'demo', 'playthrough.txt');
-const routeTurns = 1800;
+// The demo's route and two recorded scripts off it, as tests/regression plays them.
+const routes = [
+    { name: 'the demo route', script: join(repo, 'tests', 'demo', 'playthrough.txt'), turns: 1800 },
+    { name: 'holding forward', script: join(repo, 'tests', 'regression', 'scripts', 'hold_forward.txt'), turns: 900 },
+    { name: 'wandering', script: join(repo, 'tests', 'regression', 'scripts', 'wander.txt'), turns: 400 },
+];
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function parseOptions(args) {
@@ -75,7 +79,7 @@ writeFileSync(join(work, 'broken.phd'), demoBytes.subarray(0, Math.floor(demoByt
 
 const chromium = findChromium();
 const { server, address } = await serve(options.site, 0, {
-    'route.txt': routeScript,
+    ...Object.fromEntries(routes.map((r, i) => [`route${i}.txt`, r.script])),
     'broken.phd': join(work, 'broken.phd'),
 });
 
@@ -197,26 +201,35 @@ const scenarios = {
         });
     },
 
-    // The runner in the page against kestrune-run on Linux, the demo route.
-    async route() {
-        const traceFile = join(work, 'native.jsonl');
-        const started = performance.now();
-        const run = runNative(['--no-render', '--turns', String(routeTurns), '--level', 'LEVEL2_DEMO.PHD',
-                               '--input', routeScript, '--trace', traceFile]);
-        const nativeMs = performance.now() - started;
-        check('kestrune-run plays the route', run.status === 0, run.stderr.trim());
-        const nativeLines = readFileSync(traceFile, 'utf8').split('\n').filter((l) => l);
+    // The runner in the page against kestrune-run on Linux: the same script
+    // and turns give the same trace, float for float.
+    async routes() {
         await withBrowser('no-user-gesture-required', async (page) => {
-            await page.goto(`${address}?script=route.txt&turns=${routeTurns}&trace=1`, { waitUntil: 'load' });
-            await page.waitForFunction(() => window.kestruneRun, { timeout: 120000 });
-            const web = await page.evaluate(() => window.kestruneRun);
-            check('the runner in the page plays the route', web.exitCode === 0, web.errors.join(' '));
-            check('it writes one trace line a turn', web.trace.length === routeTurns, `${web.trace.length} lines`);
-            const first = web.trace.findIndex((line, i) => line !== nativeLines[i]);
-            const same = first < 0 && web.trace.length === nativeLines.length;
-            check('its trace is the native runner\'s, line for line', same,
-                  same ? `${routeTurns} turns, ${web.milliseconds.toFixed(0)} ms in the page, ${nativeMs.toFixed(0)} ms native`
-                       : firstDifference(nativeLines[first], web.trace[first], first + 1));
+            for (const [i, route] of routes.entries()) {
+                const traceFile = join(work, `native${i}.jsonl`);
+                const started = performance.now();
+                const run = runNative(['--no-render', '--turns', String(route.turns), '--level', 'LEVEL2_DEMO.PHD',
+                                       '--input', route.script, '--trace', traceFile]);
+                const nativeMs = performance.now() - started;
+                if (run.status !== 0) {
+                    check(`kestrune-run plays ${route.name}`, false, run.stderr.trim());
+                    continue;
+                }
+                const nativeLines = readFileSync(traceFile, 'utf8').split('\n').filter((l) => l);
+                await page.goto(`${address}?script=route${i}.txt&turns=${route.turns}&trace=1`, { waitUntil: 'load' });
+                await page.waitForFunction(() => window.kestruneRun, { timeout: 120000 });
+                const web = await page.evaluate(() => window.kestruneRun);
+                if (web.exitCode !== 0 || web.trace.length !== route.turns) {
+                    check(`the runner in the page plays ${route.name}`, false,
+                          `exit ${web.exitCode}, ${web.trace.length} lines: ${web.errors.join(' ')}`);
+                    continue;
+                }
+                const first = web.trace.findIndex((line, n) => line !== nativeLines[n]);
+                const same = first < 0 && web.trace.length === nativeLines.length;
+                check(`${route.name} in the page traces as kestrune-run does, line for line`, same,
+                      same ? `${route.turns} turns, ${web.milliseconds.toFixed(0)} ms in the page, ${nativeMs.toFixed(0)} ms native`
+                           : firstDifference(nativeLines[first], web.trace[first], first + 1));
+            }
         });
     },
 
