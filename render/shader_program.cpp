@@ -8,9 +8,9 @@ ShaderProgram* currentProgram = nullptr;
 
 namespace {
 
-const char* const attributeNames[] = {"aCoord", "aTexCoord", "aNormal", "aColor"};
+const char* const AttributeNames[] = {"aCoord", "aTexCoord", "aNormal", "aColor"};
 
-const char* const uniformNames[UniformCount] = {
+const char* const UniformNames[UniformCount] = {
     "uViewProj", "uViewInv",  "uModel",      "uParam",         "uColor",          "uAmbient",
     "uViewPos",  "uLightPos", "uLightColor", "uAnimTexRanges", "uAnimTexOffsets",
 };
@@ -20,7 +20,7 @@ constexpr int32_t LogSize = 4096;
 // The first source string of each stage, by language. ES needs a default
 // float precision in the fragment stage; highp where the GL has it keeps the
 // maths of the desktop form.
-const char* const stagePrefixes[2][2] = {
+const char* const StagePrefixes[2][2] = {
     {"#version 120\n#define VERTEX\n", "#version 120\n#define FRAGMENT\n"},
     {"#version 100\nprecision highp float;\n#define VERTEX\n",
      "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
@@ -50,10 +50,10 @@ bool ShaderProgram::compileStage(GLenum kind, const char* prefix, const char* de
 ShaderProgram::ShaderProgram(const char* defines, ShaderLanguage language) {
     for (int32_t& location : uniformLocations) location = -1;
     glProgram = glCreateProgram();
-    const char* const* prefixes = stagePrefixes[language];
+    const char* const* prefixes = StagePrefixes[language];
     built = compileStage(GL_VERTEX_SHADER, prefixes[0], defines);
     built = compileStage(GL_FRAGMENT_SHADER, prefixes[1], defines) && built;
-    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, attributeNames[i]);
+    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, AttributeNames[i]);
     glLinkProgram(glProgram);
     GLint linked = GL_FALSE;
     glGetProgramiv(glProgram, GL_LINK_STATUS, &linked);
@@ -69,7 +69,7 @@ ShaderProgram::ShaderProgram(const char* defines, ShaderLanguage language) {
     const GLint unit = 0;
     glUniform1iv(glGetUniformLocation(glProgram, "sDiffuse"), 1, &unit);
     for (int32_t i = 0; i < UniformCount; ++i)
-        uniformLocations[i] = glGetUniformLocation(glProgram, uniformNames[i]);
+        uniformLocations[i] = glGetUniformLocation(glProgram, UniformNames[i]);
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -6,7 +6,7 @@
 
 #include "core/reader.h"
 
-constexpr int32_t outputRate = 44100;
+constexpr int32_t OutputRate = 44100;
 
 // One output frame: left, then right.
 struct StereoFrame {

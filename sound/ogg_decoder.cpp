@@ -10,11 +10,11 @@ OggDecoder::OggDecoder(std::unique_ptr<Reader> s) : SoundDecoder(std::move(s)) {
     if (fileSize <= 0) return;
     fileData.resize(static_cast<size_t>(fileSize));
     if (!r.read(fileData.data(), fileSize)) return;
-    if (!vorbisCommentsFit(fileData.data(), fileSize, vorbisArenaSize)) return;
-    workBuffer.resize(vorbisArenaSize);
+    if (!vorbisCommentsFit(fileData.data(), fileSize, VorbisArenaSize)) return;
+    workBuffer.resize(VorbisArenaSize);
     stb_vorbis_alloc arena;
     arena.alloc_buffer = reinterpret_cast<char*>(workBuffer.data());
-    arena.alloc_buffer_length_in_bytes = vorbisArenaSize;
+    arena.alloc_buffer_length_in_bytes = VorbisArenaSize;
     int error = 0;
     vorbis = stb_vorbis_open_memory(fileData.data(), fileSize, &error, &arena);
 }

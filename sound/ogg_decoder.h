@@ -8,7 +8,7 @@
 
 struct stb_vorbis;
 
-constexpr int32_t vorbisArenaSize = 262144;
+constexpr int32_t VorbisArenaSize = 262144;
 
 class OggDecoder : public SoundDecoder {
 public:

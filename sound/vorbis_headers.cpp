@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t pageHeaderSize = 27;
+constexpr int32_t PageHeaderSize = 27;
 
 // Collects the bytes of the first `wanted` packets, following the pages in
 // file order as the library does; false when the pages end first.
@@ -13,14 +13,14 @@ bool collectPackets(const uint8_t* data, int32_t size, int32_t wanted,
                     std::vector<std::vector<uint8_t>>& packets) {
     packets.assign(1, {});
     int64_t at = 0;
-    while (at + pageHeaderSize <= size) {
+    while (at + PageHeaderSize <= size) {
         const uint8_t* page = data + at;
         if (page[0] != 'O' || page[1] != 'g' || page[2] != 'g' || page[3] != 'S') return false;
         int32_t segments = page[26];
-        if (at + pageHeaderSize + segments > size) return false;
-        int64_t body = at + pageHeaderSize + segments;
+        if (at + PageHeaderSize + segments > size) return false;
+        int64_t body = at + PageHeaderSize + segments;
         for (int32_t s = 0; s < segments; ++s) {
-            int32_t length = page[pageHeaderSize + s];
+            int32_t length = page[PageHeaderSize + s];
             if (body + length > size) return false;
             auto& packet = packets.back();
             packet.insert(packet.end(), data + body, data + body + length);

@@ -14,8 +14,8 @@ struct FormatChunk {
     uint16_t bitsPerSample = 0;
 };
 
-constexpr uint16_t formatPcm = 1;
-constexpr int32_t formatChunkSize = 16;
+constexpr uint16_t FormatPcm = 1;
+constexpr int32_t FormatChunkSize = 16;
 
 bool readFormat(Reader& r, FormatChunk& f) {
     return r.readValue(f.formatTag) && r.readValue(f.channels) && r.readValue(f.samplesPerSec) &&
@@ -45,7 +45,7 @@ std::unique_ptr<SoundDecoder> makeDecoder(std::unique_ptr<Reader>& source, const
 
 }  // namespace
 
-int32_t repeatCount(int32_t sampleRate) { return sampleRate > 0 ? outputRate / sampleRate : 0; }
+int32_t repeatCount(int32_t sampleRate) { return sampleRate > 0 ? OutputRate / sampleRate : 0; }
 
 WavDecoder::WavDecoder(std::unique_ptr<Reader> s, int32_t ch, int32_t rate, int32_t bits,
                        int32_t size)
@@ -94,11 +94,11 @@ std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source) {
         if (!r.read(id, 4) || !r.readValue(size)) return nullptr;
         if (std::memcmp(id, "fmt ", 4) == 0) {
             // A fmt chunk shorter than its fixed fields is damaged.
-            if (size < formatChunkSize || !readFormat(r, format)) return nullptr;
-            if (!skipChunkBytes(r, size - formatChunkSize)) return nullptr;
+            if (size < FormatChunkSize || !readFormat(r, format)) return nullptr;
+            if (!skipChunkBytes(r, size - FormatChunkSize)) return nullptr;
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
-            if (!haveFormat || format.formatTag != formatPcm) return nullptr;
+            if (!haveFormat || format.formatTag != FormatPcm) return nullptr;
             return makeDecoder(source, format, size);
         } else if (!skipChunkBytes(r, size)) {
             return nullptr;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t virtualKeyAlt = 0x12;
-constexpr uint32_t virtualKeyF10 = 0x79;
+constexpr uint32_t VirtualKeyAlt = 0x12;
+constexpr uint32_t VirtualKeyF10 = 0x79;
 
 void send(WebWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
     handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
@@ -25,7 +25,7 @@ WebWindowPlatform& platformOf(void* userData) { return *static_cast<WebWindowPla
 // game's table (letters, digits, arrows, Space, Enter, Escape, Shift, Ctrl, Alt).
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
     auto virtualKey = static_cast<uint32_t>(key->keyCode);
-    bool system = key->altKey || virtualKey == virtualKeyAlt || virtualKey == virtualKeyF10;
+    bool system = key->altKey || virtualKey == VirtualKeyAlt || virtualKey == VirtualKeyF10;
     bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
     if (down) resumeAudio();
@@ -88,11 +88,11 @@ EM_BOOL gamepadEvent(int, const EmscriptenGamepadEvent*, void* userData) {
 
 void sendCanvasSize(WebWindowPlatform& platform) {
     double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
+    emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight);
     double ratio = emscripten_get_device_pixel_ratio();
     int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    emscripten_set_canvas_element_size(canvasSelector, width, height);
+    emscripten_set_canvas_element_size(CanvasSelector, width, height);
     send(platform, WmSize, 0, packWords(width, height));
 }
 
@@ -102,7 +102,7 @@ void listenToPage(WebWindowPlatform& platform) {
     emscripten_set_keydown_callback(window, me, EM_TRUE, keyEvent);
     emscripten_set_keyup_callback(window, me, EM_TRUE, keyEvent);
     // Presses count on the canvas only; moves and releases anywhere.
-    emscripten_set_mousedown_callback(canvasSelector, me, EM_TRUE, buttonEvent);
+    emscripten_set_mousedown_callback(CanvasSelector, me, EM_TRUE, buttonEvent);
     emscripten_set_mouseup_callback(window, me, EM_TRUE, buttonEvent);
     emscripten_set_mousemove_callback(window, me, EM_TRUE, moveEvent);
     emscripten_set_focus_callback(window, me, EM_TRUE, focusEvent);

@@ -15,10 +15,10 @@
 namespace {
 
 // Standard-mapping button numbers.
-constexpr int padLeftTrigger = 6, padRightTrigger = 7;
-constexpr int padUp = 12, padDown = 13, padLeft = 14, padRight = 15;
+constexpr int PadLeftTrigger = 6, PadRightTrigger = 7;
+constexpr int PadUp = 12, PadDown = 13, PadLeft = 14, PadRight = 15;
 // Buttons 1 to 10 of the reading, by standard-mapping number.
-constexpr int standardButtons[10] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
+constexpr int StandardButtons[10] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
 
 // -1..1 onto the device range 0..65535.
 uint32_t deviceAxis(double value) {
@@ -40,8 +40,8 @@ double pressure(const EmscriptenGamepadEvent& pad, int index) {
 
 // The d-pad's direction in hundredths of a degree clockwise from up.
 uint32_t hatOf(const EmscriptenGamepadEvent& pad) {
-    int x = (held(pad, padRight) ? 1 : 0) - (held(pad, padLeft) ? 1 : 0);
-    int y = (held(pad, padDown) ? 1 : 0) - (held(pad, padUp) ? 1 : 0);
+    int x = (held(pad, PadRight) ? 1 : 0) - (held(pad, PadLeft) ? 1 : 0);
+    int y = (held(pad, PadDown) ? 1 : 0) - (held(pad, PadUp) ? 1 : 0);
     static constexpr uint32_t directions[3][3] = {
         {31500, 0, 4500}, {27000, JoyPovCentred, 9000}, {22500, 18000, 13500}};
     return directions[y + 1][x + 1];
@@ -56,11 +56,11 @@ void readStandard(const EmscriptenGamepadEvent& pad, JoystickReading& reading) {
     reading.r = deviceAxis(axisOf(pad, 3));
     // One axis for both triggers, the left one pushing it up, as Windows
     // reports such a pad.
-    reading.z = deviceAxis(pressure(pad, padLeftTrigger) - pressure(pad, padRightTrigger));
+    reading.z = deviceAxis(pressure(pad, PadLeftTrigger) - pressure(pad, PadRightTrigger));
     reading.pov = hatOf(pad);
     reading.buttons = 0;
     for (int i = 0; i < 10; ++i)
-        if (held(pad, standardButtons[i])) reading.buttons |= 1u << i;
+        if (held(pad, StandardButtons[i])) reading.buttons |= 1u << i;
 }
 
 void readAsItComes(const EmscriptenGamepadEvent& pad, JoystickReading& reading) {

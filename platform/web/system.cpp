@@ -5,7 +5,7 @@
 
 #include "platform/web/web_backend.h"
 
-const char* const canvasSelector = "#canvas";
+const char* const CanvasSelector = "#canvas";
 
 // performance.now(), in milliseconds since the page started.
 uint32_t platformMilliseconds() { return static_cast<uint32_t>(emscripten_get_now()); }
@@ -20,7 +20,7 @@ bool createWebGLContext() {
     // An opaque canvas: the picture's alpha is not for the page to blend.
     attributes.alpha = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasSelector, &attributes);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(CanvasSelector, &attributes);
     return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 

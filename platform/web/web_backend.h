@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 
 // The page's canvas, as html5.h names elements.
-extern const char* const canvasSelector;
+extern const char* const CanvasSelector;
 
 // A WebGL 1 context on the canvas, made current; false when the browser
 // has none.
