@@ -1,11 +1,12 @@
 // What the page calls in the game: start a level it has written into the
 // file system, and read how the game is doing (the page's message line, and
-// the tests' view of the player and the sound).
+// the tests' view of the player, the camera and the sound).
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <string>
 
+#include "camera/camera.h"
 #include "entity/world.h"
 #include "platform/web/web_backend.h"
 #include "player/player_actor.h"
@@ -22,13 +23,21 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
+std::string pointJson(vec3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f]", v.x, v.y, v.z);
+    return text;
+}
+
 std::string playerJson() {
     if (!levelRunning() || !world || !world->player) return "null";
     const PlayerActor& p = *world->player;
-    char text[160];
-    std::snprintf(text, sizeof text, "{\"pos\":[%.3f,%.3f,%.3f],\"room\":%d}", p.position.x, p.position.y,
-                  p.position.z, static_cast<int>(p.item().room));
-    return text;
+    return "{\"pos\":" + pointJson(p.position) + ",\"room\":" + std::to_string(p.item().room) + "}";
+}
+
+std::string cameraJson() {
+    Camera* camera = levelRunning() && world ? worldCamera(*world) : nullptr;
+    return camera ? pointJson(camera->position) : "null";
 }
 
 }  // namespace
@@ -42,12 +51,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webPlayLevel(const char* level, const char* 
 extern "C" EMSCRIPTEN_KEEPALIVE void webStopLevel() { stopLevel(); }
 
 // One JSON object: running, pictures drawn, sound buffers mixed, the
-// message of the last level that could not be used, and the player.
+// message of the last level that could not be used, the player and the eye.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* webStatus() {
     static std::string status;
     status = "{\"running\":" + std::string(levelRunning() ? "true" : "false") +
              ",\"pictures\":" + std::to_string(picturesDrawn()) +
              ",\"audioBuffers\":" + std::to_string(audioBuffersMixed()) +
-             ",\"message\":" + jsonText(failureMessage()) + ",\"player\":" + playerJson() + "}";
+             ",\"message\":" + jsonText(failureMessage()) + ",\"player\":" + playerJson() +
+             ",\"camera\":" + cameraJson() + "}";
     return status.c_str();
 }

@@ -1,5 +1,6 @@
 // The browser build in headless Chromium: the page shows the demo's first
-// room, keys and a gamepad move the player, the runner in the page gives the
+// room, keys and a gamepad move the player, a mouse drag turns the camera,
+// the runner in the page gives the
 // native runner's trace of the demo route line for line, a damaged level
 // dropped on the page shows the desktop game's one line and the page goes
 // on, and the sound is fed at 44100 Hz once a key has started it.
@@ -179,6 +180,24 @@ const scenarios = {
             const moved = (await status(page)).player;
             check('holding W moves the player', distance(stillAfter, moved) > 1000,
                   `${distance(stillAfter, moved).toFixed(0)} units in 2 s, room ${stillAfter.room} to ${moved.room}`);
+
+            // Dragging with the right button on the canvas orbits the camera.
+            await sleep(1000);
+            const settled = await status(page);
+            const eye = settled.camera;
+            const box = await (await page.$('#canvas')).boundingBox();
+            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+            await page.mouse.down({ button: 'right' });
+            for (let step = 1; step <= 10; ++step) {
+                await page.mouse.move(box.x + box.width / 2 + 30 * step, box.y + box.height / 2);
+                await sleep(30);
+            }
+            await page.mouse.up({ button: 'right' });
+            await sleep(1000);
+            const after = await status(page);
+            const swung = Math.hypot(after.camera[0] - eye[0], after.camera[2] - eye[2]);
+            check('a right-button drag on the canvas orbits the camera', swung > 200 && distance(settled.player, after.player) < 1,
+                  `the eye moved ${swung.toFixed(0)} units, the player ${distance(settled.player, after.player).toFixed(1)}`);
             check('the page raised no script error', page.errors.length === 0, page.errors.join('; '));
         });
     },
@@ -237,7 +256,7 @@ const scenarios = {
     async damagedLevel() {
         const run = runNative(['--no-render', '--turns', '1', '--level', 'broken.phd']);
         const expected = run.stderr.trim();
-        check('the native game rejects the damaged level in one line', run.status === 1 && expected.split('\n').length === 1, expected);
+        check('the native runner rejects the damaged level in the game\'s one line', run.status === 1 && expected.split('\n').length === 1, expected);
         await withBrowser('no-user-gesture-required', async (page) => {
             await openGame(page);
             await waitForPictures(page, 5);
