@@ -1,9 +1,9 @@
 // The browser build in headless Chromium: the page shows the demo's first
 // room, keys and a gamepad move the player, a mouse drag turns the camera,
-// the runner in the page gives the
-// native runner's trace of the demo route line for line, a damaged level
-// dropped on the page shows the desktop game's one line and the page goes
-// on, and the sound is fed at 44100 Hz once a key has started it.
+// the runner in the page gives the native runner's trace of the demo route
+// line for line, a damaged level dropped on the page shows the desktop
+// game's one line and the page goes on, and the sound is fed at 44100 Hz
+// once a key has started it.
 //   node tests/web/web_test.mjs --site build-web --native build --deps build-web/node
 //                               [--page-screenshot PNG] [--only NAME]
 // Prints one "ok"/"not ok" line per check and "N passed, N failed"; exits 1
