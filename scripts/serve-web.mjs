@@ -10,12 +10,9 @@ import { pathToFileURL } from 'node:url';
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.phd': 'application/octet-stream',
     '.ogg': 'audio/ogg',
-    '.txt': 'text/plain; charset=utf-8',
-    '.png': 'image/png',
 };
 
 // Resolves with the server and its address once it listens. extra maps more
@@ -27,8 +24,9 @@ export function serve(folder, port = 0, extra = {}) {
         try {
             name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).slice(1) || 'index.html';
         } catch {}
-        const file = extra[name] ?? join(root, name);
-        const type = types[extname(name).toLowerCase()];
+        const named = Object.hasOwn(extra, name);
+        const file = named ? extra[name] : join(root, name);
+        const type = types[extname(name).toLowerCase()] ?? (named ? 'text/plain; charset=utf-8' : undefined);
         if (!type || basename(name) !== name || name.startsWith('.')) {
             reply.writeHead(404).end();
             return;
