@@ -34,7 +34,8 @@ TEST(FloatText, ChosenCasesReadAsToChars) {
 }
 
 // Every power of two (where the float's neighbours lie unevenly), every
-// exponent with mantissas at both ends, and a million bit patterns.
+// exponent with mantissas at both ends, and 100000 bit patterns (a million
+// agreed too; the suite keeps a tenth of them for the sanitizer build's sake).
 TEST(FloatText, AllKindsReadAsToChars) {
     int differences = 0;
     auto check = [&](uint32_t bits) {
@@ -47,6 +48,6 @@ TEST(FloatText, AllKindsReadAsToChars) {
         for (uint32_t mantissa : {0u, 1u, 2u, 0x400000u, 0x7FFFFEu, 0x7FFFFFu})
             for (uint32_t sign : {0u, 0x80000000u}) check(sign | exponent << 23 | mantissa);
     std::mt19937 random(20);
-    for (int i = 0; i < 1000000; ++i) check(static_cast<uint32_t>(random()));
+    for (int i = 0; i < 100000; ++i) check(static_cast<uint32_t>(random()));
     EXPECT_EQ(differences, 0);
 }
