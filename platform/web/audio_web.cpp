@@ -4,9 +4,10 @@
 // without cross-origin isolation) the refill runs on the page's one thread,
 // from a 10 ms timer, between animation frames; it keeps four buffers
 // (about 209 ms) queued rather than two, so that a long frame does not let
-// the sound run dry. Browsers start an audio context suspended until the
-// page's first key or click (resumeAudio); until then nothing is mixed, as
-// with no device.
+// the sound run dry, and two more each time it did all the same (up to
+// twelve, about 627 ms, on a page whose thread is often away). Browsers
+// start an audio context suspended until the page's first key or click
+// (resumeAudio); until then nothing is mixed, as with no device.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -36,15 +37,21 @@ EM_JS(int, webAudioOpen, (int frameCount), {
         } catch (e) {
             try { context = new Context(); } catch (e2) { return 0; }  // resampled from 44100
         }
-        audio = Module.kestruneAudio = {context: context, next: 0, timer: 0};
+        audio = Module.kestruneAudio = {context: context, next: 0, timer: 0, lead: 4, dry: 0};
     }
     var seconds = frameCount / 44100;
-    var lead = 4 * seconds;
     function queueBuffers() {
         var context = audio.context;
         if (context.state !== 'running') return;
-        if (audio.next < context.currentTime) audio.next = context.currentTime + 0.02;
-        while (audio.next < context.currentTime + lead) {
+        if (audio.next < context.currentTime) {
+            // Run dry: the page's thread was away longer than the queue lasts.
+            if (audio.next > 0) {
+                audio.dry++;
+                audio.lead = Math.min(audio.lead + 2, 12);
+            }
+            audio.next = context.currentTime + 0.02;
+        }
+        while (audio.next < context.currentTime + audio.lead * seconds) {
             var frames = _webAudioFill() >> 1;  // interleaved 16-bit left and right
             var buffer = context.createBuffer(2, frameCount, 44100);
             var left = buffer.getChannelData(0), right = buffer.getChannelData(1);

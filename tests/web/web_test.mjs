@@ -84,7 +84,7 @@ const { server, address } = await serve(options.site, 0, {
     'broken.phd': join(work, 'broken.phd'),
 });
 
-async function withBrowser(autoplay, body) {
+async function withBrowser(autoplay, body, viewport = { width: 1280, height: 800 }) {
     const profile = mkdtempSync(join(tmpdir(), 'kestrune-chromium-'));
     const args = [
         '--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -102,7 +102,7 @@ async function withBrowser(autoplay, body) {
         const page = await browser.newPage();
         page.errors = [];
         page.on('pageerror', (e) => page.errors.push(e.message));
-        await page.setViewport({ width: 1280, height: 800 });
+        await page.setViewport(viewport);
         await body(page);
     } finally {
         await browser.close();
@@ -310,12 +310,14 @@ const scenarios = {
             const end = await status(page);
             const clock1 = await page.evaluate(() => Module.kestruneAudio.context.currentTime);
             const rate = await page.evaluate(() => Module.kestruneAudio.context.sampleRate);
+            const dry = await page.evaluate(() => Module.kestruneAudio.dry);
             const buffers = end.audioBuffers - start.audioBuffers;
             const expected = (clock1 - clock0) * 44100 / 2304;
             check('a key starts the sound', start.audioBuffers > 0);
             check('buffers are pulled at 44100 Hz', Math.abs(buffers - expected) <= 3,
-                  `${buffers} buffers in ${(clock1 - clock0).toFixed(2)} s of the audio clock, ${expected.toFixed(1)} expected, context at ${rate} Hz`);
-        });
+                  `${buffers} buffers in ${(clock1 - clock0).toFixed(2)} s of the audio clock, ${expected.toFixed(1)} expected, ` +
+                  `context at ${rate} Hz, the queue ran dry ${dry} times`);
+        }, { width: 640, height: 400 });  // a smaller picture leaves the page's thread more time
     },
 };
 
