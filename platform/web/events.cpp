@@ -29,7 +29,7 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
     bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
     if (down) resumeAudio();
-    send(platformOf(userData), kind, virtualKey);
+    send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
     // The game's keys and the system keys do not scroll the page or open its
     // menus; other keys, and anything with Ctrl or Meta held (the browser's
     // own shortcuts), keep their meaning in the page.

@@ -1,24 +1,56 @@
-// Joystick 0 through the Gamepad API: the first connected pad, read as the
-// neutral reading that the shared joystick mapping takes. A pad with the
-// browser's standard mapping is laid out as the same pad is on Windows: the
-// left stick as X and Y, the right stick as U and R, the triggers as Z, the
-// d-pad as the hat, and A, B, X, Y, the shoulders, Back, Start and the two
-// stick presses as buttons 1 to 10. Any other pad reads as it comes: axes
-// 0..4 as X, Y, Z, U, R and its buttons in order.
+// Joystick 0 through the Gamepad API: the first connected pad. A pad with the
+// browser's standard mapping is a pad in the common layout (app/gamepad.h),
+// read through the shared table, its Start button pausing the game. Any
+// other pad reads as it comes: axes 0..4 as X, Y, Z, U, R over 0..65535 and
+// its buttons in order, without a hat.
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <cstring>
 
+#include "app/gamepad.h"
+#include "app/pause.h"
 #include "platform/web/web_backend.h"
 
 namespace {
 
-// Standard-mapping button numbers.
-constexpr int PadLeftTrigger = 6, PadRightTrigger = 7;
-constexpr int PadUp = 12, PadDown = 13, PadLeft = 14, PadRight = 15;
-// Buttons 1 to 10 of the reading, by standard-mapping number.
-constexpr int StandardButtons[10] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11};
+// The standard mapping's button numbers, by control; its triggers are
+// buttons 6 and 7 with an analog value.
+struct StandardButton {
+    int index;
+    GamepadControl control;
+};
+
+constexpr StandardButton StandardButtons[] = {
+    {0, GamepadA},           {1, GamepadB},
+    {2, GamepadX},           {3, GamepadY},
+    {4, GamepadLeftShoulder}, {5, GamepadRightShoulder},
+    {8, GamepadBack},        {9, GamepadStart},
+    {10, GamepadLeftStickClick}, {11, GamepadRightStickClick},
+    {12, GamepadDpadUp},     {13, GamepadDpadDown},
+    {14, GamepadDpadLeft},   {15, GamepadDpadRight},
+    {16, GamepadGuide},
+};
+constexpr int StandardLeftTrigger = 6, StandardRightTrigger = 7;
+
+double axisOf(const EmscriptenGamepadEvent& pad, int index) {
+    return index < pad.numAxes ? pad.axis[index] : 0.0;
+}
+
+float pressure(const EmscriptenGamepadEvent& pad, int index) {
+    return index < pad.numButtons ? static_cast<float>(pad.analogButton[index]) : 0.0f;
+}
+
+GamepadState standardPad(const EmscriptenGamepadEvent& pad) {
+    GamepadState state;
+    for (const StandardButton& b : StandardButtons)
+        state.buttons[b.control] = b.index < pad.numButtons && pad.digitalButton[b.index];
+    state.leftStick = vec2{static_cast<float>(axisOf(pad, 0)), static_cast<float>(axisOf(pad, 1))};
+    state.rightStick = vec2{static_cast<float>(axisOf(pad, 2)), static_cast<float>(axisOf(pad, 3))};
+    state.leftTrigger = pressure(pad, StandardLeftTrigger);
+    state.rightTrigger = pressure(pad, StandardRightTrigger);
+    return state;
+}
 
 // -1..1 onto the device range 0..65535.
 uint32_t deviceAxis(double value) {
@@ -26,91 +58,68 @@ uint32_t deviceAxis(double value) {
     return static_cast<uint32_t>(std::lround((clamped + 1.0) * 32767.5));
 }
 
-double axisOf(const EmscriptenGamepadEvent& pad, int index) {
-    return index < pad.numAxes ? pad.axis[index] : 0.0;
-}
-
-bool held(const EmscriptenGamepadEvent& pad, int index) {
-    return index < pad.numButtons && pad.digitalButton[index];
-}
-
-double pressure(const EmscriptenGamepadEvent& pad, int index) {
-    return index < pad.numButtons ? pad.analogButton[index] : 0.0;
-}
-
-// The d-pad's direction in hundredths of a degree clockwise from up.
-uint32_t hatOf(const EmscriptenGamepadEvent& pad) {
-    int x = (held(pad, PadRight) ? 1 : 0) - (held(pad, PadLeft) ? 1 : 0);
-    int y = (held(pad, PadDown) ? 1 : 0) - (held(pad, PadUp) ? 1 : 0);
-    static constexpr uint32_t directions[3][3] = {
-        {31500, 0, 4500}, {27000, JoyPovCentred, 9000}, {22500, 18000, 13500}};
-    return directions[y + 1][x + 1];
-}
-
-bool isStandard(const EmscriptenGamepadEvent& pad) { return std::strcmp(pad.mapping, "standard") == 0; }
-
-void readStandard(const EmscriptenGamepadEvent& pad, JoystickReading& reading) {
-    reading.x = deviceAxis(axisOf(pad, 0));
-    reading.y = deviceAxis(axisOf(pad, 1));
-    reading.u = deviceAxis(axisOf(pad, 2));
-    reading.r = deviceAxis(axisOf(pad, 3));
-    // One axis for both triggers, the left one pushing it up, as Windows
-    // reports such a pad.
-    reading.z = deviceAxis(pressure(pad, PadLeftTrigger) - pressure(pad, PadRightTrigger));
-    reading.pov = hatOf(pad);
-    reading.buttons = 0;
-    for (int i = 0; i < 10; ++i)
-        if (held(pad, StandardButtons[i])) reading.buttons |= 1u << i;
-}
-
-void readAsItComes(const EmscriptenGamepadEvent& pad, JoystickReading& reading) {
+JoystickReading rawReading(const EmscriptenGamepadEvent& pad) {
+    JoystickReading reading;
     reading.x = deviceAxis(axisOf(pad, 0));
     reading.y = deviceAxis(axisOf(pad, 1));
     reading.z = deviceAxis(axisOf(pad, 2));
     reading.u = deviceAxis(axisOf(pad, 3));
     reading.r = deviceAxis(axisOf(pad, 4));
-    reading.pov = JoyPovCentred;
-    reading.buttons = 0;
     for (int i = 0; i < pad.numButtons && i < 32; ++i)
         if (pad.digitalButton[i]) reading.buttons |= 1u << i;
+    return reading;
 }
+
+JoystickCaps rawCaps(const EmscriptenGamepadEvent& pad) {
+    JoystickCaps caps;  // every axis ranges over 0..65535
+    if (pad.numAxes > 2) caps.flags |= JoyCapsHasZ;
+    if (pad.numAxes > 4) caps.flags |= JoyCapsHasR | JoyCapsHasU;
+    return caps;
+}
+
+bool isStandard(const EmscriptenGamepadEvent& pad) { return std::strcmp(pad.mapping, "standard") == 0; }
 
 class WebGamepad final : public JoystickSource {
 public:
     bool readPosition(JoystickReading& reading) override {
         EmscriptenGamepadEvent pad;
         if (!firstPad(pad)) return false;
-        if (isStandard(pad))
-            readStandard(pad, reading);
-        else
-            readAsItComes(pad, reading);
+        if (isStandard(pad)) {
+            GamepadState state = standardPad(pad);
+            startButton.set(gamepadHeld(state, GamepadStart));
+            reading = gamepadReading(state);
+        } else {
+            reading = rawReading(pad);
+        }
         return true;
     }
 
     bool readCaps(JoystickCaps& caps) override {
         EmscriptenGamepadEvent pad;
         if (!firstPad(pad)) return false;
-        caps = JoystickCaps{};  // every axis ranges over 0..65535
-        if (isStandard(pad)) {
-            caps.flags = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
-            return true;
-        }
-        if (pad.numAxes > 2) caps.flags |= JoyCapsHasZ;
-        if (pad.numAxes > 4) caps.flags |= JoyCapsHasR | JoyCapsHasU;
+        caps = isStandard(pad) ? gamepadCaps() : rawCaps(pad);
         return true;
     }
 
 private:
     // The browser's list has gaps (and in Chromium four empty places at
-    // least); the first pad connected in it is joystick 0.
-    static bool firstPad(EmscriptenGamepadEvent& pad) {
+    // least); the first pad connected in it is joystick 0. A new pad's
+    // Start, held as it comes, is not a press.
+    bool firstPad(EmscriptenGamepadEvent& pad) {
         if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
         int count = emscripten_get_num_gamepads();
-        for (int i = 0; i < count; ++i)
-            if (emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected)
-                return true;
+        for (int i = 0; i < count; ++i) {
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+            if (pad.index != padIndex) startButton.forget();
+            padIndex = pad.index;
+            return true;
+        }
+        padIndex = -1;
         return false;
     }
+
+    long padIndex = -1;
+    PauseButton startButton;
 };
 
 }  // namespace
