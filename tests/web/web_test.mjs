@@ -69,7 +69,9 @@ const native = resolve(options.native);
 for (const file of ['LEVEL2_DEMO.PHD', '05.ogg']) copyFileSync(join(native, file), join(work, file));
 
 function runNative(args) {
-    return spawnSync(join(native, 'kestrune-run'), args, { cwd: work, encoding: 'utf8' });
+    const run = spawnSync(join(native, 'kestrune-run'), args, { cwd: work, encoding: 'utf8' });
+    if (run.error) return { status: -1, stdout: '', stderr: `cannot run ${join(native, 'kestrune-run')}: ${run.error.message}` };
+    return run;
 }
 
 // A level cut off in the middle of its blocks.
