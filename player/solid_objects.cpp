@@ -47,6 +47,37 @@ bool pathEnters(const BoundingBox& box, vec3 a, vec3 b) {
     return true;
 }
 
+// The rooms whose objects can stand in the player's way: its own and those
+// its portals open onto (a door stands in one of the two rooms it joins).
+// Looking no further keeps the cost with the objects around the player, not
+// with every Item of the level. A room with more portals than the list holds
+// lets every object count.
+class NearRooms {
+public:
+    NearRooms(const LevelData& level, int32_t room) {
+        rooms[count++] = room;
+        if (room < 0 || static_cast<size_t>(room) >= level.rooms.size()) return;
+        for (const Portal& p : level.rooms[static_cast<size_t>(room)].portals) {
+            if (count == Capacity) {
+                everywhere = true;
+                return;
+            }
+            rooms[count++] = p.adjoiningRoom;
+        }
+    }
+    bool holds(int32_t room) const {
+        for (int32_t i = 0; i < count; ++i)
+            if (rooms[i] == room) return true;
+        return everywhere;
+    }
+
+private:
+    static constexpr int32_t Capacity = 16;
+    int32_t rooms[Capacity] = {};
+    int32_t count = 0;
+    bool everywhere = false;
+};
+
 // Heights as the sector sample holds them: a floor never inside the box, a
 // ceiling never inside it.
 int32_t floorOnTop(const BoundingBox& b) { return static_cast<int32_t>(std::floor(b.min.y)); }
@@ -59,9 +90,12 @@ bool laySolidObjects(World& world, int32_t self, vec3 from, vec3 to, int32_t hei
     const Body before(from.y, height), after(to.y, height);
     bool blocked = false;
     auto& items = world.level.items;
+    const NearRooms near(world.level, items[static_cast<size_t>(self)].room);
     for (size_t i = 0; i < items.size(); ++i) {
         Actor* actor = items[i].actor;
-        if (!actor || static_cast<int32_t>(i) == self || !actor->isSolid()) continue;
+        if (!actor || static_cast<int32_t>(i) == self || !near.holds(items[i].room) ||
+            !actor->isSolid())
+            continue;
         const BoundingBox box = actor->getBoundingBox();
         if (overOutline(box, from) && fillsBody(box, before)) continue;  // it closed on the player
         if (fillsBody(box, after)) {

@@ -20,9 +20,10 @@ constexpr float SolidStepUp = 384.0f;
 // 512 in every other footing.
 constexpr int32_t bodyHeight(int32_t footing) { return footing == FootingGround ? 768 : 512; }
 
-// Lays the boxes of the World's solid actors, all but the Item `self`, over
-// the floor sample s taken under `to`, for a player moving from `from` to
-// `to` (positions of its feet) that needs `height` above its feet:
+// Lays the boxes of the World's solid actors over the floor sample s taken
+// under `to`, for the player Item `self` moving from `from` to `to`
+// (positions of its feet) and needing `height` above its feet. Only actors
+// in self's room and the rooms its portals open onto count, self never:
 // - a box whose top lies no more than SolidStepUp above the feet is a floor
 //   under `to`: s.floor rises to its top and the slopes become flat;
 // - a box wholly above the player's height is a ceiling over `to`:
