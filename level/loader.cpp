@@ -406,12 +406,13 @@ bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
     error = LevelError{};
 
     // Parse from memory: one read of the whole file, then field by field.
-    // The buffer is overwritten at once, so it is not zero-filled first.
+    // The buffer is overwritten at once, so it is not zero-filled first
+    // (plain new[]: the web build's C++ library has no make_unique_for_overwrite).
     Reader source = reader;
     std::unique_ptr<uint8_t[]> whole;
     if (reader.file) {
         int32_t size = reader.remaining();
-        if (size > 0) whole = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+        if (size > 0) whole.reset(new uint8_t[static_cast<size_t>(size)]);
         if (size < 0 || !reader.read(whole.get(), size)) {
             error = {"version", "the file cannot be read", reader.position};
             return false;

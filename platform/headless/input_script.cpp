@@ -1,7 +1,11 @@
 #include "platform/headless/input_script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <iterator>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/input.h"
@@ -21,10 +25,16 @@ const char* const KeyNames[KeyCodeCount] = {
     "JoyButton10", "JoyZPlus", "JoyZMinus", "JoyPov",
 };
 
+// strtof held to what from_chars takes: no '+', no space before, no hex, no
+// overflow (the web build's C++ library has no from_chars for floats).
 bool toFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && !(errno == ERANGE && std::isinf(out));
 }
 
 std::vector<std::string> allKeyNames() { return {std::begin(KeyNames), std::end(KeyNames)}; }
