@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -18,12 +19,17 @@ namespace {
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
 
-// The music plays once, not positional. Without its file the game is silent.
+// The music plays once, not positional. Without a playable file the game
+// says so in one line and goes on silent; an empty path asks for no music.
 void startMusic(const std::string& path) {
+    if (path.empty()) return;
+    std::string problem = "the file cannot be opened";
     auto music = std::make_unique<Reader>();
-    if (!openReader(*music, path.c_str())) return;
-    std::lock_guard<std::mutex> hold(audioLock);
-    play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
+    if (openReader(*music, path.c_str())) {
+        std::lock_guard<std::mutex> hold(audioLock);
+        play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+    }
+    if (!problem.empty()) std::fprintf(stderr, "Kestrune: %s: no music: %s\n", path.c_str(), problem.c_str());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ python3 "$here/soak_input.py" "$turns" "$seed" > "$work/input.txt"
 
 # The mixer only reclaims channels when it runs, so the sound is mixed (and dropped).
 set +e
-"$runner" --level "$level" --music "$work/none.ogg" --no-render --turns "$turns" \
+"$runner" --level "$level" --music "" --no-render --turns "$turns" \
   --input "$work/input.txt" --trace /dev/stdout --audio-out "$work/sound.wav" \
   2> "$work/stderr.txt" | python3 "$here/soak_check.py" "$rooms" "$items" "$turns" "$@"
 codes=("${PIPESTATUS[@]}")
