@@ -1,10 +1,12 @@
 #include "sound/vorbis_stream.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "sound/decoder.h"
 #include "sound/ogg_pages.h"
 #include "sound/vorbis_api.h"
+#include "sound/vorbis_checks.h"
 #include "sound/vorbis_headers.h"
 
 namespace {
@@ -29,7 +31,14 @@ std::string refusal(int error) {
     return "the Vorbis library refuses the stream (error " + std::to_string(error) + ")";
 }
 
-std::string mebibytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB"; }
+std::string sizeText(int64_t bytes) {
+    char text[32];
+    if (bytes >= (1 << 20))
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    else
+        std::snprintf(text, sizeof text, "%lld KiB", static_cast<long long>((bytes + 1023) / 1024));
+    return text;
+}
 
 // The library's clean-up after a failed open reads pointers it stored in the
 // arena; a zeroed arena makes those null instead of left-overs.
@@ -81,13 +90,19 @@ stb_vorbis* openVorbis(const uint8_t* data, int32_t size, std::vector<uint8_t>& 
     while (bytes < comments + vorbisArenaStart / 2) bytes *= 2;
     for (;; bytes *= 2) {
         if (bytes > limit) {
-            problem = "the Vorbis stream needs more than " + mebibytes(limit) + " of decoder memory" +
-                      (comments > limit / 2 ? " (its tags take " + mebibytes(comments) + ")" : "");
+            problem = "the Vorbis stream needs more than " + sizeText(limit) + " of decoder memory" +
+                      (comments > limit / 2 ? " (its tags take " + sizeText(comments) + ")" : "");
             return nullptr;
         }
         arena.resize(static_cast<size_t>(bytes));
         int error = 0;
-        if (stb_vorbis* v = openIn(data, size, arena, error)) return v;
+        if (stb_vorbis* v = openIn(data, size, arena, error)) {
+            if (!vorbisInterleavesManyChannels(v)) return v;
+            stb_vorbis_close(v);
+            problem = "the Vorbis stream interleaves more than two channels in one residue (as 5.1 "
+                      "encodings do), which stb_vorbis decodes wrongly";
+            return nullptr;
+        }
         if (error != VORBIS_outofmem) {
             problem = refusal(error);
             return nullptr;
