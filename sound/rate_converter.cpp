@@ -45,18 +45,27 @@ int32_t RateConverter::copy(FrameSource& source, StereoFrame* out, int32_t count
     return written;
 }
 
-// A held frame whose copies did not fit is finished by the next call.
+// Whole frames go straight from the block; a held frame whose copies did not
+// fit is finished by the next call.
 int32_t RateConverter::repeat(FrameSource& source, StereoFrame* out, int32_t count) {
-    int32_t written = 0;
+    int32_t written = std::min(repeatsLeft, count);
+    std::fill_n(out, written, current);
+    repeatsLeft -= written;
     while (written < count) {
-        if (repeatsLeft == 0) {
-            if (!take(source, current)) break;
-            repeatsLeft = repeatCount;
+        if (blockAt == blockCount && !refill(source)) break;
+        int32_t whole = std::min(blockCount - blockAt, (count - written) / repeatCount);
+        for (int32_t i = 0; i < whole; ++i) {
+            StereoFrame frame = block[blockAt + i];
+            for (int32_t r = 0; r < repeatCount; ++r) out[written++] = frame;
         }
-        int32_t n = std::min(repeatsLeft, count - written);
-        std::fill_n(out + written, n, current);
-        written += n;
-        repeatsLeft -= n;
+        blockAt += whole;
+        if (whole == 0) {
+            current = block[blockAt++];
+            int32_t n = count - written;
+            std::fill_n(out + written, n, current);
+            written += n;
+            repeatsLeft = repeatCount - n;
+        }
     }
     return written;
 }
@@ -89,12 +98,14 @@ int32_t RateConverter::interpolate(FrameSource& source, StereoFrame* out, int32_
     return written;
 }
 
+bool RateConverter::refill(FrameSource& source) {
+    blockAt = 0;
+    blockCount = std::max(source.readFrames(block.data(), static_cast<int32_t>(block.size())), 0);
+    return blockCount > 0;
+}
+
 bool RateConverter::take(FrameSource& source, StereoFrame& frame) {
-    if (blockAt == blockCount) {
-        blockAt = 0;
-        blockCount = std::max(source.readFrames(block.data(), static_cast<int32_t>(block.size())), 0);
-        if (blockCount == 0) return false;
-    }
+    if (blockAt == blockCount && !refill(source)) return false;
     frame = block[blockAt++];
     return true;
 }

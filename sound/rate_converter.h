@@ -40,6 +40,8 @@ private:
     int32_t interpolate(FrameSource& source, StereoFrame* out, int32_t count);
     // The next source frame, read ahead in blocks; false at the end.
     bool take(FrameSource& source, StereoFrame& frame);
+    // Reads the next block of source frames; false at the end.
+    bool refill(FrameSource& source);
 
     int32_t sourceRate;
     Conversion conversion;

@@ -24,13 +24,22 @@ int32_t WavDecoder::readFrames(StereoFrame* out, int32_t count) {
     int32_t frameBytes = layout.frameBytes();
     int32_t n = std::min({count, framesLeft, blockBytes / frameBytes});
     if (n <= 0) return 0;
-    if (!source->read(bytes.data(), n * frameBytes)) {
+    const uint8_t* from = nextBytes(n * frameBytes);
+    if (!from) {
         framesLeft = 0;  // a file that shrank under us: play nothing more
         return 0;
     }
-    unpacker.unpack(bytes.data(), n, out);
+    unpacker.unpack(from, n, out);
     framesLeft -= n;
     return n;
+}
+
+// A memory source is unpacked where it lies; a file is read in first.
+const uint8_t* WavDecoder::nextBytes(int32_t n) {
+    Reader& r = *source;
+    if (r.file) return r.read(bytes.data(), n) ? bytes.data() : nullptr;
+    const uint8_t* at = r.data + r.position;
+    return r.skip(n) ? at : nullptr;
 }
 
 std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem) {

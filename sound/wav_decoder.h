@@ -21,11 +21,13 @@ public:
 
 private:
     int32_t readFrames(StereoFrame* out, int32_t count) override;
+    // The next n bytes of sample data, or null when the source has fewer.
+    const uint8_t* nextBytes(int32_t n);
 
     FrameUnpacker unpacker;
     RateConverter converter;
     int32_t framesLeft;
-    std::vector<uint8_t> bytes;  // one block of source frames, allocated with the decoder
+    std::vector<uint8_t> bytes;  // one block of a file's frames, allocated with the decoder
 };
 
 // Builds a WavDecoder from a RIFF WAVE source positioned just after "RIFF".
