@@ -1,9 +1,8 @@
 #include "app/actor_factory.h"
 
-#include <array>
-
 #include "entity/actor.h"
 #include "entity/world.h"
+#include "level/ids.h"
 #include "objects/object_actor.h"
 #include "player/player_actor.h"
 
@@ -29,35 +28,28 @@ std::unique_ptr<Actor> makeObject(World& w, int32_t index) {
     return std::make_unique<T>(&w, index, passOnAtOnce);
 }
 
-// An inclusive range of Item types and the actor class that drives it. A
-// maker may also record its actor in the World (the player does).
+// The maker of each actor class; a maker may also record its actor in the
+// World (the player does).
 struct FactoryRow {
-    int16_t low, high;
+    ActorClass actorClass;
     Maker maker;
 };
 
-constexpr std::array factoryTable{
-    FactoryRow{0, 0, makePlayer},
-    FactoryRow{6, 8, make<LoopingActor>},
-    FactoryRow{9, 9, make<FrozenActor>},
-    FactoryRow{10, 20, make<LoopingActor>},
-    FactoryRow{23, 24, make<LoopingActor>},
-    FactoryRow{27, 27, make<LoopingActor>},
-    FactoryRow{35, 37, makeObject<ObjectActor, true>},
-    FactoryRow{38, 38, makeObject<GatedObjectActor, true>},
-    FactoryRow{40, 40, makeObject<LauncherActor, true>},
-    FactoryRow{55, 56, makeObject<ObjectActor, false>},
-    FactoryRow{57, 66, makeObject<ObjectActor, true>},
-    FactoryRow{77, 77, makePlayer},
-    FactoryRow{118, 118, makeObject<ObjectActor, false>},
-    FactoryRow{137, 137, makeObject<ObjectActor, false>},
+constexpr FactoryRow FactoryTable[] = {
+    {ActorClassPlayer, makePlayer},
+    {ActorClassLooping, make<LoopingActor>},
+    {ActorClassFrozen, make<FrozenActor>},
+    {ActorClassObjectPassingOnAtOnce, makeObject<ObjectActor, true>},
+    {ActorClassObjectPassingOnAtEnd, makeObject<ObjectActor, false>},
+    {ActorClassGatedObject, makeObject<GatedObjectActor, true>},
+    {ActorClassLauncher, makeObject<LauncherActor, true>},
 };
 
 }  // namespace
 
 std::unique_ptr<Actor> makeActorForItem(World& world, int32_t index) {
-    int16_t type = world.level.items[index].type;
-    for (const FactoryRow& row : factoryTable)
-        if (row.low <= type && type <= row.high) return row.maker(world, index);
+    ActorClass wanted = actorClassForType(world.level.items[index].type);
+    for (const FactoryRow& row : FactoryTable)
+        if (row.actorClass == wanted) return row.maker(world, index);
     return nullptr;
 }

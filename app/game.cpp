@@ -64,7 +64,7 @@ void startGameClock(uint32_t now) { previousTime = now; }
 
 bool runGameTurn(uint32_t now) {
     if (!(now > previousTime)) return false;
-    float scale = InputState.down[KeyR] ? slowMotionScale : 1.0f;
+    float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
         std::lock_guard<std::mutex> hold(audioLock);
         runSteps(now - previousTime, scale, world->worldTime, [] { world->updateActors(); });

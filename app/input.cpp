@@ -1,6 +1,6 @@
 #include "app/input.h"
 
-const uint32_t virtualKeyTable[virtualKeyCount] = {
+const uint32_t VirtualKeyTable[VirtualKeyCount] = {
     0x25, 0x27, 0x26, 0x28, 0x20, 0x0D, 0x1B, 0x10, 0x11, 0x12,
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
     0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,
@@ -8,8 +8,8 @@ const uint32_t virtualKeyTable[virtualKeyCount] = {
 };
 
 KeyCode keyCodeForVirtualKey(uint32_t virtualKey) {
-    for (int32_t i = 0; i < virtualKeyCount; ++i)
-        if (virtualKeyTable[i] == virtualKey) return static_cast<KeyCode>(i + 1);
+    for (int32_t i = 0; i < VirtualKeyCount; ++i)
+        if (VirtualKeyTable[i] == virtualKey) return static_cast<KeyCode>(i + 1);
     return KeyNone;
 }
 

@@ -7,10 +7,10 @@
 #include "core/input_state.h"
 #include "core/math.h"
 
-constexpr int32_t virtualKeyCount = 46;
+constexpr int32_t VirtualKeyCount = 46;
 // Keyboard KeyCodes are the 1-based positions in this table; the order is
 // left, right, up, down, not the numeric order of those keys.
-extern const uint32_t virtualKeyTable[virtualKeyCount];
+extern const uint32_t VirtualKeyTable[VirtualKeyCount];
 
 // The first table position holding virtualKey, plus one; KeyNone when absent.
 KeyCode keyCodeForVirtualKey(uint32_t virtualKey);

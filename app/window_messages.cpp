@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint64_t virtualKeyReturn = 0x0D;
+constexpr uint64_t VirtualKeyReturn = 0x0D;
 
 vec2 mousePosition(uint32_t lParam) {
     auto x = static_cast<int16_t>(lParam & 0xFFFFu);
@@ -34,7 +34,7 @@ struct ButtonMessage {
 };
 
 // A double click counts as a press.
-constexpr ButtonMessage buttonMessages[] = {
+constexpr ButtonMessage ButtonMessages[] = {
     {WmLButtonDown, MouseLeft, true},   {WmLButtonUp, MouseLeft, false},
     {WmLButtonDblClk, MouseLeft, true}, {WmRButtonDown, MouseRight, true},
     {WmRButtonUp, MouseRight, false},   {WmRButtonDblClk, MouseRight, true},
@@ -66,7 +66,7 @@ WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlat
     case WmSysKeyDown:
         // Alt+Enter toggles full screen on every message, repeats included,
         // and leaves the Enter flag alone.
-        if (message.wParam == virtualKeyReturn)
+        if (message.wParam == VirtualKeyReturn)
             platform.toggleFullScreen();
         else
             keyboard(message.wParam, true);
@@ -83,7 +83,7 @@ WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlat
     default:
         break;
     }
-    for (const ButtonMessage& button : buttonMessages) {
+    for (const ButtonMessage& button : ButtonMessages) {
         if (button.kind != message.kind) continue;
         mouseButton(button.code, button.isDown, message.lParam, platform);
         return {true, 0};

@@ -6,7 +6,7 @@
 #include "level/floor.h"
 #include "tools/levelkit/character.h"
 
-const int16_t stressItemTypes[8] = {55, 57, 6, 10, 35, 9, 118, 40};
+const int16_t StressItemTypes[8] = {55, 57, 6, 10, 35, 9, 118, 40};
 
 namespace {
 
@@ -297,7 +297,7 @@ LevelData stressLevel(const StressShape& shape) {
 
     for (int32_t i = 0; i < shape.items; ++i) {
         Item it;
-        it.type = stressItemTypes[i % 8];
+        it.type = StressItemTypes[i % 8];
         it.room = static_cast<int16_t>(i % shape.rooms);
         int32_t slot = i / shape.rooms;
         const RoomInfo& at = l.rooms[it.room].info;

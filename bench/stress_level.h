@@ -17,7 +17,7 @@ struct StressShape {
 
 // Item types the stress level places, in turn: objects that triggers
 // switch, looping creatures, a frozen actor and a launcher.
-extern const int16_t stressItemTypes[8];
+extern const int16_t StressItemTypes[8];
 
 LevelData stressLevel(const StressShape& shape);
 

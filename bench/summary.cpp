@@ -21,7 +21,7 @@ struct Budget {
     bool atMost;
 };
 
-const Budget budgets[] = {
+const Budget Budgets[] = {
     {"level load and validation, demo", "load/demo", "read/demo", 0, "reading its bytes", 3.0, true},
     {"level load and validation, stress", "load/stress", "read/stress", 0, "reading its bytes", 3.0, true},
     {"one update step, demo + 64 spawned", "step/demo", nullptr, StepLength, "1/30 s", 0.01, false},
@@ -56,7 +56,7 @@ std::string timeText(double seconds) {
 bool printBudgets(const Results& results) {
     bool allMet = true;
     std::printf("\n| what | measured | against | ratio | goal | |\n|---|---|---|---|---|---|\n");
-    for (const Budget& b : budgets) {
+    for (const Budget& b : Budgets) {
         const Measured* m = find(results, b.measured);
         const Measured* base = b.baseline ? find(results, b.baseline) : nullptr;
         double baseSeconds = b.baseline ? (base ? base->seconds : 0.0) : b.baselineSeconds;

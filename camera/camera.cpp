@@ -1,23 +1,22 @@
 #include "camera/camera.h"
 
+#include "camera/eye_space.h"
 #include "camera/trace.h"
 #include "core/frame_matrices.h"
 #include "core/frame_state.h"
 #include "core/input_state.h"
 #include "entity/world.h"
-#include "level/floor.h"
+#include "level/ids.h"
 #include "sound/listener.h"
 
 namespace {
 
-constexpr int32_t kStateJumpBack = 25;
-constexpr int32_t kSolidHeight = -127 * 256;  // floor and ceiling of a wall sector
-constexpr float kFollowDistance = 1024.0f + 256.0f;
-constexpr float kSideViewDistance = 2048.0f;
-constexpr float kSideViewRise = 512.0f;
-constexpr float kMouseRadiansPerPixel = 0.01f;
-constexpr float kStickRadiansPerSecond = 2.0f;
-const vec3 kUp{0, -1, 0};  // y grows downward
+constexpr float FollowDistance = 1024.0f + 256.0f;
+constexpr float SideViewDistance = 2048.0f;
+constexpr float SideViewRise = 512.0f;
+constexpr float MouseRadiansPerPixel = 0.01f;
+constexpr float StickRadiansPerSecond = 2.0f;
+const vec3 Up{0, -1, 0};  // y grows downward
 
 // The facing of a pitch and a heading.
 vec3 facing(float rx, float ry) {
@@ -51,16 +50,15 @@ Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
         rotation = {};
         target = position + vec3{0, 0, 1024};
         destination = savedPosition = position;
-        cameraMatrix = lookAt(position, target, kUp);
+        cameraMatrix = lookAt(position, target, Up);
     }
 }
 
 Camera::~Camera() = default;
 
-int32_t Camera::getRoom() {
-    if (fixedCamera >= 0) return level().cameraSpots[fixedCamera].room;
-    return room;
-}
+// The room the eye is in, at a fixed spot as anywhere else: the room walk
+// must start where the eye is, or it draws nothing.
+int32_t Camera::getRoom() { return room; }
 
 bool Camera::activate(TriggerAction* record) {
     pendingTriggers = record;
@@ -79,8 +77,14 @@ bool Camera::activate(TriggerAction* record) {
     }
     if (record->action == ActionCamera && param >= 0 &&
         static_cast<size_t>(param) < level().cameraSpots.size()) {
+        // The way back is taken where the fixed view began. A trigger stood
+        // on for many steps activates again every step, when the eye is
+        // already at the spot; those activations only extend the view.
+        if (fixedCamera < 0) {
+            savedPosition = position;
+            savedRoom = room;
+        }
         fixedCamera = param;
-        savedPosition = position;
     }
     processTriggers();
     return true;
@@ -91,8 +95,13 @@ void Camera::expire(float dt) {
     timer -= dt;
     if (timer > 0.0f) return;
     timer = 0.0f;
-    // A spot in another room held the eye exactly there: jump back.
-    if (getRoom() != room) position = savedPosition;
+    // A spot in another room held the eye exactly there: jump back, into the
+    // room that holds the place jumped back to.
+    if (fixedCamera >= 0 && level().cameraSpots[fixedCamera].room != savedRoom) {
+        position = savedPosition;
+        int32_t holder = roomHolding(level(), savedRoom, position);
+        room = holder >= 0 ? holder : savedRoom;
+    }
     fixedCamera = -1;
     lookAtItem = -1;
 }
@@ -108,49 +117,58 @@ void Camera::orbit(float dt) {
             dragPresses = InputState.mousePressCount[button];
         }
         vec2 drag = InputState.mousePos - dragFrom;
-        angleOffset.y += drag.x * kMouseRadiansPerPixel;
-        angleOffset.x -= drag.y * kMouseRadiansPerPixel;
+        angleOffset.y += drag.x * MouseRadiansPerPixel;
+        angleOffset.x -= drag.y * MouseRadiansPerPixel;
         dragFrom = InputState.mousePos;
     }
     dragging = held;
-    angleOffset.x -= InputState.stickLeft.y * kStickRadiansPerSecond * dt;
-    angleOffset.y += InputState.stickLeft.x * kStickRadiansPerSecond * dt;
+    angleOffset.x -= InputState.stickLeft.y * StickRadiansPerSecond * dt;
+    angleOffset.y += InputState.stickLeft.x * StickRadiansPerSecond * dt;
+}
+
+void Camera::aimAtSpot() {
+    const CameraSpot& spot = level().cameraSpots[fixedCamera];
+    destination = {static_cast<float>(spot.x), static_cast<float>(spot.y), static_cast<float>(spot.z)};
+    // A spot in another room holds the eye exactly there.
+    if (spot.room != room) {
+        position = destination;
+        room = spot.room;
+    }
+    if (lookAtItem >= 0) target = itemPosition(level().items[lookAtItem]);
 }
 
 void Camera::follow() {
     vec3 dir = lookAtItem >= 0 ? normalize(itemPosition(level().items[lookAtItem]) - target)
                                : facing(rotation.x, rotation.y);
-    if (owner->state == kStateJumpBack && lookAtItem < 0) {
+    if (owner->state == StateJumpBack && lookAtItem < 0) {
         // A side view of the jump back, from beside where the eye last was.
         vec3 side = normalize(vec3{-dir.z, 0, dir.x});
-        vec3 wanted = savedPosition + side * kSideViewDistance - vec3{0, kSideViewRise, 0};
-        destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
+        vec3 wanted = savedPosition + side * SideViewDistance - vec3{0, SideViewRise, 0};
+        destination = traceCameraPosition(level(), owner->getRoom(), target, wanted, clearance);
         return;
     }
-    vec3 wanted = target - dir * kFollowDistance;
-    destination = traceCameraPosition(level(), owner->getRoom(), target, wanted);
+    vec3 wanted = target - dir * FollowDistance;
+    destination = traceCameraPosition(level(), owner->getRoom(), target, wanted, clearance);
     savedPosition = destination;
 }
 
-void Camera::trackRoomAndHeight() {
-    FloorSample s;
-    sampleFloor(level(), room, static_cast<int32_t>(position.x), static_cast<int32_t>(position.z),
-                s, false, NoRoom);
-    if (s.roomNext != NoRoom) room = s.roomNext;
-    if (static_cast<float>(s.ceiling) > position.y) {
-        if (s.roomAbove != NoRoom) {
-            room = s.roomAbove;
-        } else if (s.ceiling != kSolidHeight) {
-            position.y = static_cast<float>(s.ceiling);
-        }
+// The blend toward the destination is the way the eye really moves, so that
+// way is traced: the eye slides along what it meets and keeps its clearance.
+void Camera::moveTowardDestination(float dt) {
+    EyePlace at{position, room};
+    // An eye in no open space at all (it starts behind its owner, wherever
+    // that lies) is first brought back along the march from the point it
+    // looks at.
+    if (roomHolding(level(), room, position) < 0) {
+        at.position = traceCameraPosition(level(), owner->getRoom(), target, position, clearance);
+        int32_t holder = roomHolding(level(), owner->getRoom(), at.position);
+        at.room = holder >= 0 ? holder : owner->getRoom();
+        keepClear(level(), at, clearance);
     }
-    if (position.y > static_cast<float>(s.floor)) {
-        if (s.roomBelow != NoRoom) {
-            room = s.roomBelow;
-        } else if (s.floor != kSolidHeight) {
-            position.y = static_cast<float>(s.floor);
-        }
-    }
+    vec3 goal = lerp(at.position, destination, dt * (lookAtItem >= 0 ? 10.0f : 2.0f));
+    at = moveEye(level(), at, goal, clearance);
+    position = at.position;
+    room = at.room;
 }
 
 void Camera::update() {
@@ -161,20 +179,13 @@ void Camera::update() {
         rotation = owner->rotation + angleOffset;
         rotation.z = 0.0f;
         target = owner->position + (viewPivot ? viewPivot() : vec3{});
-
         if (fixedCamera >= 0) {
-            const CameraSpot& spot = level().cameraSpots[fixedCamera];
-            destination = {static_cast<float>(spot.x), static_cast<float>(spot.y),
-                           static_cast<float>(spot.z)};
-            if (getRoom() != room) position = destination;
-            if (lookAtItem >= 0) target = itemPosition(level().items[lookAtItem]);
+            aimAtSpot();
         } else {
             follow();
         }
-
-        position = lerp(position, destination, dt * (lookAtItem >= 0 ? 10.0f : 2.0f));
-        if (fixedCamera < 0) trackRoomAndHeight();
-        cameraMatrix = lookAt(position, target, kUp);
+        moveTowardDestination(dt);
+        cameraMatrix = lookAt(position, target, Up);
     }
     listenerMatrix = cameraMatrix;
 }

@@ -38,12 +38,17 @@ public:
     float fov = 75.0f;  // vertical, degrees
     float nearPlane = 128.0f;
     float farPlane = 1024.0f * 100.0f;
+    // How near the eye may come to a wall, floor or ceiling: the near plane
+    // plus a margin that keeps a wall along the edge of a 16:9 picture
+    // (whose near plane reaches 175 to each side) out of it as well.
+    float clearance = 128.0f + 64.0f;
     vec3 target;
     vec3 destination;
     vec3 savedPosition;  // where to come back to when a fixed camera ends
+    int32_t savedRoom = 0;  // the room that held savedPosition when a fixed camera began
     vec3 angleOffset;    // x pitch, y yaw added to the owner's rotation
     mat4 cameraMatrix;   // camera to world, from the last update
-    int32_t room = 0;    // the room the eye is in while no fixed camera is active
+    int32_t room = 0;    // the room that holds the eye
     float timer = 0.0f;  // seconds until a fixed camera and look-at end; 0 = none pending
     int32_t lookAtItem = -1;
     int32_t fixedCamera = -1;
@@ -51,8 +56,9 @@ public:
 private:
     void expire(float dt);
     void orbit(float dt);
+    void aimAtSpot();
     void follow();
-    void trackRoomAndHeight();
+    void moveTowardDestination(float dt);
 
     std::unique_ptr<Frustum> viewFrustum;
     ViewPivot viewPivot;

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr float kStep = 128.0f;
-constexpr float kPushOut = 256.0f;
+constexpr float MarchStep = 128.0f;
+constexpr float PushOut = 256.0f;
 
 // The cell edge a point inside a solid cell leaves through, chosen by which
 // side of the cell's two diagonals it lies on.
@@ -16,16 +16,22 @@ vec3 exitNormal(int32_t fx, int32_t fz) {
     return fx < fz ? vec3{-1, 0, 0} : vec3{0, 0, -1};
 }
 
+// What a point of the march lies in.
+enum class Space { Open, UnderFloor, OverCeiling, Wall };
+
 // Classifies points of the march, following rooms on the way. The floor
 // query is repeated only when the cell or the room changes.
 class Probe {
 public:
     Probe(const LevelData& level, int32_t room) : level(level), room(room) {}
 
-    // True when p lies in open space (moving on to the room below or above
-    // when p has passed into it); false inside solid space: below a floor or
-    // above a ceiling with nothing beyond, which every wall sector is.
-    bool isOpen(int32_t ix, int32_t iy, int32_t iz) {
+    // Open space (moving on to the room below or above when the point has
+    // passed into it), or solid space with nothing beyond. Solid space is the
+    // sector's floor or ceiling when the march came from a height that is
+    // open in this sector, so that it crossed that floor or ceiling; it is a
+    // wall when the march came in through the sector's side, which every
+    // wall sector is.
+    Space classify(int32_t ix, int32_t iy, int32_t iz, int32_t cameFromHeight) {
         int32_t centreX = ix / 1024 * 1024 + 512, centreZ = iz / 1024 * 1024 + 512;
         if (!sampled || room != lastRoom || centreX != lastX || centreZ != lastZ) {
             sampleFloor(level, room, centreX, centreZ, s, false, NoRoom);
@@ -40,13 +46,24 @@ public:
         }
         if (iy > s.floor && s.roomBelow != NoRoom) {
             room = s.roomBelow;
-            return true;
+            return Space::Open;
         }
         if (iy < s.ceiling && s.roomAbove != NoRoom) {
             room = s.roomAbove;
-            return true;
+            return Space::Open;
         }
-        return s.ceiling <= iy && iy <= s.floor;
+        if (s.ceiling <= iy && iy <= s.floor) return Space::Open;
+        if (s.ceiling <= cameFromHeight && cameFromHeight <= s.floor)
+            return iy > s.floor ? Space::UnderFloor : Space::OverCeiling;
+        return Space::Wall;
+    }
+
+    // The point's height put back between the sector's floor and ceiling,
+    // `clearance` from both, or half-way when they are nearer than that.
+    float clampHeight(float y, float clearance) const {
+        float low = static_cast<float>(s.ceiling) + clearance, high = static_cast<float>(s.floor) - clearance;
+        if (low > high) return static_cast<float>(s.ceiling + s.floor) * 0.5f;
+        return std::clamp(y, low, high);
     }
 
 private:
@@ -59,7 +76,7 @@ private:
 
 }  // namespace
 
-vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 to) {
+vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 to, float clearance) {
     vec3 p = from;
     float remaining = length(to - from);
     if (remaining <= 1.0f) return from;
@@ -67,30 +84,40 @@ vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 t
 
     Probe probe(level, room);
     vec3 lastOpen = from;
+    auto classify = [&] {
+        return probe.classify(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y), static_cast<int32_t>(p.z),
+                              static_cast<int32_t>(lastOpen.y));
+    };
     while (remaining > 1.0f) {
-        int32_t ix = static_cast<int32_t>(p.x);
-        int32_t iy = static_cast<int32_t>(p.y);
-        int32_t iz = static_cast<int32_t>(p.z);
-        if (probe.isOpen(ix, iy, iz)) {
-            lastOpen = p;
-        } else {
+        Space space = classify();
+        if (space == Space::Wall) {
+            int32_t ix = static_cast<int32_t>(p.x), iz = static_cast<int32_t>(p.z);
             int32_t cellX = ix / 1024 * 1024, cellZ = iz / 1024 * 1024;
             vec3 n = exitNormal(ix % 1024, iz % 1024);
             p = vec3{static_cast<float>(std::clamp(ix, cellX, cellX + 1024)), p.y,
                      static_cast<float>(std::clamp(iz, cellZ, cellZ + 1024))} +
-                n * kPushOut;
+                n * PushOut;
             dir = normalize(p - from);
+        } else {
+            // A floor or ceiling the way passes through holds the point on
+            // its near side, and the march goes on along it: level, with the
+            // way's own pace over the ground, so that it ends over or under
+            // the wanted point.
+            if (space != Space::Open) {
+                p.y = probe.clampHeight(p.y, clearance);
+                dir.y = 0.0f;
+            }
+            lastOpen = p;
         }
-        float step = std::min(remaining, kStep);
+        float step = std::min(remaining, MarchStep);
         remaining -= step;
         p += dir * step;
     }
-    // The last step is not followed by a test of its own and can carry the
-    // point up to a step into a wall; the eye then stays at the last point
-    // that was found open instead.
-    if (!probe.isOpen(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y),
-                      static_cast<int32_t>(p.z))) {
-        return lastOpen;
-    }
+    // The last step is not followed by a test of its own. Where it carries
+    // the point into a wall the eye stays at the last point found open; a
+    // floor or ceiling holds it on its near side as on the way.
+    Space last = classify();
+    if (last == Space::Wall) return lastOpen;
+    if (last != Space::Open) p.y = probe.clampHeight(p.y, clearance);
     return p;
 }

@@ -22,7 +22,7 @@ vec4 sub(vec4 a, vec4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; 
 // the capacities), but the shifted side test can bend a clipped polygon out of
 // convexity, so the bound stays as a guard rather than a promise.
 void append(ClipPolygon& poly, vec3 v) {
-    if (poly.count < kClipPolygonMaxVertices) poly.vertices[poly.count++] = v;
+    if (poly.count < ClipPolygonMaxVertices) poly.vertices[poly.count++] = v;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void Frustum::narrowToPolygon(const ClipPolygon& polygon) {
     // An opening with more edges than the plane store holds keeps the wider
     // frustum it was clipped by: it still contains the opening, so the walk
     // draws a little more rather than losing rooms.
-    if (count + 1 > kFrustumMaxPlanes) return;
+    if (count + 1 > FrustumMaxPlanes) return;
     planeCount = count + 1;
     if (planeCount < 4) return;
     for (int i = 1; i <= count; ++i) {

@@ -14,23 +14,23 @@
 // Capacities. Clipping a quadrilateral by k planes can add one vertex per
 // plane, and the moved planes of the model-box test need a second copy of
 // every plane in use, so the stores are sized for the worst case allowed by
-// kFrustumMaxPlanes; a narrowed frustum is never allowed to need more.
-constexpr int kFrustumMaxPlanes = 20;
-constexpr int kFrustumPlaneSlots = 2 * kFrustumMaxPlanes;
-constexpr int kClipPolygonMaxVertices = 4 + (kFrustumMaxPlanes - 1);
+// FrustumMaxPlanes; a narrowed frustum is never allowed to need more.
+constexpr int FrustumMaxPlanes = 20;
+constexpr int FrustumPlaneSlots = 2 * FrustumMaxPlanes;
+constexpr int ClipPolygonMaxVertices = 4 + (FrustumMaxPlanes - 1);
 
 // The working polygon of a portal clip. The vertex store comes last so that a
 // write past it could never land silently in `count`.
 struct ClipPolygon {
     int32_t count = 0;
-    vec3 vertices[kClipPolygonMaxVertices];
+    vec3 vertices[ClipPolygonMaxVertices];
 };
 
 struct Frustum {
     vec3 eye;                // set by the owner before setFromViewProj
     int32_t firstPlane = 0;  // first slot used by isBoxVisible
     int32_t planeCount = 0;  // planes in use from firstPlane on
-    vec4 planes[kFrustumPlaneSlots];
+    vec4 planes[FrustumPlaneSlots];
 
     // Planes 0..4 from viewProjMatrix: far, y <= w, x <= w, y >= -w, x >= -w.
     void setFromViewProj();

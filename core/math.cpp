@@ -31,15 +31,15 @@ vec3 lerp(vec3 from, vec3 to, float t) {
 }
 
 float wrapAngle(float a) {
-    if (a < -PI) return a + TWO_PI;
-    if (a >= PI) return a - TWO_PI;
+    if (a < -PI) return a + TwoPi;
+    if (a >= PI) return a - TwoPi;
     return a;
 }
 
 float angleDelta(float from, float to) {
     float d = wrapAngle(to) - wrapAngle(from);
-    int k = static_cast<int>(d / TWO_PI);
-    return wrapAngle(d - static_cast<float>(k) * TWO_PI);
+    int k = static_cast<int>(d / TwoPi);
+    return wrapAngle(d - static_cast<float>(k) * TwoPi);
 }
 
 Quat slerp(Quat from, Quat to, float t) {

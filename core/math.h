@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = PI * 2.0f;
+constexpr float TwoPi = PI * 2.0f;
 
 struct vec2 {
     float x = 0, y = 0;

@@ -7,15 +7,13 @@
 #include "entity/keyframe.h"
 #include "entity/sample.h"
 #include "entity/world.h"
+#include "level/ids.h"
 #include "sound/mixer.h"
 
 namespace {
 
 constexpr float FramesPerSecond = 30.0f;
-constexpr int32_t SoundFlagPositional = 2;
-constexpr int32_t SoundFlagNotPositional = 0;
-constexpr int32_t SoundIdFlagTrigger = 173;
-constexpr int32_t SoundIdRandomEffect = 37;
+constexpr int32_t SoundNotPositional = 0;
 constexpr int32_t SoundIdMask = 0x3FFF;
 
 enum AnimOpcode : int16_t {
@@ -227,12 +225,12 @@ void Actor::animate() {
                 if (!(previous < f && f <= frame)) break;
                 int32_t value = args[1] & SoundIdMask;
                 if (op == OpSound) {
-                    playMappedSound(*this, value, SoundFlagPositional);
+                    playMappedSound(*this, value, SoundPositional);
                 } else if (value == EffectHalfTurn) {
                     rotation.y += PI;
                 } else if (value == EffectRandomSound) {
                     int32_t r = randomNumber() % 10;
-                    if (r >= 7) playMappedSound(*this, SoundIdRandomEffect, SoundFlagPositional);
+                    if (r >= 7) playMappedSound(*this, SoundRandomEffect, SoundPositional);
                 }
                 break;
             }
@@ -263,8 +261,8 @@ void Actor::syncItem() {
     it.x = static_cast<int32_t>(position.x);
     it.y = static_cast<int32_t>(position.y);
     it.z = static_cast<int32_t>(position.z);
-    while (rotation.y < 0.0f) rotation.y += TWO_PI;
-    while (rotation.y > TWO_PI) rotation.y -= TWO_PI;
+    while (rotation.y < 0.0f) rotation.y += TwoPi;
+    while (rotation.y > TwoPi) rotation.y -= TwoPi;
     it.angle = static_cast<uint16_t>(static_cast<int32_t>(rotation.y / (PI * 0.5f) * 16384.0f));
 }
 
@@ -363,7 +361,7 @@ void Actor::processTriggers() {
                 if (a->param >= 0 && static_cast<size_t>(a->param) < l.triggerFlags.size() &&
                     l.triggerFlags[a->param] == 0) {
                     l.triggerFlags[a->param] = 1;
-                    playMappedSound(*this, SoundIdFlagTrigger, SoundFlagNotPositional);
+                    playMappedSound(*this, SoundTriggerFlag, SoundNotPositional);
                 }
                 pendingTriggers = a;
                 continue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/ids.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/writer.h"
 
@@ -22,7 +23,7 @@ LevelData oneRoom() {
     g.at(1, 1).floorSlope = Slope{2, 0};
     g.at(2, 1).ceilingSlope = Slope{0, -2};
     int32_t room = kit.addRoom(g);
-    kit.addItem(0, room, 1500, 0, 1500);
+    kit.addItem(TypePlayer, room, 1500, 0, 1500);
     kit.addCamera(1500, -512, 1500, room);
     kit.setTrigger(room, 2, 1, {1, 3, true, {{ActionItem, 0}, {ActionCamera, 0, 4}, {ActionFlag, 2}}});
     return kit.build();
@@ -36,7 +37,7 @@ LevelData linkedRooms() {
     kit.connect(a, b);
     kit.connect(c, a);
     kit.addLight(a, 1024, -1024, 1024, 5000, 3000);
-    kit.addItem(0, b, 3000, 256, 2000);
+    kit.addItem(TypePlayer, b, 3000, 256, 2000);
     return kit.build();
 }
 
@@ -68,7 +69,7 @@ LevelData modelsAndSounds() {
     kit.addSpriteSequence(160, {sprite, sprite});
     kit.addRoomSprite(room, 1200, -200, 1200, 0);
     kit.addAnimatedTextures({0, 1});
-    kit.addItem(0, room, 1500, 0, 1500);
+    kit.addItem(TypePlayer, room, 1500, 0, 1500);
     kit.addItem(160, room, 1200, 0, 1600);
     kit.addSound(7, toneWave({11025, 8, 1}, 440, 0.02), 50000);
     kit.addSound(8, {toneWave({22050, 16, 2}, 660, 0.02), toneWave({44100, 16, 1}, 330, 0.01)},

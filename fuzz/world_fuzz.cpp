@@ -23,10 +23,10 @@ namespace {
 constexpr size_t MaxSteps = 300;
 
 // One byte a step: which of the player's controls are held.
-constexpr KeyCode controlBits[8] = {KeyW, KeyS, KeyA, KeyD, KeySpace, KeyShift, KeyE, MouseRight};
+constexpr KeyCode ControlKeys[8] = {KeyW, KeyS, KeyA, KeyD, KeySpace, KeyShift, KeyE, MouseRight};
 
 void holdControls(uint8_t bits) {
-    for (int i = 0; i < 8; ++i) InputState.down[controlBits[i]] = (bits >> i) & 1;
+    for (int i = 0; i < 8; ++i) InputState.down[ControlKeys[i]] = (bits >> i) & 1;
     InputState.mousePos = {static_cast<float>(bits * 5), static_cast<float>(bits % 7)};
 }
 

@@ -15,6 +15,16 @@ enum FloorFunction : uint16_t {
 };
 constexpr uint16_t FloorEndBit = 0x8000;
 
+// Trigger types (FloorSample::triggerType): what the player must do, or be,
+// for a trigger to fire.
+enum TriggerType : int32_t {
+    TriggerPlain = 0,
+    TriggerStanding = 1,
+    TriggerSwitch = 2,
+    TriggerKey = 3,
+    TriggerWhileActive = 4,
+};
+
 // The longest trigger (action words, extra words included) that validation
 // admits, and so the capacity of FloorSample::actions.
 constexpr int32_t MaxTriggerWords = 63;

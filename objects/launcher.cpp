@@ -1,17 +1,10 @@
 #include "core/math.h"
 #include "entity/world.h"
+#include "level/ids.h"
 #include "objects/effect.h"
 #include "objects/object_actor.h"
 #include "objects/projectile.h"
-
-namespace {
-
-constexpr int16_t TypeProjectile = 39;
-constexpr int16_t TypeLaunchFlash = 160;
-constexpr int32_t SoundIdLaunch = 151;
-constexpr int32_t SoundFlagPositional = 2;
-
-}  // namespace
+#include "sound/mixer.h"
 
 bool LauncherActor::activate(TriggerAction* record) {
     if (!ObjectActor::activate(record)) return false;
@@ -28,7 +21,7 @@ bool LauncherActor::activate(TriggerAction* record) {
                                      static_cast<int16_t>(launcher.angle), launcher.intensity);
     if (index >= 0) world->setActor(index, std::make_unique<ProjectileActor>(world, index));
     spawnEffect(world, TypeLaunchFlash, launcher.room, px, py, pz, EffectPlaySequence);
-    int16_t entry = level().soundMap[SoundIdLaunch];
-    if (entry != -1) playSound(p, SoundFlagPositional, entry);
+    int16_t entry = level().soundMap[SoundLaunch];
+    if (entry != -1) playSound(p, SoundPositional, entry);
     return true;
 }

@@ -2,12 +2,7 @@
 
 #include "core/frame_state.h"
 #include "entity/world.h"
-
-namespace {
-
-constexpr int16_t TypeThreeStateObject = 36;  // switches on into state 2, not initial XOR 1
-
-}  // namespace
+#include "level/ids.h"
 
 ObjectActor::ObjectActor(World* w, int32_t index, bool passOn)
     : Actor(w, index), passOnAtOnce(passOn), initialState(state) {}

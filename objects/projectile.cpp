@@ -3,11 +3,11 @@
 #include "core/frame_state.h"
 #include "entity/world.h"
 #include "level/floor.h"
+#include "level/ids.h"
 #include "objects/effect.h"
 
 namespace {
 
-constexpr int16_t TypeImpact = 164;
 constexpr float ImpactSetBack = 64.0f;
 
 }  // namespace

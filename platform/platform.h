@@ -34,7 +34,9 @@ uint32_t platformMilliseconds();
 // (OpenGL 1.1 functions are linked directly).
 void* platformGLLookup(const char* name);
 
-// Shows the picture just drawn.
+// Ends the picture just drawn: shows it, and where nothing is shown (the
+// headless backend, SDL's window-less drivers) waits until it is finished, so
+// that the driver never queues more than one picture.
 void platformSwapBuffers();
 
 // Joystick 0, read once per loop turn.

@@ -18,7 +18,7 @@ constexpr KeyCode None = KeyNone;
 
 // Hat 1 points straight ahead and the directions go clockwise in 45-degree
 // steps, so each diagonal sets two direction bits.
-constexpr ControlRow controlRows[] = {
+constexpr ControlRow ControlRows[] = {
     {{KeyW, None, None}, {8, 1, 2}, Combine::Set, InputForward},
     {{KeyD, None, None}, {2, 3, 4}, Combine::Or, InputRight},
     {{KeyS, None, None}, {4, 5, 6}, Combine::Or, InputBack},
@@ -44,7 +44,7 @@ bool rowHeld(const ControlRow& row, const InputStateData& in) {
 
 int32_t controlBits(const InputStateData& in, int32_t health) {
     int32_t bits = 0;
-    for (const ControlRow& row : controlRows) {
+    for (const ControlRow& row : ControlRows) {
         bool held = rowHeld(row, in);
         switch (row.combine) {
             case Combine::Set: bits = held ? row.bits : 0; break;

@@ -1,21 +1,23 @@
 #include <cstdlib>
 
 #include "entity/world.h"
+#include "level/ids.h"
 #include "player/player_actor.h"
+#include "sound/mixer.h"
 
 namespace {
 
-bool isHangingState(int32_t s) { return s == 10 || s == 30 || s == 31; }
-bool isClimbingUpState(int32_t s) { return s == 19 || s == 54; }
-
-constexpr int32_t LandingSound = 4;  // SoundMap entry played when a fall ends on a slope
+bool isHangingState(int32_t s) {
+    return s == StateHang || s == StateShimmyLeft || s == StateShimmyRight;
+}
+bool isClimbingUpState(int32_t s) { return s == StateClimbUp || s == StateClimbUpWalk; }
 
 }  // namespace
 
 int32_t PlayerActor::detectFooting() {
     if (isHangingState(state)) {
         if (input & InputAction) return FootingHang;
-        setAnimation(28, 0);  // let go
+        setAnimation(AnimLetGo, 0);
         velocity = {};
         position.y += 128.0f;
         syncItem();
@@ -23,7 +25,8 @@ int32_t PlayerActor::detectFooting() {
     }
     if (isClimbingUpState(state)) return FootingHang;
     // Stay at the surface until diving or standing on a ledge.
-    if (footing == FootingSurface && state != 35 && state != 2) return FootingSurface;
+    if (footing == FootingSurface && state != StateDive && state != StateStand)
+        return FootingSurface;
     if (level().rooms[getRoom()].flags & RoomFlagWater) return FootingUnderwater;
 
     const Item& it = item();
@@ -41,8 +44,8 @@ int32_t PlayerActor::detectFooting() {
         if (it.y + 8 >= floorY && steep) {
             int32_t was = footing;
             if (was == FootingAir) {
-                int16_t entry = level().soundMap[LandingSound];
-                if (entry != -1) playSound(position, 2, entry);
+                int16_t entry = level().soundMap[SoundLanding];
+                if (entry != -1) playSound(position, SoundPositional, entry);
             }
             snap();
             if (was == FootingAir || was == FootingGround) startSlide();
@@ -58,7 +61,7 @@ int32_t PlayerActor::detectFooting() {
 }
 
 void PlayerActor::startSlide() {
-    if (state == 24 || state == 32) return;
+    if (state == StateSlide || state == StateSlideBack) return;
     const Item& it = item();
     FloorSample s;
     sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
@@ -67,10 +70,10 @@ void PlayerActor::startSlide() {
     if (std::abs(sx) > std::abs(sz)) quarter = sx > 0 ? 3 : 1;
     else quarter = sz > 0 ? 2 : 0;
     float h = static_cast<float>(quarter) * PI / 2.0f;
-    int32_t anim = 70;
+    int32_t anim = AnimSlide;
     // Facing uphill: slide down backwards.
     if (std::abs(angleDelta(h, rotation.y)) > PI / 2.0f) {
-        anim = 105;
+        anim = AnimSlideBack;
         h += PI;
     }
     rotation.y = h;

@@ -4,6 +4,7 @@
 
 #include "core/frame_state.h"
 #include "entity/world.h"
+#include "level/ids.h"
 #include "player/player_actor.h"
 
 namespace {
@@ -12,22 +13,41 @@ struct StateRate {
     int32_t state;
     float rate;  // radians per second
 };
-constexpr StateRate turnRates[] = {
-    {5, 3.0f * PI / 4.0f},  {17, 3.0f * PI / 4.0f}, {18, 3.0f * PI / 4.0f},
-    {13, 2.0f * PI / 3.0f}, {33, 2.0f * PI / 3.0f}, {34, 2.0f * PI / 3.0f},
-    {47, 2.0f * PI / 3.0f}, {1, PI},                {20, PI},
-    {0, PI / 2.0f},         {6, PI / 2.0f},         {7, PI / 2.0f},
-    {3, PI / 3.0f},         {16, PI / 3.0f},
+constexpr StateRate TurnRates[] = {
+    {StateMoveBack, 3.0f * PI / 4.0f},
+    {StateSwim, 3.0f * PI / 4.0f},
+    {StateGlide, 3.0f * PI / 4.0f},
+    {StateTreadWater, 2.0f * PI / 3.0f},
+    {StateSurfaceTread, 2.0f * PI / 3.0f},
+    {StateSurfaceSwim, 2.0f * PI / 3.0f},
+    {StateSurfaceBack, 2.0f * PI / 3.0f},
+    {StateRun, PI},
+    {StateFastTurn, PI},
+    {StateWalk, PI / 2.0f},
+    {StateTurnRight, PI / 2.0f},
+    {StateTurnLeft, PI / 2.0f},
+    {StateForwardJump, PI / 3.0f},
+    {StateWalkBack, PI / 3.0f},
 };
 
 struct StateOffset {
     int32_t state;
     float offset;  // added to the heading
 };
-constexpr StateOffset moveOffsets[] = {
-    {5, PI},         {16, PI},         {25, PI},         {32, PI},         {47, PI},
-    {21, PI / 2.0f}, {26, PI / 2.0f},  {31, PI / 2.0f},  {49, PI / 2.0f},
-    {22, -PI / 2.0f}, {27, -PI / 2.0f}, {30, -PI / 2.0f}, {48, -PI / 2.0f},
+constexpr StateOffset MoveOffsets[] = {
+    {StateMoveBack, PI},
+    {StateWalkBack, PI},
+    {StateJumpBack, PI},
+    {StateSlideBack, PI},
+    {StateSurfaceBack, PI},
+    {StateStepRight, PI / 2.0f},
+    {StateJumpRight, PI / 2.0f},
+    {StateShimmyRight, PI / 2.0f},
+    {StateSurfaceRight, PI / 2.0f},
+    {StateStepLeft, -PI / 2.0f},
+    {StateJumpLeft, -PI / 2.0f},
+    {StateShimmyLeft, -PI / 2.0f},
+    {StateSurfaceLeft, -PI / 2.0f},
 };
 
 // 16.16 fixed point whose fraction is read over 65535.
@@ -36,7 +56,13 @@ float fixedPoint(int32_t v) {
            static_cast<float>(static_cast<uint32_t>(v) & 0xFFFF) / 65535.0f;
 }
 
-bool isSurfaceSwimState(int32_t s) { return s == 34 || s == 47 || s == 48 || s == 49; }
+bool isSurfaceSwimState(int32_t s) {
+    return s == StateSurfaceSwim || s == StateSurfaceBack || s == StateSurfaceLeft ||
+           s == StateSurfaceRight;
+}
+
+// A blocked move on the ground stops into the blocked stand except in these.
+bool wallStops(int32_t s) { return s != StateNoWallStop && s != StateTurnAround; }
 
 constexpr float MaxLean = PI / 18.0f;
 constexpr float SinkSpeed = 2048.0f;  // units per second towards a lower floor
@@ -44,13 +70,13 @@ constexpr float SinkSpeed = 2048.0f;  // units per second towards a lower floor
 }  // namespace
 
 float turnRate(int32_t state) {
-    for (const StateRate& r : turnRates)
+    for (const StateRate& r : TurnRates)
         if (r.state == state) return r.rate;
     return 0.0f;
 }
 
 float moveAngleOffset(int32_t state) {
-    for (const StateOffset& o : moveOffsets)
+    for (const StateOffset& o : MoveOffsets)
         if (o.state == state) return o.offset;
     return 0.0f;
 }
@@ -67,7 +93,7 @@ void PlayerActor::preAnimate() {
     const float fs = frameStep;
     const bool left = input & InputLeft, right = input & InputRight;
 
-    if (state == 1 && (left || right)) {
+    if (state == StateRun && (left || right)) {
         if (left) rotation.z -= fs * PI / 18.0f;
         if (right) rotation.z += fs * PI / 18.0f;
         rotation.z = std::clamp(rotation.z, -MaxLean, MaxLean);
@@ -76,7 +102,8 @@ void PlayerActor::preAnimate() {
         rotation.z -= rotation.z * k;
     }
 
-    if (state == 6 || state == 7 || state == 20) turnTime += fs;
+    bool turning = state == StateTurnRight || state == StateTurnLeft || state == StateFastTurn;
+    if (turning) turnTime += fs;
     else turnTime = 0.0f;
 
     float rate = turnRate(state);
@@ -117,7 +144,7 @@ void PlayerActor::computeVelocity() {
             const Animation& a = level().animations[animIndex];
             float speed = fixedPoint(a.speed) + animTime * 30.0f * fixedPoint(a.acceleration);
             if (isSurfaceSwimState(state)) speed = 15.0f;
-            if (animIndex == 147) speed = -speed;
+            if (animIndex == AnimTurnAroundEnd) speed = -speed;
             vec3 heading = {sinFloat(moveAngle), 0.0f, cosFloat(moveAngle)};
             if (footing == FootingSurface) {
                 velocity = heading * speed;
@@ -139,8 +166,8 @@ void PlayerActor::computeVelocity() {
         }
         case FootingUnderwater: {
             float speed = 0.0f;
-            if (animIndex == 119) speed = 15.0f;
-            if (state == 17) speed = 35.0f;
+            if (animIndex == AnimSurfaceDive) speed = 15.0f;
+            if (state == StateSwim) speed = 35.0f;
             if (speed != 0.0f) {
                 velocity = forward() * speed;
             } else {
@@ -189,11 +216,13 @@ void PlayerActor::move() {
         switch (footing) {
             case FootingAir:
                 ok = floorY - (old.y + maxY) >= -256.0f &&
-                     (old.y + minY) - ceilingY >= (state == 28 ? 0.0f : -256.0f);
+                     (old.y + minY) - ceilingY >= (state == StateJumpUp ? 0.0f : -256.0f);
                 break;
             case FootingGround:
-                if (state == 0 || state == 16) ok = below >= -384.0f && below <= 384.0f;
-                else if (state == 21 || state == 22) ok = below >= -192.0f && below <= 192.0f;
+                if (state == StateWalk || state == StateWalkBack)
+                    ok = below >= -384.0f && below <= 384.0f;
+                else if (state == StateStepRight || state == StateStepLeft)
+                    ok = below >= -192.0f && below <= 192.0f;
                 else ok = below >= -384.0f;
                 break;
             case FootingHang: {
@@ -219,13 +248,14 @@ void PlayerActor::move() {
     if (!ok) {
         position = old;
         if (footing == FootingGround || footing == FootingHang) {
-            if (below <= -640.0f && state == 1) setAnimation(firstHalf ? 53 : 54, 0);
-            else if (footing == FootingHang) setAnimation(96, -21);
-            else if (state != 23 && state != 45) setAnimation(11, 0);
+            if (below <= -640.0f && state == StateRun)
+                setAnimation(firstHalf ? AnimRunIntoWallFirstHalf : AnimRunIntoWallSecondHalf, 0);
+            else if (footing == FootingHang) setAnimation(AnimHang, -21);
+            else if (wallStops(state)) setAnimation(AnimBlocked, 0);
             velocity.x = 0.0f;
             velocity.z = 0.0f;
         } else if (footing == FootingAir) {
-            if (state == 11 || state == 28) {
+            if (state == StateReach || state == StateJumpUp) {
                 velocity.x = 0.0f;
                 velocity.z = 0.0f;
                 if ((old.y + minY) - ceilingY <= 0.0f && dy < 0.0f) {
@@ -235,7 +265,7 @@ void PlayerActor::move() {
             }
             if (velocity.x != 0.0f || velocity.z != 0.0f) {
                 // Bounce off the wall at half the horizontal speed.
-                setAnimation(32, 0);
+                setAnimation(AnimBounce, 0);
                 velocity.x *= -0.5f;
                 velocity.z *= -0.5f;
                 if (dy < 0.0f) {
@@ -250,20 +280,22 @@ void PlayerActor::move() {
         }
     } else if (footing == FootingGround) {
         int32_t d = static_cast<int32_t>(floorY - position.y);
-        if (d >= 256 && state == 5) {
+        if (d >= 256 && state == StateMoveBack) {
             footing = FootingAir;  // stepped back over an edge
-            setAnimation(34, 0);
-        } else if (d >= 128 && state == 0) {
-            setAnimation(firstHalf ? 60 : 59, 0);
+            setAnimation(AnimFall, 0);
+        } else if (d >= 128 && state == StateWalk) {
+            setAnimation(firstHalf ? AnimWalkStepDownFirstHalf : AnimWalkStepDownSecondHalf, 0);
             position.y = floorY;
-        } else if (d >= 128 && state == 16) {
-            setAnimation(firstHalf ? 61 : 62, 0);
+        } else if (d >= 128 && state == StateWalkBack) {
+            setAnimation(firstHalf ? AnimBackStepDownFirstHalf : AnimBackStepDownSecondHalf, 0);
             position.y = floorY;
         } else if (d >= 0) {
             position.y = std::min(position.y + fs * SinkSpeed, floorY);
         } else if (d >= -384 && d <= -128) {
-            if (state == 1) setAnimation(firstHalf ? 55 : 56, 0);
-            else if (state == 0) setAnimation(firstHalf ? 57 : 58, 0);
+            if (state == StateRun)
+                setAnimation(firstHalf ? AnimRunStepUpFirstHalf : AnimRunStepUpSecondHalf, 0);
+            else if (state == StateWalk)
+                setAnimation(firstHalf ? AnimWalkStepUpFirstHalf : AnimWalkStepUpSecondHalf, 0);
             position.y = floorY;
         } else {
             position.y = floorY;

@@ -2,6 +2,7 @@
 
 #include "entity/keyframe.h"
 #include "entity/world.h"
+#include "level/ids.h"
 
 PlayerActor::PlayerActor(World* world, int32_t itemIndex) : Actor(world, itemIndex) {}
 
@@ -32,7 +33,7 @@ int32_t PlayerActor::queryHeight() {
 }
 
 void PlayerActor::onAnimFrame(int32_t frame, int32_t) {
-    if (state != 39) return;
+    if (state != StatePickUp) return;
     auto& items = level().items;
     if (interactionItem < 0 || static_cast<size_t>(interactionItem) >= items.size()) return;
     Item& it = items[interactionItem];

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "entity/world.h"
+#include "level/ids.h"
 #include "objects/effect.h"
 #include "player/player_actor.h"
 
@@ -14,12 +15,6 @@ bool isOneOf(int32_t value, std::initializer_list<int32_t> set) {
     return false;
 }
 
-bool isPickupType(int32_t type) {
-    return (type >= 84 && type <= 87) || (type >= 89 && type <= 91) || type == 93 || type == 94 ||
-           (type >= 110 && type <= 113) || type == 126 || (type >= 129 && type <= 132) ||
-           type == 143;
-}
-
 // Ledge heights that the climb from standing reaches: the lowest and highest
 // rise above the feet, the animation, and where it leaves the feet relative
 // to the ledge (0: unchanged).
@@ -28,28 +23,27 @@ struct ClimbRow {
     int32_t anim;
     int32_t feetBelowLedge;
 };
-constexpr ClimbRow climbRows[] = {
-    {384, 640, 50, 512},
-    {641, 896, 42, 768},
-    {897, 1920, 26, 0},
+constexpr ClimbRow ClimbRows[] = {
+    {384, 640, AnimClimbLow, 512},
+    {641, 896, AnimClimbHigh, 768},
+    {897, 1920, AnimJumpToLedge, 0},
 };
 
 constexpr float HandReach = 128.0f;   // hands ahead of the root
 constexpr float HangDepth = 735.0f;   // feet below the hands' ledge
 constexpr int32_t GrabTolerance = 16;
-constexpr int16_t SplashEffect = 153;
 
 }  // namespace
 
 int32_t PlayerActor::stateForAir() {
     rotation.x = 0.0f;
     float h = rotation.y;
-    if (state == 11 && sinFloat(h) * velocity.x + cosFloat(h) * velocity.z < 0.0f) {
+    if (state == StateReach && sinFloat(h) * velocity.x + cosFloat(h) * velocity.z < 0.0f) {
         velocity.x = 0.0f;
         velocity.z = 0.0f;
     }
-    if ((state == 11 || state == 28) && (input & InputAction)) {
-        if (state == 11 && velocity.y < 0.0f) return 11;  // grab only once falling
+    if ((state == StateReach || state == StateJumpUp) && (input & InputAction)) {
+        if (state == StateReach && velocity.y < 0.0f) return StateReach;  // grab only once falling
         vec3 hands = position + forward() * HandReach;
         FloorSample here = sampleAt(getRoom(), position.x, position.z, false);
         int32_t room = here.roomAbove != NoRoom ? here.roomAbove : getRoom();
@@ -69,54 +63,58 @@ int32_t PlayerActor::stateForAir() {
             position.y = static_cast<float>(s.floor) + HangDepth;
             syncItem();
             footing = FootingHang;
-            if (state == 11) return 10;
-            setAnimation(96, -15);
+            if (state == StateReach) return StateHang;
+            setAnimation(AnimHang, -15);
             return state;
         }
     }
-    if (state == 3) {
-        if (input & InputAction) return 11;
-        if ((input & InputWalk) && (input & InputForward)) return 52;
-        return 3;
+    if (state == StateForwardJump) {
+        if (input & InputAction) return StateReach;
+        if ((input & InputWalk) && (input & InputForward)) return StateDiveJump;
+        return StateForwardJump;
     }
-    if (isOneOf(state, {9, 11, 25, 26, 27, 28, 52})) return state;
-    setAnimation(34, 0);  // any other state: fall
+    if (isOneOf(state, {StateFall, StateReach, StateJumpBack, StateJumpRight, StateJumpLeft,
+                        StateJumpUp, StateDiveJump}))
+        return state;
+    setAnimation(AnimFall, 0);  // any other state: fall
     return state;
 }
 
 int32_t PlayerActor::stateForGround() {
     rotation.x = 0.0f;
-    if (input == InputAction && pickUp()) return 39;
-    if ((input & InputForward) && (input & InputBack) && (state == 1 || state == 2)) {
-        setAnimation(146, 0);
+    if (input == InputAction && pickUp()) return StatePickUp;
+    if ((input & InputForward) && (input & InputBack) &&
+        (state == StateRun || state == StateStand)) {
+        setAnimation(AnimTurnAround, 0);
         return state;
     }
-    if (state == 15) {
+    if (state == StateJumpPrep) {
         switch (input & (InputLeft | InputRight | InputForward | InputBack)) {
-            case InputLeft: return 27;
-            case InputRight: return 26;
-            case InputForward: return 3;
-            case InputBack: return 25;
-            default: return 28;
+            case InputLeft: return StateJumpLeft;
+            case InputRight: return StateJumpRight;
+            case InputForward: return StateForwardJump;
+            case InputBack: return StateJumpBack;
+            default: return StateJumpUp;
         }
     }
     if (input & InputJump) {
-        if ((input & InputForward) && state == 3) return 1;
-        if (state == 1) return 3;
-        return animIndex == 105 ? 32 : 15;
+        if ((input & InputForward) && state == StateForwardJump) return StateRun;
+        if (state == StateRun) return StateForwardJump;
+        return animIndex == AnimSlideBack ? StateSlideBack : StateJumpPrep;
     }
     if (input & InputWalk) {
-        if (input & InputForward) return 0;
-        if (input & InputBack) return 16;
-        if (input & InputLeft) return 22;
-        if (input & InputRight) return 21;
-        return 2;
+        if (input & InputForward) return StateWalk;
+        if (input & InputBack) return StateWalkBack;
+        if (input & InputLeft) return StateStepLeft;
+        if (input & InputRight) return StateStepRight;
+        return StateStand;
     }
-    if ((input & InputAction) && (input & InputForward) && (animIndex == 11 || animIndex == 103)) {
+    if ((input & InputAction) && (input & InputForward) &&
+        (animIndex == AnimBlocked || animIndex == AnimStand)) {
         vec3 ahead = position + forward() * 64.0f;
         FloorSample s = sampleAt(getRoom(), ahead.x, ahead.z, true);
         int32_t rise = static_cast<int32_t>(position.y) - s.floor;
-        for (const ClimbRow& row : climbRows) {
+        for (const ClimbRow& row : ClimbRows) {
             if (rise < row.above || rise > row.upTo) continue;
             if (row.feetBelowLedge) position.y = static_cast<float>(s.floor + row.feetBelowLedge);
             faceSectorEdge();
@@ -125,79 +123,81 @@ int32_t PlayerActor::stateForGround() {
             return state;
         }
     }
-    if (input & InputForward) return 1;
-    if (input & InputBack) return 5;
-    if (input & InputLeft) return turnTime < 1.0f ? 7 : 20;
-    if (input & InputRight) return turnTime < 1.0f ? 6 : 20;
-    return 2;
+    if (input & InputForward) return StateRun;
+    if (input & InputBack) return StateMoveBack;
+    if (input & InputLeft) return turnTime < 1.0f ? StateTurnLeft : StateFastTurn;
+    if (input & InputRight) return turnTime < 1.0f ? StateTurnRight : StateFastTurn;
+    return StateStand;
 }
 
 int32_t PlayerActor::stateForSlide() {
-    if (input & InputJump) return state == 24 ? 3 : 25;
+    if (input & InputJump) return state == StateSlide ? StateForwardJump : StateJumpBack;
     return state;
 }
 
 int32_t PlayerActor::stateForHang() {
-    if (input & InputLeft) return 30;
-    if (input & InputRight) return 31;
-    if (!(input & InputForward)) return 10;
+    if (input & InputLeft) return StateShimmyLeft;
+    if (input & InputRight) return StateShimmyRight;
+    if (!(input & InputForward)) return StateHang;
     vec3 hands = position + forward() * HandReach;
     FloorSample s = sampleAt(getRoom(), hands.x, hands.z, true);
-    if (s.floor - s.ceiling >= 768) return (input & InputWalk) ? 54 : 19;
-    return 10;
+    if (s.floor - s.ceiling >= 768) return (input & InputWalk) ? StateClimbUpWalk : StateClimbUp;
+    return StateHang;
 }
 
 int32_t PlayerActor::stateForUnderwater() {
-    if (input == InputAction && pickUp()) return 39;
-    if (isOneOf(state, {3, 9, 11, 25, 26, 27, 28})) {
-        spawnEffect(world, SplashEffect, static_cast<int16_t>(getRoom()),
+    if (input == InputAction && pickUp()) return StatePickUp;
+    if (isOneOf(state, {StateForwardJump, StateFall, StateReach, StateJumpBack, StateJumpRight,
+                        StateJumpLeft, StateJumpUp})) {
+        spawnEffect(world, TypeSplash, static_cast<int16_t>(getRoom()),
                     static_cast<int32_t>(position.x), static_cast<int32_t>(position.y),
                     static_cast<int32_t>(position.z), EffectPlaySequence);
-        setAnimation(112, 0);
+        setAnimation(AnimEnterWater, 0);
         return state;
     }
-    if (state == 52) {
+    if (state == StateDiveJump) {
         rotation.x = -PI / 2.0f;  // dive nose-down
-        return 35;
+        return StateDive;
     }
-    if (input & InputJump) return 17;
-    if (state == 17 || velocity.y > 50.0f) return 18;
-    return 13;
+    if (input & InputJump) return StateSwim;
+    if (state == StateSwim || velocity.y > 50.0f) return StateGlide;
+    return StateTreadWater;
 }
 
 int32_t PlayerActor::stateForSurface() {
     rotation.x = 0.0f;
-    if (state == 55) return 55;
-    if (!isOneOf(state, {2, 33, 34, 47, 48, 49})) {
-        setAnimation(114, 0);
+    if (state == StateClimbOutOfWater) return StateClimbOutOfWater;
+    if (!isOneOf(state, {StateStand, StateSurfaceTread, StateSurfaceSwim, StateSurfaceBack,
+                         StateSurfaceLeft, StateSurfaceRight})) {
+        setAnimation(AnimReachSurface, 0);
         return state;
     }
     if (input & InputForward) {
         if (input & InputJump) {
             rotation.x = -PI / 4.0f;
-            setAnimation(119, 0);
+            setAnimation(AnimSurfaceDive, 0);
             return state;
         }
         int32_t climbed = 0;
         if ((input & InputAction) && climbOutOfWater(climbed)) return climbed;
-        return 34;
+        return StateSurfaceSwim;
     }
-    if (input & InputBack) return 47;
-    if ((input & InputWalk) && (input & InputLeft)) return 48;
-    if ((input & InputWalk) && (input & InputRight)) return 49;
-    return 33;
+    if (input & InputBack) return StateSurfaceBack;
+    if ((input & InputWalk) && (input & InputLeft)) return StateSurfaceLeft;
+    if ((input & InputWalk) && (input & InputRight)) return StateSurfaceRight;
+    return StateSurfaceTread;
 }
 
-int32_t PlayerActor::stateForDeath() { return 8; }
+int32_t PlayerActor::stateForDeath() { return StateDeath; }
 
 int32_t PlayerActor::stateFallback() {
-    if (state == 35 || (state == 1 && (input & InputJump))) return state;
+    if (state == StateDive || (state == StateRun && (input & InputJump))) return state;
     switch (footing) {
-        case FootingGround: return 2;
-        case FootingHang: return 10;
-        case FootingUnderwater: return 13;
-        case FootingSurface: return 33;
-        default: return 9;
+        case FootingGround: return StateStand;
+        case FootingHang: return StateHang;
+        case FootingUnderwater: return StateTreadWater;
+        case FootingSurface: return StateSurfaceTread;
+        default: return StateFall;
     }
 }
 
@@ -233,15 +233,15 @@ bool PlayerActor::climbOutOfWater(int32_t& outState) {
     int32_t rise = static_cast<int32_t>(position.y - static_cast<float>(ledge.floor));
     if (rise < 1 || rise > 256) return false;
     int32_t before = animIndex;
-    if (!changeState(2)) {
-        outState = 2;
+    if (!changeState(StateStand)) {
+        outState = StateStand;
         return true;
     }
     outState = state;
     // Stand listed but not open at this frame: stay in the water and try again
     // next update. Moving onto the ledge still at the surface would leave the
     // player floating on dry land with nothing to end it. The animation it
-    // opens may carry its own climbing-out state rather than 2.
+    // opens may carry its own climbing-out state rather than StateStand.
     if (animIndex == before) return true;
     faceSectorEdge();
     position = {ahead.x, static_cast<float>(ledge.floor), ahead.z};

@@ -1,17 +1,10 @@
 #include <cstdlib>
 
 #include "entity/world.h"
+#include "level/ids.h"
 #include "player/player_actor.h"
 
 namespace {
-
-enum TriggerType : int32_t {
-    TriggerPlain = 0,
-    TriggerStanding = 1,
-    TriggerSwitch = 2,
-    TriggerKey = 3,
-    TriggerWhileActive = 4,
-};
 
 constexpr uint16_t TriggerOnceBit = 0x100;
 
@@ -46,12 +39,12 @@ void PlayerActor::collectTriggers() {
         case TriggerPlain: fire = !active; break;
         case TriggerStanding: fire = footing == FootingGround && !active; break;
         case TriggerSwitch:
-            wanted = active && footing == FootingGround ? 41 : 40;
+            wanted = active && footing == FootingGround ? StateSwitchBack : StateSwitch;
             fire = action && state != wanted && facing;
             break;
         case TriggerKey:
-            wanted = 42;
-            fire = !active && action && state != 42 && facing;
+            wanted = StateUseKey;
+            fire = !active && action && state != StateUseKey && facing;
             break;
         case TriggerWhileActive: fire = active; break;
         default: break;

@@ -6,6 +6,7 @@
 #include "entity/keyframe.h"
 #include "entity/world.h"
 #include "level/floor.h"
+#include "level/ids.h"
 #include "render/geometry.h"
 #include "render/shader_program.h"
 #include "render/texture.h"
@@ -26,9 +27,6 @@ const float* asFloats(const vec3& v) { return &v.x; }
 const float* asFloats(const vec4& v) { return &v.x; }
 
 void setModelUniform(const mat4& m) { setUniformMatrix(UniformModel, m.m); }
-
-// Creatures that cast a blob shadow: the player types and the animals.
-bool castsShadow(int16_t type) { return type == 0 || (type >= 6 && type <= 27) || type == 77; }
 
 void setFrameUniforms(World& world) {
     const GeometryBuilder& g = *world.geometry;
@@ -160,7 +158,7 @@ BoundingBox frameBox(const uint16_t* frame) {
 
 vec3 jointAngles(const uint16_t* frame, int32_t joint) {
     uint32_t v = uint32_t(frame[10 + 2 * joint]) + uint32_t(frame[11 + 2 * joint]) * 65536u;
-    const float unit = TWO_PI / 1024.0f;
+    const float unit = TwoPi / 1024.0f;
     return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit,
                 float(v & 0x3FF) * unit};
 }

@@ -44,7 +44,7 @@ void** slotOf(F& pointer) {
 }
 
 // The fetch order; the last two are the status queries.
-const EntryPoint entryPoints[] = {
+const EntryPoint EntryPoints[] = {
     {"glActiveTexture", slotOf(gl2::ActiveTexture)},
     {"glCreateProgram", slotOf(gl2::CreateProgram)},
     {"glDeleteProgram", slotOf(gl2::DeleteProgram)},
@@ -79,7 +79,7 @@ const EntryPoint entryPoints[] = {
 
 bool loadGLFunctions(GLLookup lookup, const char** missing) {
     const char* absent = nullptr;
-    for (const EntryPoint& e : entryPoints) {
+    for (const EntryPoint& e : EntryPoints) {
         *e.slot = lookup ? lookup(e.name) : nullptr;
         if (!*e.slot && !absent) absent = e.name;
     }

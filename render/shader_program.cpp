@@ -8,9 +8,9 @@ ShaderProgram* currentProgram = nullptr;
 
 namespace {
 
-const char* const attributeNames[] = {"aCoord", "aTexCoord", "aNormal", "aColor"};
+const char* const AttributeNames[] = {"aCoord", "aTexCoord", "aNormal", "aColor"};
 
-const char* const uniformNames[UniformCount] = {
+const char* const UniformNames[UniformCount] = {
     "uViewProj", "uViewInv",  "uModel",      "uParam",         "uColor",          "uAmbient",
     "uViewPos",  "uLightPos", "uLightColor", "uAnimTexRanges", "uAnimTexOffsets",
 };
@@ -42,7 +42,7 @@ ShaderProgram::ShaderProgram(const char* defines) {
     glProgram = glCreateProgram();
     built = compileStage(GL_VERTEX_SHADER, "#version 120\n#define VERTEX\n", defines);
     built = compileStage(GL_FRAGMENT_SHADER, "#version 120\n#define FRAGMENT\n", defines) && built;
-    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, attributeNames[i]);
+    for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, AttributeNames[i]);
     glLinkProgram(glProgram);
     GLint linked = GL_FALSE;
     glGetProgramiv(glProgram, GL_LINK_STATUS, &linked);
@@ -58,7 +58,7 @@ ShaderProgram::ShaderProgram(const char* defines) {
     const GLint unit = 0;
     glUniform1iv(glGetUniformLocation(glProgram, "sDiffuse"), 1, &unit);
     for (int32_t i = 0; i < UniformCount; ++i)
-        uniformLocations[i] = glGetUniformLocation(glProgram, uniformNames[i]);
+        uniformLocations[i] = glGetUniformLocation(glProgram, UniformNames[i]);
 }
 
 ShaderProgram::~ShaderProgram() {

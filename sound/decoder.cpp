@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr int32_t id3HeaderSize = 10;
-constexpr uint8_t id3HasFooter = 0x10;
+constexpr int32_t Id3HeaderSize = 10;
+constexpr uint8_t Id3HasFooter = 0x10;
 
 // What a file that is no sound of ours most likely is, by its first bytes.
 const struct {
     const char* magic;
     size_t length;
     const char* problem;
-} otherFormats[] = {
+} OtherFormats[] = {
     {"fLaC", 4, "FLAC files are not supported"},
     {"FORM", 4, "AIFF files are not supported"},
     {"\xFF\xFB", 2, "MP3 files are not supported"},
@@ -27,14 +27,14 @@ const struct {
 // header with a size in four 7-bit bytes, and an optional 10-byte footer.
 bool skipId3Tags(Reader& r, char tag[4]) {
     while (std::memcmp(tag, "ID3", 3) == 0) {
-        uint8_t header[id3HeaderSize - 4];
+        uint8_t header[Id3HeaderSize - 4];
         if (!r.read(header, sizeof header)) return false;
         uint32_t size = 0;
         for (int i = 2; i < 6; ++i) {
             if (header[i] & 0x80) return false;
             size = size << 7 | header[i];
         }
-        if (header[1] & id3HasFooter) size += id3HeaderSize;
+        if (header[1] & Id3HasFooter) size += Id3HeaderSize;
         if (r.remaining() < 0 || size > static_cast<uint32_t>(r.remaining()) || !r.skip(static_cast<int32_t>(size)))
             return false;
         if (!r.read(tag, 4)) return false;
@@ -43,7 +43,7 @@ bool skipId3Tags(Reader& r, char tag[4]) {
 }
 
 std::string notASound(const char tag[4]) {
-    for (const auto& f : otherFormats)
+    for (const auto& f : OtherFormats)
         if (std::memcmp(tag, f.magic, f.length) == 0) return f.problem;
     return "not a RIFF WAVE or Ogg Vorbis file";
 }

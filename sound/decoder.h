@@ -7,9 +7,9 @@
 
 #include "core/reader.h"
 
-constexpr int32_t outputRate = 44100;
+constexpr int32_t OutputRate = 44100;
 // The highest source rate played; higher ones are refused as unplayable.
-constexpr int32_t maxSourceRate = 768000;
+constexpr int32_t MaxSourceRate = 768000;
 
 // One output frame: left, then right.
 struct StereoFrame {

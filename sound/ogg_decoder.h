@@ -14,7 +14,7 @@ class OggDecoder : public SoundDecoder, private FrameSource {
 public:
     // source is positioned at the "OggS" of the first page. A stream the
     // library refuses leaves vorbis null and problem set.
-    explicit OggDecoder(std::unique_ptr<Reader> source, int32_t arenaLimit = vorbisArenaLimit);
+    explicit OggDecoder(std::unique_ptr<Reader> source, int32_t arenaLimit = VorbisArenaLimit);
     ~OggDecoder() override;
 
     int32_t decode(StereoFrame* out, int32_t count) override;
@@ -30,5 +30,5 @@ private:
     // Moves on to the next chained stream; false when there is none.
     bool nextLink();
 
-    RateConverter converter{outputRate, ConversionCopy};
+    RateConverter converter{OutputRate, ConversionCopy};
 };

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int32_t pageHeaderSize = 27;
-constexpr uint8_t pageBeginsStream = 0x02;
+constexpr int32_t PageHeaderSize = 27;
+constexpr uint8_t PageBeginsStream = 0x02;
 
 struct Page {
     int32_t offset = 0;
@@ -17,11 +17,11 @@ struct Page {
 
 // The whole page at `at`, or false when there is none or it is cut short.
 bool pageAt(const uint8_t* data, int32_t size, int64_t at, Page& page) {
-    if (at < 0 || at + pageHeaderSize > size || std::memcmp(data + at, "OggS", 4) != 0) return false;
+    if (at < 0 || at + PageHeaderSize > size || std::memcmp(data + at, "OggS", 4) != 0) return false;
     const uint8_t* p = data + at;
-    int64_t length = pageHeaderSize + p[26];
+    int64_t length = PageHeaderSize + p[26];
     if (at + length > size) return false;
-    for (int32_t s = 0; s < p[26]; ++s) length += p[pageHeaderSize + s];
+    for (int32_t s = 0; s < p[26]; ++s) length += p[PageHeaderSize + s];
     if (at + length > size) return false;
     page.offset = static_cast<int32_t>(at);
     page.size = static_cast<int32_t>(length);
@@ -42,7 +42,7 @@ std::vector<OggLink> findChainedStreams(const uint8_t* data, int32_t size) {
     bool previousBegan = true;
     Page page;
     for (int64_t at = 0; pageAt(data, size, at, page); at += page.size) {
-        bool begins = (page.flags & pageBeginsStream) != 0;
+        bool begins = (page.flags & PageBeginsStream) != 0;
         if (begins && !previousBegan) {
             links.back().size = page.offset - links.back().offset;
             links.push_back({page.offset, size - page.offset, -1});
@@ -59,7 +59,7 @@ bool collectPackets(const uint8_t* data, int32_t size, int32_t wanted,
     packets.assign(1, {});
     Page page;
     for (int64_t at = 0; pageAt(data, size, at, page); at += page.size) {
-        const uint8_t* table = data + at + pageHeaderSize;
+        const uint8_t* table = data + at + PageHeaderSize;
         const uint8_t* body = table + page.segments;
         for (int32_t s = 0; s < page.segments; ++s) {
             int32_t length = table[s];

@@ -7,7 +7,7 @@ namespace {
 // The frame a fraction phase / 44100 of the way from a to b, in integers so
 // that every platform gives the same bits.
 int16_t between(int16_t a, int16_t b, int32_t phase) {
-    return static_cast<int16_t>(a + static_cast<int64_t>(b - a) * phase / outputRate);
+    return static_cast<int16_t>(a + static_cast<int64_t>(b - a) * phase / OutputRate);
 }
 
 StereoFrame between(StereoFrame a, StereoFrame b, int32_t phase) {
@@ -17,13 +17,13 @@ StereoFrame between(StereoFrame a, StereoFrame b, int32_t phase) {
 }  // namespace
 
 Conversion conversionFor(int32_t sourceRate, bool repeatWholeRatios) {
-    if (sourceRate == outputRate) return ConversionCopy;
-    if (repeatWholeRatios && sourceRate > 0 && outputRate % sourceRate == 0) return ConversionRepeat;
+    if (sourceRate == OutputRate) return ConversionCopy;
+    if (repeatWholeRatios && sourceRate > 0 && OutputRate % sourceRate == 0) return ConversionRepeat;
     return ConversionInterpolate;
 }
 
 RateConverter::RateConverter(int32_t rate, Conversion c)
-    : sourceRate(std::max(rate, 1)), conversion(c), repeatCount(std::max(outputRate / sourceRate, 1)) {}
+    : sourceRate(std::max(rate, 1)), conversion(c), repeatCount(std::max(OutputRate / sourceRate, 1)) {}
 
 int32_t RateConverter::convert(FrameSource& source, StereoFrame* out, int32_t count) {
     if (count <= 0) return 0;
@@ -84,8 +84,8 @@ int32_t RateConverter::interpolate(FrameSource& source, StereoFrame* out, int32_
     while (written < count && !ended) {
         out[written++] = between(current, next, phase);
         phase += sourceRate;
-        while (phase >= outputRate) {
-            phase -= outputRate;
+        while (phase >= OutputRate) {
+            phase -= OutputRate;
             if (!haveNext) {
                 ended = true;
                 break;

@@ -33,7 +33,7 @@ const struct {
     const char* magic;
     size_t length;
     const char* name;
-} codecs[] = {
+} Codecs[] = {
     {"\x01vorbis", 7, "Vorbis"},   {"OpusHead", 8, "Opus"},     {"\x7F" "FLAC", 5, "FLAC"},
     {"Speex   ", 8, "Speex"},      {"\x80theora", 7, "Theora"}, {"fishead", 8, "an Ogg skeleton"},
 };
@@ -62,7 +62,7 @@ const char* oggCodecName(const uint8_t* data, int32_t size) {
     std::vector<std::vector<uint8_t>> packets;
     if (!data || size <= 0 || !collectPackets(data, size, 1, packets)) return nullptr;
     const std::vector<uint8_t>& first = packets[0];
-    for (const auto& c : codecs)
+    for (const auto& c : Codecs)
         if (first.size() >= c.length && std::memcmp(first.data(), c.magic, c.length) == 0) return c.name;
     return nullptr;
 }

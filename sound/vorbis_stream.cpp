@@ -14,7 +14,7 @@ namespace {
 const struct {
     int error;
     const char* text;
-} vorbisErrors[] = {
+} VorbisErrors[] = {
     {VORBIS_feature_not_supported, "the Vorbis stream uses floor type 0, which is not supported"},
     {VORBIS_too_many_channels, "the Vorbis stream has more than 16 channels"},
     {VORBIS_unexpected_eof, "the Vorbis stream is cut short in its headers"},
@@ -26,7 +26,7 @@ const struct {
 };
 
 std::string refusal(int error) {
-    for (const auto& e : vorbisErrors)
+    for (const auto& e : VorbisErrors)
         if (e.error == error) return e.text;
     return "the Vorbis library refuses the stream (error " + std::to_string(error) + ")";
 }
@@ -57,9 +57,9 @@ bool measureLink(const uint8_t* data, const OggLink& link, std::vector<uint8_t>&
     if (!v) return false;
     stb_vorbis_info info = stb_vorbis_get_info(v);
     stb_vorbis_close(v);
-    if (info.sample_rate > static_cast<unsigned>(maxSourceRate)) {
+    if (info.sample_rate > static_cast<unsigned>(MaxSourceRate)) {
         problem = "a rate of " + std::to_string(info.sample_rate) + " Hz is not supported (1 to " +
-                  std::to_string(maxSourceRate) + ")";
+                  std::to_string(MaxSourceRate) + ")";
         return false;
     }
     measured.offset = link.offset;
@@ -86,8 +86,8 @@ stb_vorbis* openVorbis(const uint8_t* data, int32_t size, std::vector<uint8_t>& 
     }
     // The comments are the first thing the library keeps; they must fit
     // whole, or its clean-up fails (so the arena never starts below them).
-    int64_t bytes = vorbisArenaStart;
-    while (bytes < comments + vorbisArenaStart / 2) bytes *= 2;
+    int64_t bytes = VorbisArenaStart;
+    while (bytes < comments + VorbisArenaStart / 2) bytes *= 2;
     for (;; bytes *= 2) {
         if (bytes > limit) {
             problem = "the Vorbis stream needs more than " + sizeText(limit) + " of decoder memory" +

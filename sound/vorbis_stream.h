@@ -9,12 +9,12 @@ struct stb_vorbis;
 
 // Every stream starts with this much, which holds an ordinary stereo stream;
 // tags (cover art) and more channels take more.
-constexpr int32_t vorbisArenaStart = 256 * 1024;
+constexpr int32_t VorbisArenaStart = 256 * 1024;
 // Beyond this a stream is refused: no music is worth more decoder memory.
-constexpr int32_t vorbisArenaLimit = 32 * 1024 * 1024;
+constexpr int32_t VorbisArenaLimit = 32 * 1024 * 1024;
 
 // Opens the stream in data (one link of a chain) in arena, which is resized
-// from vorbisArenaStart, doubling while the library runs out of memory, up to
+// from VorbisArenaStart, doubling while the library runs out of memory, up to
 // limit. Null with problem set when the stream cannot be played.
 stb_vorbis* openVorbis(const uint8_t* data, int32_t size, std::vector<uint8_t>& arena, int32_t limit,
                        std::string& problem);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t blockBytes = 4096;  // at least 16 frames of the widest layout
+constexpr int32_t BlockBytes = 4096;  // at least 16 frames of the widest layout
 
 }  // namespace
 
@@ -14,7 +14,7 @@ WavDecoder::WavDecoder(std::unique_ptr<Reader> s, const WaveLayout& l)
       unpacker(l),
       converter(l.sampleRate, conversionFor(l.sampleRate, true)),
       framesLeft(l.frames()),
-      bytes(blockBytes) {
+      bytes(BlockBytes) {
     channels = l.channels;
 }
 
@@ -22,7 +22,7 @@ int32_t WavDecoder::decode(StereoFrame* out, int32_t count) { return converter.c
 
 int32_t WavDecoder::readFrames(StereoFrame* out, int32_t count) {
     int32_t frameBytes = layout.frameBytes();
-    int32_t n = std::min({count, framesLeft, blockBytes / frameBytes});
+    int32_t n = std::min({count, framesLeft, BlockBytes / frameBytes});
     if (n <= 0) return 0;
     const uint8_t* from = nextBytes(n * frameBytes);
     if (!from) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int32_t headerSize = 44;
+constexpr int32_t HeaderSize = 44;
 // The RIFF size fields are 32 bits: the file stops growing before they wrap.
-constexpr int64_t maxDataBytes = 0xFFFFFFFFll - (headerSize - 8);
+constexpr int64_t MaxDataBytes = 0xFFFFFFFFll - (HeaderSize - 8);
 
 void put16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -25,16 +25,16 @@ void put32(uint8_t* p, uint32_t v) {
     put16(p + 2, v >> 16);
 }
 
-std::array<uint8_t, headerSize> makeHeader(uint32_t dataBytes) {
-    std::array<uint8_t, headerSize> h{};
+std::array<uint8_t, HeaderSize> makeHeader(uint32_t dataBytes) {
+    std::array<uint8_t, HeaderSize> h{};
     std::memcpy(&h[0], "RIFF", 4);
-    put32(&h[4], dataBytes + headerSize - 8);
+    put32(&h[4], dataBytes + HeaderSize - 8);
     std::memcpy(&h[8], "WAVEfmt ", 8);
     put32(&h[16], 16);
     put16(&h[20], 1);  // PCM
     put16(&h[22], 2);
-    put32(&h[24], outputRate);
-    put32(&h[28], outputRate * 4);
+    put32(&h[24], OutputRate);
+    put32(&h[28], OutputRate * 4);
     put16(&h[32], 4);
     put16(&h[34], 16);
     std::memcpy(&h[36], "data", 4);
@@ -62,7 +62,7 @@ bool WavSink::open(const std::string& path, std::string& message) {
 
 bool WavSink::writeFrames(const StereoFrame* data, int32_t count) {
     if (!file || failed || count < 0) return false;
-    if ((frames + count) * 4 > maxDataBytes) {
+    if ((frames + count) * 4 > MaxDataBytes) {
         failed = true;
         return false;
     }
@@ -94,7 +94,7 @@ bool WavSink::mixBuffer() {
 }
 
 bool WavSink::mixUntil(double seconds) {
-    while (static_cast<double>(frames) < seconds * outputRate) {
+    while (static_cast<double>(frames) < seconds * OutputRate) {
         if (!mixBuffer()) return false;
     }
     return true;

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr uint16_t formatPcm = 0x0001;
-constexpr uint16_t formatFloat = 0x0003;
-constexpr uint16_t formatExtensible = 0xFFFE;
-constexpr uint32_t formatChunkSize = 16;
-constexpr uint32_t extensibleChunkSize = 40;
+constexpr uint16_t FormatPcm = 0x0001;
+constexpr uint16_t FormatFloat = 0x0003;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+constexpr uint32_t FormatChunkSize = 16;
+constexpr uint32_t ExtensibleChunkSize = 40;
 
 struct FormatChunk {
     uint16_t formatTag = 0;  // for an extensible chunk, the tag its sub-format names
@@ -29,13 +29,13 @@ struct EncodingRule {
     const char* name;
 };
 
-const EncodingRule encodingRules[] = {
-    {formatPcm, 8, EncodingUnsigned8, "PCM 8-bit"},
-    {formatPcm, 16, EncodingSigned16, "PCM 16-bit"},
-    {formatPcm, 24, EncodingSigned24, "PCM 24-bit"},
-    {formatPcm, 32, EncodingSigned32, "PCM 32-bit"},
-    {formatFloat, 32, EncodingFloat32, "float 32-bit"},
-    {formatFloat, 64, EncodingFloat64, "float 64-bit"},
+const EncodingRule EncodingRules[] = {
+    {FormatPcm, 8, EncodingUnsigned8, "PCM 8-bit"},
+    {FormatPcm, 16, EncodingSigned16, "PCM 16-bit"},
+    {FormatPcm, 24, EncodingSigned24, "PCM 24-bit"},
+    {FormatPcm, 32, EncodingSigned32, "PCM 32-bit"},
+    {FormatFloat, 32, EncodingFloat32, "float 32-bit"},
+    {FormatFloat, 64, EncodingFloat64, "float 64-bit"},
 };
 
 // Formats a user is likely to meet, named in the message that says they do
@@ -43,10 +43,10 @@ const EncodingRule encodingRules[] = {
 const struct {
     uint16_t formatTag;
     const char* name;
-} formatNames[] = {
-    {formatPcm, "PCM"},
+} FormatNames[] = {
+    {FormatPcm, "PCM"},
     {0x0002, "Microsoft ADPCM"},
-    {formatFloat, "float"},
+    {FormatFloat, "float"},
     {0x0006, "A-law"},
     {0x0007, "mu-law"},
     {0x0011, "IMA ADPCM"},
@@ -60,7 +60,7 @@ const struct {
 
 // The last 14 bytes shared by every sub-format GUID that stands for an
 // ordinary format tag (KSDATAFORMAT_SUBTYPE_PCM, ..._IEEE_FLOAT and kin).
-const uint8_t subFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+const uint8_t SubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::string hex4(uint32_t v) {
@@ -70,7 +70,7 @@ std::string hex4(uint32_t v) {
 }
 
 std::string formatName(uint16_t tag) {
-    for (const auto& f : formatNames)
+    for (const auto& f : FormatNames)
         if (f.formatTag == tag) return std::string(f.name) + " (format " + hex4(tag) + ")";
     return "format " + hex4(tag);
 }
@@ -108,7 +108,7 @@ bool readExtension(Reader& r, FormatChunk& f) {
     // The samples are left-justified in their containers, so the valid bits
     // need no handling: the container is read whole.
     f.formatTag = static_cast<uint16_t>(guid[0] | guid[1] << 8);
-    f.knownSubFormat = std::memcmp(guid + 2, subFormatTail, sizeof subFormatTail) == 0;
+    f.knownSubFormat = std::memcmp(guid + 2, SubFormatTail, sizeof SubFormatTail) == 0;
     f.extensible = true;
     return true;
 }
@@ -117,19 +117,19 @@ bool readFormat(Reader& r, uint32_t size, FormatChunk& f, std::string& problem) 
     uint32_t avgBytesPerSec = 0;
     uint16_t blockAlign = 0;
     f = FormatChunk{};
-    if (size < formatChunkSize || !r.readValue(f.formatTag) || !r.readValue(f.channels) ||
+    if (size < FormatChunkSize || !r.readValue(f.formatTag) || !r.readValue(f.channels) ||
         !r.readValue(f.samplesPerSec) || !r.readValue(avgBytesPerSec) || !r.readValue(blockAlign) ||
         !r.readValue(f.bitsPerSample)) {
         problem = "the fmt chunk is shorter than its 16 bytes of fields";
         return false;
     }
-    uint32_t rest = size - formatChunkSize;
-    if (f.formatTag == formatExtensible) {
-        if (size < extensibleChunkSize || !readExtension(r, f)) {
+    uint32_t rest = size - FormatChunkSize;
+    if (f.formatTag == FormatExtensible) {
+        if (size < ExtensibleChunkSize || !readExtension(r, f)) {
             problem = "the WAVE_FORMAT_EXTENSIBLE fmt chunk is too short to name its sub-format";
             return false;
         }
-        rest = size - extensibleChunkSize;
+        rest = size - ExtensibleChunkSize;
     }
     if (!skipChunkBytes(r, rest)) {
         problem = "the fmt chunk runs past the end of the sound";
@@ -139,7 +139,7 @@ bool readFormat(Reader& r, uint32_t size, FormatChunk& f, std::string& problem) 
 }
 
 const EncodingRule* findEncoding(const FormatChunk& f) {
-    for (const auto& rule : encodingRules)
+    for (const auto& rule : EncodingRules)
         if (rule.formatTag == f.formatTag && rule.bits == f.bitsPerSample) return &rule;
     return nullptr;
 }
@@ -148,18 +148,18 @@ const EncodingRule* findEncoding(const FormatChunk& f) {
 bool checkFormat(const FormatChunk& f, std::string& problem) {
     if (f.extensible && !f.knownSubFormat) {
         problem = "a WAVE_FORMAT_EXTENSIBLE sub-format that is neither PCM nor float is not supported";
-    } else if (f.formatTag != formatPcm && f.formatTag != formatFloat) {
+    } else if (f.formatTag != FormatPcm && f.formatTag != FormatFloat) {
         problem = formatName(f.formatTag) + (f.extensible ? " in WAVE_FORMAT_EXTENSIBLE" : "") +
                   " is not supported";
     } else if (!findEncoding(f)) {
-        problem = std::string(f.formatTag == formatPcm ? "PCM " : "float ") +
+        problem = std::string(f.formatTag == FormatPcm ? "PCM " : "float ") +
                   std::to_string(f.bitsPerSample) + "-bit samples are not supported";
-    } else if (f.channels == 0 || f.channels > maxWaveChannels) {
+    } else if (f.channels == 0 || f.channels > MaxWaveChannels) {
         problem = std::to_string(f.channels) + " channels are not supported (1 to " +
-                  std::to_string(maxWaveChannels) + ")";
-    } else if (f.samplesPerSec == 0 || f.samplesPerSec > static_cast<uint32_t>(maxSourceRate)) {
+                  std::to_string(MaxWaveChannels) + ")";
+    } else if (f.samplesPerSec == 0 || f.samplesPerSec > static_cast<uint32_t>(MaxSourceRate)) {
         problem = "a rate of " + std::to_string(f.samplesPerSec) + " Hz is not supported (1 to " +
-                  std::to_string(maxSourceRate) + ")";
+                  std::to_string(MaxSourceRate) + ")";
     } else {
         return true;
     }
@@ -217,7 +217,7 @@ bool readWaveLayout(Reader& r, WaveLayout& layout, std::string& problem) {
 }
 
 std::string encodingName(const WaveLayout& layout) {
-    for (const auto& rule : encodingRules)
+    for (const auto& rule : EncodingRules)
         if (rule.encoding == layout.encoding)
             return std::string(rule.name) + (layout.extensible ? ", extensible" : "");
     return "?";

@@ -16,7 +16,7 @@ enum SampleEncoding {
     EncodingFloat64,
 };
 
-constexpr int32_t maxWaveChannels = 32;
+constexpr int32_t MaxWaveChannels = 32;
 
 struct WaveLayout {
     SampleEncoding encoding = EncodingSigned16;

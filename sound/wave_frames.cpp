@@ -12,7 +12,7 @@ enum Side { SideLeft, SideRight, SideCentre, SideNone };
 // centre, front right of centre, back centre, side left, side right, top
 // centre, top front left, top front centre, top front right, top back left,
 // top back centre, top back right).
-const Side speakerSides[] = {
+const Side SpeakerSides[] = {
     SideLeft, SideRight, SideCentre, SideNone, SideLeft, SideRight, SideLeft, SideRight, SideCentre,
     SideLeft, SideRight, SideCentre, SideLeft, SideCentre, SideRight, SideLeft, SideCentre, SideRight,
 };
@@ -30,9 +30,9 @@ uint32_t defaultMask(int32_t channels) {
     }
 }
 
-constexpr float centreWeight = 0.70710678f;
+constexpr float CentreWeight = 0.70710678f;
 
-void normalise(std::array<float, maxWaveChannels>& weights, int32_t channels) {
+void normalise(std::array<float, MaxWaveChannels>& weights, int32_t channels) {
     float sum = 0;
     for (int32_t c = 0; c < channels; ++c) sum += weights[c];
     // A side that no speaker feeds (every channel low-frequency) hears them all.
@@ -40,23 +40,23 @@ void normalise(std::array<float, maxWaveChannels>& weights, int32_t channels) {
 }
 
 struct Unsigned8 {
-    static constexpr int32_t bytes = 1;
+    static constexpr int32_t Bytes = 1;
     static int16_t sample(const uint8_t* p) { return static_cast<int16_t>(p[0] * 257 - 32768); }
 };
 struct Signed16 {
-    static constexpr int32_t bytes = 2;
+    static constexpr int32_t Bytes = 2;
     static int16_t sample(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 };
 struct Signed24 {
-    static constexpr int32_t bytes = 3;
+    static constexpr int32_t Bytes = 3;
     static int16_t sample(const uint8_t* p) { return static_cast<int16_t>(p[1] | p[2] << 8); }
 };
 struct Signed32 {
-    static constexpr int32_t bytes = 4;
+    static constexpr int32_t Bytes = 4;
     static int16_t sample(const uint8_t* p) { return static_cast<int16_t>(p[2] | p[3] << 8); }
 };
 struct Float32 {
-    static constexpr int32_t bytes = 4;
+    static constexpr int32_t Bytes = 4;
     static int16_t sample(const uint8_t* p) {
         float v;
         std::memcpy(&v, p, sizeof v);
@@ -64,7 +64,7 @@ struct Float32 {
     }
 };
 struct Float64 {
-    static constexpr int32_t bytes = 8;
+    static constexpr int32_t Bytes = 8;
     static int16_t sample(const uint8_t* p) {
         double v;
         std::memcpy(&v, p, sizeof v);
@@ -81,18 +81,18 @@ template <typename E>
 void unpackAs(const uint8_t* in, int32_t frames, int32_t channels, const Downmix& d, StereoFrame* out) {
     if (channels == 1) {
         for (int32_t i = 0; i < frames; ++i) {
-            int16_t s = E::sample(in + i * E::bytes);
+            int16_t s = E::sample(in + i * E::Bytes);
             out[i] = {s, s};
         }
     } else if (channels == 2) {
         for (int32_t i = 0; i < frames; ++i)
-            out[i] = {E::sample(in + 2 * i * E::bytes), E::sample(in + (2 * i + 1) * E::bytes)};
+            out[i] = {E::sample(in + 2 * i * E::Bytes), E::sample(in + (2 * i + 1) * E::Bytes)};
     } else {
         for (int32_t i = 0; i < frames; ++i) {
-            const uint8_t* frame = in + i * channels * E::bytes;
+            const uint8_t* frame = in + i * channels * E::Bytes;
             float left = 0, right = 0;
             for (int32_t c = 0; c < channels; ++c) {
-                float s = E::sample(frame + c * E::bytes);
+                float s = E::sample(frame + c * E::Bytes);
                 left += d.left[c] * s;
                 right += d.right[c] * s;
             }
@@ -117,10 +117,10 @@ Downmix downmixFor(int32_t channels, uint32_t channelMask) {
         // Channel c sits on the c-th speaker the mask names; channels past
         // the mask's speakers have no position and go to both sides.
         while (bit < 32 && !(mask >> bit & 1)) ++bit;
-        Side side = bit < static_cast<int32_t>(std::size(speakerSides)) ? speakerSides[bit] : SideCentre;
+        Side side = bit < static_cast<int32_t>(std::size(SpeakerSides)) ? SpeakerSides[bit] : SideCentre;
         if (bit < 32) ++bit;
-        d.left[c] = side == SideLeft ? 1.0f : side == SideCentre ? centreWeight : 0.0f;
-        d.right[c] = side == SideRight ? 1.0f : side == SideCentre ? centreWeight : 0.0f;
+        d.left[c] = side == SideLeft ? 1.0f : side == SideCentre ? CentreWeight : 0.0f;
+        d.right[c] = side == SideRight ? 1.0f : side == SideCentre ? CentreWeight : 0.0f;
     }
     normalise(d.left, channels);
     normalise(d.right, channels);

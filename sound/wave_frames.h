@@ -10,8 +10,8 @@
 // How much of each source channel goes to the left and to the right; each
 // side's weights add up to 1, so a fold never clips.
 struct Downmix {
-    std::array<float, maxWaveChannels> left{};
-    std::array<float, maxWaveChannels> right{};
+    std::array<float, MaxWaveChannels> left{};
+    std::array<float, MaxWaveChannels> right{};
 };
 
 // Speakers by the WAVE channel mask (the file's own, or the usual one for

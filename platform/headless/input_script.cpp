@@ -8,7 +8,7 @@
 namespace {
 
 // In KeyCode order.
-const char* const keyNames[KeyCodeCount] = {
+const char* const KeyNames[KeyCodeCount] = {
     "KeyNone", "KeyLeft", "KeyRight", "KeyUp", "KeyDown", "KeySpace", "KeyEnter", "KeyEscape",
     "KeyShift", "KeyCtrl", "KeyAlt", "Key0", "Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
     "Key7", "Key8", "Key9", "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH",
@@ -47,7 +47,7 @@ bool parseLine(const std::string& line, InputEvent& e, bool& empty) {
 
 bool keyCodeFromName(const std::string& name, KeyCode& out) {
     for (int32_t i = 0; i < KeyCodeCount; ++i)
-        if (name == keyNames[i]) {
+        if (name == KeyNames[i]) {
             out = static_cast<KeyCode>(i);
             return true;
         }

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 #include "render/gl_functions.h"
 
 OffscreenGL::~OffscreenGL() {
@@ -38,4 +39,7 @@ bool OffscreenGL::open(int32_t width, int32_t height, std::string& why) {
 
 void* platformGLLookup(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-void platformSwapBuffers() { SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow()); }
+// The drawable is never shown, so there is nothing to swap: a picture is
+// ended by finishing it. Otherwise the driver queues every picture's work
+// without bound, and the back buffer stays readable for screenshots.
+void platformSwapBuffers() { glFinish(); }

@@ -76,7 +76,7 @@ bool openDevice() {
     QuietErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
-    want.freq = outputRate;
+    want.freq = OutputRate;
     want.format = AUDIO_S16LSB;
     want.channels = 2;
     want.samples = framesPerBuffer;

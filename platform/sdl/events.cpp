@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint32_t virtualKeyAlt = 0x12;
-constexpr uint32_t virtualKeyF10 = 0x79;
+constexpr uint32_t VirtualKeyAlt = 0x12;
+constexpr uint32_t VirtualKeyF10 = 0x79;
 
 void send(SdlWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
     handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
@@ -15,7 +15,7 @@ void send(SdlWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint3
 
 void keyEvent(const SDL_KeyboardEvent& key, SdlWindowPlatform& platform) {
     uint32_t virtualKey = virtualKeyForSdl(key.keysym.sym);
-    bool system = (key.keysym.mod & KMOD_ALT) || virtualKey == virtualKeyAlt || virtualKey == virtualKeyF10;
+    bool system = (key.keysym.mod & KMOD_ALT) || virtualKey == VirtualKeyAlt || virtualKey == VirtualKeyF10;
     bool down = key.type == SDL_KEYDOWN;
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
     send(platform, kind, virtualKey);

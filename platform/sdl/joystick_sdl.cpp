@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint32_t axisCentre = 32768;
+constexpr uint32_t AxisCentre = 32768;
 
 class SdlJoystick final : public JoystickSource {
 public:
@@ -12,7 +12,7 @@ public:
         if (!attach()) return false;
         int axes = SDL_JoystickNumAxes(device);
         auto axis = [&](int index) {
-            return index < axes ? static_cast<uint32_t>(SDL_JoystickGetAxis(device, index) + 32768) : axisCentre;
+            return index < axes ? static_cast<uint32_t>(SDL_JoystickGetAxis(device, index) + 32768) : AxisCentre;
         };
         reading.x = axis(0);
         reading.y = axis(1);

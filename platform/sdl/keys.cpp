@@ -9,7 +9,7 @@ struct KeyPair {
     uint32_t virtualKey;
 };
 
-constexpr KeyPair namedKeys[] = {
+constexpr KeyPair NamedKeys[] = {
     {SDLK_LEFT, 0x25},   {SDLK_RIGHT, 0x27},  {SDLK_UP, 0x26},       {SDLK_DOWN, 0x28},
     {SDLK_SPACE, 0x20},  {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D}, {SDLK_ESCAPE, 0x1B},
     {SDLK_LSHIFT, 0x10}, {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
@@ -21,7 +21,7 @@ constexpr KeyPair namedKeys[] = {
 uint32_t virtualKeyForSdl(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + static_cast<uint32_t>(key - SDLK_0);
     if (key >= SDLK_a && key <= SDLK_z) return 0x41 + static_cast<uint32_t>(key - SDLK_a);
-    for (const KeyPair& pair : namedKeys)
+    for (const KeyPair& pair : NamedKeys)
         if (pair.key == key) return pair.virtualKey;
     return 0;
 }

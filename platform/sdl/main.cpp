@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int clientWidth = 1280;
-constexpr int clientHeight = 720;
+constexpr int ClientWidth = 1280;
+constexpr int ClientHeight = 720;
 
 int fail(const char* what) {
     std::fprintf(stderr, "Kestrune: %s: %s\n", what, SDL_GetError());
@@ -59,7 +59,7 @@ int main(int, char**) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          clientWidth, clientHeight,
+                                          ClientWidth, ClientHeight,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) return fail("cannot open the window");
     SDL_GLContext context = SDL_GL_CreateContext(window);

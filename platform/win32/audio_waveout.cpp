@@ -21,7 +21,7 @@ std::atomic<bool> deviceOpen{false};
 
 namespace {
 
-constexpr DWORD bufferBytes = framesPerBuffer * 4;
+constexpr DWORD BufferBytes = framesPerBuffer * 4;
 
 HWAVEOUT device = nullptr;
 const WAVEFORMATEX outputFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 18};
@@ -102,11 +102,11 @@ void openAudio() {
         return;
     }
     deviceOpen = true;
-    bufferMemory = std::make_unique<uint8_t[]>(2 * bufferBytes);
+    bufferMemory = std::make_unique<uint8_t[]>(2 * BufferBytes);
     ZeroMemory(outputHeaders, sizeof(outputHeaders));
     for (uint32_t i = 0; i < 2; ++i) {
-        outputHeaders[i].lpData = reinterpret_cast<LPSTR>(bufferMemory.get() + i * bufferBytes);
-        outputHeaders[i].dwBufferLength = bufferBytes;
+        outputHeaders[i].lpData = reinterpret_cast<LPSTR>(bufferMemory.get() + i * BufferBytes);
+        outputHeaders[i].dwBufferLength = BufferBytes;
         refillBuffer(&outputHeaders[i]);
     }
 }

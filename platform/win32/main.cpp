@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr LONG clientWidth = 1280;
-constexpr LONG clientHeight = 720;
+constexpr LONG ClientWidth = 1280;
+constexpr LONG ClientHeight = 720;
 
 // A GUI program may have no standard error; then the message goes in a box.
 void reportFailure(const std::string& message) {
@@ -29,7 +29,7 @@ void reportFailure(const std::string& message) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    RECT rect = {0, 0, clientWidth, clientHeight};
+    RECT rect = {0, 0, ClientWidth, ClientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
     // installed once the game is ready, so creation messages go to the static.

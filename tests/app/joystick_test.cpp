@@ -13,13 +13,13 @@ uint32_t rawFor(float a, uint32_t range = 65535) {
     return static_cast<uint32_t>(std::lround((a + 1.0f) / 2.0f * static_cast<float>(range)));
 }
 
-constexpr uint32_t allCaps = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
+constexpr uint32_t AllCaps = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
 
 class Joystick : public ::testing::Test {
 protected:
     void SetUp() override {
         resetInputState();
-        device.caps.flags = allCaps;
+        device.caps.flags = AllCaps;
         device.reading.x = device.reading.y = device.reading.z = device.reading.r = device.reading.u = 32768;
         probeJoystick(device);
     }

@@ -38,7 +38,7 @@ TEST(Steps, CutElapsedTimeIntoStepsOfAtMostAThirtieth) {
 
 TEST(Steps, SlowMotionKeepsTheCountAndShortensEachStep) {
     float worldTime = 0.0f;
-    std::vector<float> steps = stepsOf(100, slowMotionScale, &worldTime);
+    std::vector<float> steps = stepsOf(100, SlowMotionScale, &worldTime);
     EXPECT_EQ(steps, (std::vector<float>{0.0041666669f, 0.0041666669f, 0.004166666f}));
     EXPECT_EQ(worldTime, 0.012499999f);
 }

@@ -9,23 +9,23 @@
 
 namespace {
 
-constexpr int8_t kSolid = -127;
+constexpr int8_t Solid = -127;
 
 Room openRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors) {
     Room r;
-    r.info = {x, z, 0, camfix::kCeiling};
+    r.info = {x, z, 0, camfix::Ceiling};
     r.xSectors = xSectors;
     r.zSectors = zSectors;
     r.sectors.assign(size_t{xSectors} * zSectors,
-                     Sector{0, 0, NoRoom, 0, NoRoom, static_cast<int8_t>(camfix::kCeiling / 256)});
+                     Sector{0, 0, NoRoom, 0, NoRoom, static_cast<int8_t>(camfix::Ceiling / 256)});
     r.ambient = 1000;
     return r;
 }
 
 void makeWall(Room& r, int sx, int sz) {
     Sector& s = r.sectors[size_t(sx) * r.zSectors + sz];
-    s.floor = kSolid;
-    s.ceiling = kSolid;
+    s.floor = Solid;
+    s.ceiling = Solid;
 }
 
 Item item(int32_t x, int32_t y, int32_t z, int16_t room) {
@@ -59,17 +59,17 @@ LevelData cameraLevel() {
     hall.sectors[9 * 10 + 7].floorIndex = 1;
     east.sectors[0 * 10 + 7].floorIndex = 3;
     l.rooms = {hall, openRoom(20480, 0, 4, 4), east};
-    l.floorData = {0, uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::kEastRoom),
-                   uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::kHallRoom)};
+    l.floorData = {0, uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::EastRoom),
+                   uint16_t(FloorHandover | FloorEndBit), uint16_t(camfix::HallRoom)};
 
     l.frameData.assign(10, 0);
     Animation still;
     still.frameRate = 1;
     l.animations = {still};
 
-    l.cameraSpots = {{22528, -1024, 2048, camfix::kAnnexRoom, 0},
-                     {3000, -1024, 3000, camfix::kHallRoom, 0}};
-    l.items = {item(5120, 0, 5120, camfix::kHallRoom), item(8000, -512, 8000, camfix::kHallRoom)};
+    l.cameraSpots = {{22528, -1024, 2048, camfix::AnnexRoom, 0},
+                     {3000, -1024, 3000, camfix::HallRoom, 0}};
+    l.items = {item(5120, 0, 5120, camfix::HallRoom), item(8000, -512, 8000, camfix::HallRoom)};
     l.itemCount = static_cast<uint32_t>(l.items.size());
     l.soundMap.fill(-1);
     return l;

@@ -15,15 +15,15 @@
 // Camera spot 0 lies in the annex, spot 1 in the hall. Item 0 (the owner) and
 // Item 1 (something to look at) stand in the hall; neither gets an actor.
 namespace camfix {
-constexpr int32_t kHallRoom = 0;
-constexpr int32_t kAnnexRoom = 1;
-constexpr int32_t kEastRoom = 2;
-constexpr int32_t kCeiling = -4096;
-constexpr int32_t kWallRowEnd = 1024;  // z of the wall row's open edge
-constexpr int32_t kAnnexSpot = 0;
-constexpr int32_t kHallSpot = 1;
-constexpr int32_t kOwnerItem = 0;
-constexpr int32_t kLookItem = 1;
+constexpr int32_t HallRoom = 0;
+constexpr int32_t AnnexRoom = 1;
+constexpr int32_t EastRoom = 2;
+constexpr int32_t Ceiling = -4096;
+constexpr int32_t WallRowEnd = 1024;  // z of the wall row's open edge
+constexpr int32_t AnnexSpot = 0;
+constexpr int32_t HallSpot = 1;
+constexpr int32_t OwnerItem = 0;
+constexpr int32_t LookItem = 1;
 }  // namespace camfix
 
 LevelData cameraLevel();

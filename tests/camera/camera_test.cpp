@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "app/input.h"
 #include "camera/camera.h"
 #include "core/frame_matrices.h"
 #include "core/frame_state.h"
@@ -16,8 +18,8 @@ namespace {
 
 using namespace camfix;
 
-const vec3 kPivot{0, -768, 0};
-const vec3 kOwnerAt{5120, 0, 5120};
+const vec3 Pivot{0, -768, 0};
+const vec3 OwnerAt{5120, 0, 5120};
 
 vec3 facing(float rx, float ry) {
     return {std::cos(rx) * std::sin(ry), -std::sin(rx), std::cos(rx) * std::cos(ry)};
@@ -35,12 +37,12 @@ protected:
         resetFrameMatrices();
         w = buildCameraWorld(cameraLevel());
         ASSERT_TRUE(w);
-        owner = std::make_unique<Actor>(w.get(), kOwnerItem);
+        owner = std::make_unique<Actor>(w.get(), OwnerItem);
     }
 
     Camera& makeCamera(vec3 ownerRotation) {
         owner->rotation = ownerRotation;
-        cam = std::make_unique<Camera>(w.get(), owner.get(), [] { return kPivot; });
+        cam = std::make_unique<Camera>(w.get(), owner.get(), [] { return Pivot; });
         w->activeCamera = cam.get();
         return *cam;
     }
@@ -77,10 +79,10 @@ TEST_F(CameraTest, FollowConvergesBehindTheTarget) {
     const vec3 rot{0.2f, 0.5f, 0};
     Camera& c = makeCamera(rot);
     vec3 dir = facing(rot.x, rot.y);
-    EXPECT_LT(distance(c.position, kOwnerAt - dir * 1024.0f), 0.01f) << "starts behind the owner";
-    EXPECT_EQ(c.getRoom(), kHallRoom);
+    EXPECT_LT(distance(c.position, OwnerAt - dir * 1024.0f), 0.01f) << "starts behind the owner";
+    EXPECT_EQ(c.getRoom(), HallRoom);
 
-    vec3 wanted = kOwnerAt + kPivot - dir * 1280.0f;
+    vec3 wanted = OwnerAt + Pivot - dir * 1280.0f;
     const float dt = 1.0f / 30.0f;
     run(1, dt);  // the start lies below the floor and is lifted onto it first
     for (int i = 0; i < 5; ++i) {
@@ -94,7 +96,7 @@ TEST_F(CameraTest, FollowConvergesBehindTheTarget) {
     EXPECT_LT(distance(c.position, wanted), 0.05f);
     EXPECT_FLOAT_EQ(c.rotation.x, rot.x);
     EXPECT_FLOAT_EQ(c.rotation.y, rot.y);
-    EXPECT_EQ(c.target, kOwnerAt + kPivot);
+    EXPECT_EQ(c.target, OwnerAt + Pivot);
     EXPECT_EQ(std::memcmp(listenerMatrix.m, c.cameraMatrix.m, sizeof listenerMatrix.m), 0);
     EXPECT_EQ(translation(listenerMatrix), c.position);
     EXPECT_EQ(c.savedPosition, c.destination);
@@ -132,29 +134,53 @@ TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
     }
 }
 
+// The drag is measured from where the button went down, then from where the
+// last update left off; a new press between two updates starts again from
+// its own position even though the button reads as held at both.
+TEST_F(CameraTest, MouseDragRestartsAtEachPress) {
+    resetInputState();
+    Camera& c = makeCamera({0, 0.25f, 0});
+    auto press = [](float x) {
+        setControlValue(MouseRight, {x, 100});
+        setKeyDown(MouseRight, true);
+    };
+    press(200);
+    setControlValue(MouseRight, {300, 100});
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.0f, 1e-5f);
+    setKeyDown(MouseRight, false);
+    press(100);
+    setControlValue(MouseRight, {150, 100});
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "from the new press, not from 300";
+    run(1, 1.0f / 30.0f);
+    EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "a movement counts once";
+    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 100.0f) << "the camera leaves the input alone";
+}
+
 TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
     Camera& c = makeCamera({0, 0.5f, 0});
     run(400, 1.0f / 32.0f);
     vec3 before = c.position;
 
-    trigger(ActionCamera, kAnnexSpot, 5.0f);
-    EXPECT_EQ(c.fixedCamera, kAnnexSpot);
-    EXPECT_EQ(c.getRoom(), kAnnexRoom);
+    trigger(ActionCamera, AnnexSpot, 5.0f);
+    EXPECT_EQ(c.fixedCamera, AnnexSpot);
     EXPECT_EQ(c.savedPosition, before);
+    EXPECT_EQ(c.savedRoom, HallRoom);
 
     // 1/32 s steps add up to 5 s exactly.
     for (int i = 0; i < 159; ++i) {
         run(1, 1.0f / 32.0f);
-        ASSERT_EQ(c.position, spot(kAnnexSpot)) << "step " << i;
-        ASSERT_EQ(c.getRoom(), kAnnexRoom);
+        ASSERT_EQ(c.position, spot(AnnexSpot)) << "step " << i;
+        ASSERT_EQ(c.getRoom(), AnnexRoom);
     }
-    EXPECT_EQ(translation(listenerMatrix), spot(kAnnexSpot));
-    EXPECT_EQ(c.target, kOwnerAt + kPivot) << "looks at the owner's view point";
+    EXPECT_EQ(translation(listenerMatrix), spot(AnnexSpot));
+    EXPECT_EQ(c.target, OwnerAt + Pivot) << "looks at the owner's view point";
 
     run(1, 1.0f / 32.0f);
     EXPECT_EQ(c.fixedCamera, -1);
     EXPECT_EQ(c.timer, 0.0f);
-    EXPECT_EQ(c.getRoom(), kHallRoom);
+    EXPECT_EQ(c.getRoom(), HallRoom);
     EXPECT_LT(distance(c.position, before), 1.0f) << "back where the trigger found it";
 }
 
@@ -163,13 +189,13 @@ TEST_F(CameraTest, FixedCameraInTheSameRoomIsApproachedSmoothly) {
     run(400, 1.0f / 32.0f);
     vec3 before = c.position;
 
-    trigger(ActionCamera, kHallSpot, 1.0f);
+    trigger(ActionCamera, HallSpot, 1.0f);
     run(1, 1.0f / 32.0f);
-    EXPECT_NEAR(distance(c.position, spot(kHallSpot)) / distance(before, spot(kHallSpot)),
+    EXPECT_NEAR(distance(c.position, spot(HallSpot)) / distance(before, spot(HallSpot)),
                 1.0f - 2.0f / 32.0f, 1e-4f);
     run(30, 1.0f / 32.0f);
     vec3 held = c.position;
-    EXPECT_EQ(c.fixedCamera, kHallSpot);
+    EXPECT_EQ(c.fixedCamera, HallSpot);
 
     run(1, 1.0f / 32.0f);
     EXPECT_EQ(c.fixedCamera, -1);
@@ -178,24 +204,24 @@ TEST_F(CameraTest, FixedCameraInTheSameRoomIsApproachedSmoothly) {
 
 TEST_F(CameraTest, LookAtWithoutTimerStaysAndEndsWithAPendingTimer) {
     Camera& c = makeCamera({0, 0.5f, 0});
-    trigger(ActionCameraTarget, kLookItem, 0.0f);
+    trigger(ActionCameraTarget, LookItem, 0.0f);
     run(900, 1.0f / 30.0f);
-    EXPECT_EQ(c.lookAtItem, kLookItem);
+    EXPECT_EQ(c.lookAtItem, LookItem);
     EXPECT_EQ(c.timer, 0.0f);
-    const Item& it = w->level.items[kLookItem];
-    vec3 target = kOwnerAt + kPivot;
+    const Item& it = w->level.items[LookItem];
+    vec3 target = OwnerAt + Pivot;
     vec3 toItem = normalize(vec3{float(it.x), float(it.y), float(it.z)} - target);
     EXPECT_LT(distance(c.position, target - toItem * 1280.0f), 0.5f);
     vec3 back{c.cameraMatrix[8], c.cameraMatrix[9], c.cameraMatrix[10]};
     EXPECT_LT(distance(back, normalize(c.position - target)), 1e-5f) << "looks at the owner";
 
     // A timer already pending ends the look-at with it.
-    trigger(ActionCamera, kHallSpot, 2.0f);
-    trigger(ActionCameraTarget, kLookItem, 0.0f);
+    trigger(ActionCamera, HallSpot, 2.0f);
+    trigger(ActionCameraTarget, LookItem, 0.0f);
     EXPECT_EQ(c.timer, 2.0f);
     run(63, 1.0f / 32.0f);
-    EXPECT_EQ(c.lookAtItem, kLookItem);
-    EXPECT_EQ(c.fixedCamera, kHallSpot);
+    EXPECT_EQ(c.lookAtItem, LookItem);
+    EXPECT_EQ(c.fixedCamera, HallSpot);
     EXPECT_EQ(c.target, (vec3{float(it.x), float(it.y), float(it.z)})) << "fixed: looks at the item";
     run(1, 1.0f / 32.0f);
     EXPECT_EQ(c.lookAtItem, -1);
@@ -210,7 +236,7 @@ TEST_F(CameraTest, TriggerIndicesOutsideTheLevelAreIgnored) {
     EXPECT_EQ(c.fixedCamera, -1);
     EXPECT_EQ(c.lookAtItem, -1);
     run(10, 1.0f / 30.0f);
-    EXPECT_EQ(c.getRoom(), kHallRoom);
+    EXPECT_EQ(c.getRoom(), HallRoom);
 }
 
 TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
@@ -219,10 +245,13 @@ TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
     Camera& c = makeCamera({0, 0, 0});
     owner->position = {5600, 0, 1600};
     run(300, 1.0f / 30.0f);
-    EXPECT_GE(c.destination.z, float(kWallRowEnd));
-    EXPECT_LT(c.destination.z, float(kWallRowEnd + 256));
-    EXPECT_LT(distance(c.position, c.destination), 0.05f);
-    EXPECT_EQ(c.getRoom(), kHallRoom);
+    EXPECT_GE(c.destination.z, float(WallRowEnd));
+    EXPECT_LT(c.destination.z, float(WallRowEnd + 256));
+    // The eye keeps its clearance from the wall, as near the destination as
+    // that lets it come.
+    EXPECT_NEAR(c.position.z, std::max(c.destination.z, float(WallRowEnd) + c.clearance), 0.05f);
+    EXPECT_NEAR(c.position.x, c.destination.x, 0.05f);
+    EXPECT_EQ(c.getRoom(), HallRoom);
 }
 
 TEST_F(CameraTest, EyeTracksTheRoomThroughADoorway) {
@@ -232,7 +261,7 @@ TEST_F(CameraTest, EyeTracksTheRoomThroughADoorway) {
     owner->position = {8700, 0, 7500};
     run(300, 1.0f / 30.0f);
     EXPECT_NEAR(c.position.x, 8700.0f + 1280.0f, 0.5f);
-    EXPECT_EQ(c.getRoom(), kEastRoom);
+    EXPECT_EQ(c.getRoom(), EastRoom);
 }
 
 TEST_F(CameraTest, EyeIsKeptBetweenFloorAndCeiling) {
@@ -252,28 +281,26 @@ TEST_F(CameraTest, EyeIsKeptBetweenFloorAndCeiling) {
         frameStep = 1.0f / 30.0f;
         for (int i = 0; i < 200; ++i) {
             c.update();
-            ASSERT_LE(c.position.y, 0.0f) << i;
-            ASSERT_GE(c.position.y, float(kCeiling)) << i;
+            ASSERT_LE(c.position.y, -c.clearance) << i;
+            ASSERT_GE(c.position.y, float(Ceiling) + c.clearance) << i;
         }
     }
 
-    // An eye that has got past a bound with no room beyond is put on it.
-    struct Past {
-        const char* name;
-        float y;
-        float want;
-    } past[] = {
-        {"under the floor", 900.0f, 0.0f},
-        {"over the ceiling", -5500.0f, float(kCeiling)},
-    };
-    for (const Past& k : past) {
-        SCOPED_TRACE(k.name);
+    // An eye that has got past a bound with no room beyond is brought back
+    // along the way from the point it looks at, and from there it moves on
+    // toward its destination without crossing the bound again.
+    for (float y : {900.0f, -5500.0f}) {
+        SCOPED_TRACE(y);
         Camera& c = makeCamera({0, 0.5f, 0});
-        run(100, 1.0f / 30.0f);
-        c.position.y = k.y;
+        run(300, 1.0f / 30.0f);
+        vec3 settled = c.position;
+        c.position.y = y;
         run(1, 1.0f / 30.0f);
-        EXPECT_EQ(c.position.y, k.want);
-        EXPECT_EQ(c.getRoom(), kHallRoom);
+        EXPECT_LE(c.position.y, -c.clearance);
+        EXPECT_GE(c.position.y, float(Ceiling) + c.clearance);
+        EXPECT_EQ(c.getRoom(), HallRoom);
+        run(300, 1.0f / 30.0f);
+        EXPECT_LT(distance(c.position, settled), 0.5f);
     }
 }
 
@@ -346,7 +373,7 @@ TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
     InputState.down[MouseRight] = true;
     InputState.mousePos = {300, 0};
     InputState.stickLeft = {1, 1};
-    TriggerAction head, fixed{ActionCamera, kAnnexSpot, 5.0f, nullptr};
+    TriggerAction head, fixed{ActionCamera, AnnexSpot, 5.0f, nullptr};
     head.next = &fixed;
     c->pendingTriggers = &head;
     c->processTriggers();
@@ -354,7 +381,7 @@ TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
     for (int i = 0; i < 60; ++i) w->updateActors();
 
     EXPECT_EQ(c->position, centre);
-    EXPECT_EQ(c->getRoom(), kHallRoom);
+    EXPECT_EQ(c->getRoom(), HallRoom);
     vec3 back{listenerMatrix[8], listenerMatrix[9], listenerMatrix[10]};
     EXPECT_EQ(back, (vec3{0, 0, -1})) << "looks along +z";
     EXPECT_EQ(translation(listenerMatrix), centre);

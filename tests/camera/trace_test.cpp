@@ -8,6 +8,8 @@ namespace {
 
 using namespace camfix;
 
+constexpr float Clearance = 192.0f;
+
 bool inOpenSpace(const LevelData& level, int32_t room, vec3 p) {
     FloorSample s;
     sampleFloor(level, room, int32_t(p.x), int32_t(p.z), s, false, NoRoom);
@@ -37,8 +39,8 @@ TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vec3 end = traceCameraPosition(level, kHallRoom, c.from, c.to);
-        EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+        vec3 end = traceCameraPosition(level, HallRoom, c.from, c.to, Clearance);
+        EXPECT_TRUE(inOpenSpace(level, HallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
         EXPECT_GE(end.z, c.lowZ - 0.01f);
         EXPECT_LE(end.z, c.highZ + 0.01f);
         EXPECT_GE(end.x, c.lowX - 0.01f);
@@ -50,17 +52,17 @@ TEST(TraceCameraPosition, EndsOutsideTheWallsItMeets) {
 TEST(TraceCameraPosition, PassesThroughADoorwayIntoTheNextRoom) {
     LevelData level = cameraLevel();
     vec3 from{8700, -768, 7500}, to{11000, -768, 7500};
-    vec3 end = traceCameraPosition(level, kHallRoom, from, to);
+    vec3 end = traceCameraPosition(level, HallRoom, from, to, Clearance);
     EXPECT_NEAR(end.x, to.x, 0.05f) << "not pushed back at the doorway's wall cell";
     EXPECT_EQ(end.z, to.z);
-    EXPECT_TRUE(inOpenSpace(level, kEastRoom, end));
+    EXPECT_TRUE(inOpenSpace(level, EastRoom, end));
 }
 
 TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
     LevelData level = cameraLevel();
     vec3 from{5120, -768, 5120};
-    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from), from);
-    EXPECT_EQ(traceCameraPosition(level, kHallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}), from);
+    EXPECT_EQ(traceCameraPosition(level, HallRoom, from, from, Clearance), from);
+    EXPECT_EQ(traceCameraPosition(level, HallRoom, from, from + vec3{0.5f, 0.5f, 0.5f}, Clearance), from);
 }
 
 TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
@@ -77,22 +79,45 @@ TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
     for (int sx = 0; sx < 3; ++sx) {
         for (int sz = 4; sz < 10; ++sz) {
             level.rooms[0].sectors[size_t(sx) * 10 + sz].roomBelow = uint8_t(belowRoom);
-            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = kHallRoom;
+            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = HallRoom;
         }
     }
     vec3 from{2048, -768, 5120};
     // Down through the opening: never pushed back, ends in the room below.
-    vec3 end = traceCameraPosition(level, kHallRoom, from, {2048, 1800, 5120});
+    vec3 end = traceCameraPosition(level, HallRoom, from, {2048, 1800, 5120}, Clearance);
     EXPECT_EQ(end.x, from.x);
     EXPECT_EQ(end.z, from.z);
     EXPECT_NEAR(end.y, 1800.0f, 0.01f);
-    // Down where there is no opening: held above the solid floor.
-    end = traceCameraPosition(level, kHallRoom, {5120, -768, 5120}, {5120, 1800, 5120});
-    EXPECT_TRUE(inOpenSpace(level, kHallRoom, end)) << end.x << ", " << end.y << ", " << end.z;
+    // Down where there is no opening: held its clearance above the floor.
+    end = traceCameraPosition(level, HallRoom, {5120, -768, 5120}, {5120, 1800, 5120}, Clearance);
+    EXPECT_EQ(end, (vec3{5120, -Clearance, 5120}));
     // Up from below through the same opening.
-    end = traceCameraPosition(level, belowRoom, {2048, 1800, 5120}, {2048, -768, 5120});
+    end = traceCameraPosition(level, belowRoom, {2048, 1800, 5120}, {2048, -768, 5120}, Clearance);
     EXPECT_NEAR(end.y, -768.0f, 0.01f);
     EXPECT_EQ(end.x, 2048.0f);
+}
+
+// A way that passes through the floor or the ceiling of the sector it is in
+// goes on along it, its clearance away: the eye ends above or below the
+// wanted point, not stopped where the way first met the floor.
+TEST(TraceCameraPosition, FloorsAndCeilingsHoldTheWayOnTheirNearSide) {
+    LevelData level = cameraLevel();
+    vec3 from{5120, -768, 5120};
+    struct Case {
+        const char* name;
+        vec3 to;
+        float y;
+    } cases[] = {
+        {"down through the floor", {4120, 600, 5120}, -Clearance},
+        {"up through the ceiling", {4120, -5200, 5120}, float(Ceiling) + Clearance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vec3 end = traceCameraPosition(level, HallRoom, from, c.to, Clearance);
+        EXPECT_NEAR(end.x, c.to.x, 0.5f);
+        EXPECT_EQ(end.z, c.to.z);
+        EXPECT_EQ(end.y, c.y);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/world_builder.h"
+#include "level/ids.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 
@@ -21,7 +22,7 @@ LevelData characterLevel() {
     l.soundMap.fill(-1);
     EXPECT_TRUE(addCharacter(l));
     Item it;
-    it.type = 0;
+    it.type = TypePlayer;
     it.room = 0;
     it.x = CharacterX;
     it.z = CharacterZ;

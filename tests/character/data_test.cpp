@@ -106,32 +106,32 @@ TEST(CharacterData, NamedAnimationsCarryTheStatesThePlayerExpects) {
         int32_t anim, state;
         const char* why;
     } cases[] = {
-        {11, 2, "blocked on the ground: stand"},
-        {103, 2, "stand; the climb test looks for 11 or 103"},
-        {26, 28, "jump up to a high ledge: a jump-up so the air handler grabs"},
-        {28, 28, "let go: falls with the arms up and can grab again"},
-        {32, 9, "bounce off a wall: an air state the air handler keeps"},
-        {34, 9, "fall"},
-        {50, 56, "climb 512: its own state, out of reach of the turn-around"},
-        {42, 57, "climb 768: likewise"},
-        {53, 2, "run into a wall, first half"},
-        {54, 2, "run into a wall, second half"},
-        {55, 1, "run step up"},
-        {56, 1, "run step up"},
-        {57, 0, "walk step up"},
-        {58, 0, "walk step up"},
-        {59, 0, "walk step down"},
-        {60, 0, "walk step down"},
-        {61, 16, "walk back step down"},
-        {62, 16, "walk back step down"},
-        {70, 24, "slide forward"},
-        {105, 32, "slide backward"},
-        {96, 10, "hang"},
-        {112, 18, "water entry: an underwater state, not an air state"},
-        {114, 33, "reach the surface: a surface state"},
-        {119, 35, "dive from the surface: leaves the surface footing"},
-        {146, 45, "turn-around: blocked without changing animation"},
-        {147, 45, "turn-around, second half"},
+        {AnimBlocked, StateStand, "blocked on the ground: stand"},
+        {AnimStand, StateStand, "stand; a climb starts from this stand or the blocked one"},
+        {AnimJumpToLedge, StateJumpUp, "jump to a high ledge: a jump up, so the air handler grabs"},
+        {AnimLetGo, StateJumpUp, "let go: falls with the arms up and can grab again"},
+        {AnimBounce, StateFall, "bounce off a wall: an air state the air handler keeps"},
+        {AnimFall, StateFall, "fall"},
+        {AnimClimbLow, StateClimbLow, "climb 512: its own state, out of reach of the turn-around"},
+        {AnimClimbHigh, StateClimbHigh, "climb 768: likewise"},
+        {AnimRunIntoWallFirstHalf, StateStand, "run into a wall, first half"},
+        {AnimRunIntoWallSecondHalf, StateStand, "run into a wall, second half"},
+        {AnimRunStepUpFirstHalf, StateRun, "run step up"},
+        {AnimRunStepUpSecondHalf, StateRun, "run step up"},
+        {AnimWalkStepUpFirstHalf, StateWalk, "walk step up"},
+        {AnimWalkStepUpSecondHalf, StateWalk, "walk step up"},
+        {AnimWalkStepDownSecondHalf, StateWalk, "walk step down"},
+        {AnimWalkStepDownFirstHalf, StateWalk, "walk step down"},
+        {AnimBackStepDownFirstHalf, StateWalkBack, "walk back step down"},
+        {AnimBackStepDownSecondHalf, StateWalkBack, "walk back step down"},
+        {AnimSlide, StateSlide, "slide forward"},
+        {AnimSlideBack, StateSlideBack, "slide backward"},
+        {AnimHang, StateHang, "hang"},
+        {AnimEnterWater, StateGlide, "water entry: an underwater state, not an air state"},
+        {AnimReachSurface, StateSurfaceTread, "reach the surface: a surface state"},
+        {AnimSurfaceDive, StateDive, "dive from the surface: leaves the surface footing"},
+        {AnimTurnAround, StateTurnAround, "turn-around: blocked without changing animation"},
+        {AnimTurnAroundEnd, StateTurnAround, "turn-around, second half"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(l.animations[c.anim].state, c.state) << "animation " << c.anim << ": " << c.why;
@@ -139,9 +139,9 @@ TEST(CharacterData, NamedAnimationsCarryTheStatesThePlayerExpects) {
 
 // Every range of the character leads to an animation of the wanted state, so
 // a granted change shows up as that state in the same update. Two changes
-// lead elsewhere on purpose: climbing out of the water (asked for as state 2,
-// it plays state 55) and finding water under the feet (asked for as the
-// tread, it plays the water entry).
+// lead elsewhere on purpose: climbing out of the water (asked for as the
+// stand, it plays its own state) and finding water under the feet (asked for
+// as the tread, it plays the water entry).
 TEST(CharacterData, EveryRangeLeadsToTheWantedState) {
     LevelData l = characterLevel();
     for (int32_t a = 0; a < CharacterAnimationCount; ++a) {
@@ -151,8 +151,8 @@ TEST(CharacterData, EveryRangeLeadsToTheWantedState) {
             for (int32_t k = 0; k < sc.rangeCount; ++k) {
                 const AnimRange& r = l.animRanges[sc.firstRange + k];
                 int32_t got = l.animations[r.nextAnimation].state;
-                bool climbOut = sc.state == 2 && got == 55;
-                bool intoWater = sc.state == 13 && r.nextAnimation == 112;
+                bool climbOut = sc.state == StateStand && got == StateClimbOutOfWater;
+                bool intoWater = sc.state == StateTreadWater && r.nextAnimation == AnimEnterWater;
                 EXPECT_TRUE(got == sc.state || climbOut || intoWater)
                     << "animation " << a << " wants " << sc.state << " gets " << got;
                 EXPECT_LE(r.low, r.high);

@@ -61,44 +61,60 @@ struct Playback : ::testing::Test {
 };
 
 // Every transition the state handlers ask for opens at some frame and lands
-// in the wanted state (climbing out of the water plays state 55, asked for
-// as 2).
+// in the wanted state (climbing out of the water plays its own state, asked
+// for as the stand).
 TEST_F(Playback, TransitionsTheHandlersAskForOpen) {
     struct Case {
         int32_t from;
         std::vector<int32_t> wanted;
     } cases[] = {
-        {103, {0, 1, 5, 16, 6, 7, 21, 22, 15, 39, 40, 41, 42, 8, 13}},  // stand
-        {11, {0, 1, 5, 6, 7, 15, 39, 40, 42}},                          // stand, blocked
-        {2, {2, 1, 15}},                                                // walk
-        {1, {2, 0, 3}},                                                 // run
-        {6, {2, 7, 0, 1, 20}},                                          // turn right
-        {7, {2, 6, 0, 1, 20}},                                          // turn left
-        {8, {2, 1, 0}},                                                 // fast turn
-        {9, {2}},                                                       // hop back
-        {10, {2}},                                                      // walk back
-        {12, {2, 22}},                                                  // step right
-        {13, {2, 21}},                                                  // step left
-        {14, {3, 25, 26, 27, 28}},                                      // jump preparation
-        {16, {11, 52, 1, 2}},                                           // forward jump
-        {19, {2}}, {21, {2}}, {23, {2}}, {28, {2}}, {34, {2}}, {32, {2}},  // landings
-        {27, {10, 2}},                                                  // reach: grab, land
-        {29, {35, 2}},                                                  // dive jump
-        {96, {30, 31, 19, 54}},                                         // hang
-        {31, {10, 31}},                                                 // shimmy left
-        {33, {10, 30}},                                                 // shimmy right
-        {43, {17, 18, 39, 40, 42}},                                     // tread water
-        {44, {18}},                                                     // swim
-        {45, {17, 13, 39}},                                             // glide
-        {112, {13, 17}},                                                // water entry
-        {119, {13, 17}},                                                // dive
-        {47, {34, 47, 48, 49, 2}},                                      // surface
-        {114, {34, 47, 48, 49, 2}},                                     // reach the surface
-        {48, {33, 47, 48, 49, 2}},                                      // surface swim
-        {49, {33, 34}}, {51, {33, 34}}, {52, {33, 34}},
-        {70, {2, 1, 3}},                                                // slide forward
-        {105, {2, 25}},                                                 // slide backward
-        {147, {2, 1}},                                                  // turn-around end
+        {AnimStand,
+         {StateWalk, StateRun, StateMoveBack, StateWalkBack, StateTurnRight, StateTurnLeft,
+          StateStepRight, StateStepLeft, StateJumpPrep, StatePickUp, StateSwitch, StateSwitchBack,
+          StateUseKey, StateDeath, StateTreadWater}},
+        {AnimBlocked,
+         {StateWalk, StateRun, StateMoveBack, StateTurnRight, StateTurnLeft, StateJumpPrep,
+          StatePickUp, StateSwitch, StateUseKey}},
+        {AnimWalk, {StateStand, StateRun, StateJumpPrep}},
+        {AnimRun, {StateStand, StateWalk, StateForwardJump}},
+        {AnimTurnRight, {StateStand, StateTurnLeft, StateWalk, StateRun, StateFastTurn}},
+        {AnimTurnLeft, {StateStand, StateTurnRight, StateWalk, StateRun, StateFastTurn}},
+        {AnimFastTurn, {StateStand, StateRun, StateWalk}},
+        {AnimHopBack, {StateStand}},
+        {AnimWalkBack, {StateStand}},
+        {AnimStepRight, {StateStand, StateStepLeft}},
+        {AnimStepLeft, {StateStand, StateStepRight}},
+        {AnimJumpPrep,
+         {StateForwardJump, StateJumpBack, StateJumpRight, StateJumpLeft, StateJumpUp}},
+        {AnimJumpFlight, {StateReach, StateDiveJump, StateRun, StateStand}},
+        {AnimBackFlight, {StateStand}},
+        {AnimRightFlight, {StateStand}},
+        {AnimLeftFlight, {StateStand}},
+        {AnimLetGo, {StateStand}},
+        {AnimFall, {StateStand}},
+        {AnimBounce, {StateStand}},
+        {AnimReach, {StateHang, StateStand}},
+        {AnimDiveJump, {StateDive, StateStand}},
+        {AnimHang, {StateShimmyLeft, StateShimmyRight, StateClimbUp, StateClimbUpWalk}},
+        {AnimShimmyLeft, {StateHang, StateShimmyRight}},
+        {AnimShimmyRight, {StateHang, StateShimmyLeft}},
+        {AnimTread, {StateSwim, StateGlide, StatePickUp, StateSwitch, StateUseKey}},
+        {AnimSwim, {StateGlide}},
+        {AnimGlide, {StateSwim, StateTreadWater, StatePickUp}},
+        {AnimEnterWater, {StateTreadWater, StateSwim}},
+        {AnimSurfaceDive, {StateTreadWater, StateSwim}},
+        {AnimSurfaceTread,
+         {StateSurfaceSwim, StateSurfaceBack, StateSurfaceLeft, StateSurfaceRight, StateStand}},
+        {AnimReachSurface,
+         {StateSurfaceSwim, StateSurfaceBack, StateSurfaceLeft, StateSurfaceRight, StateStand}},
+        {AnimSurfaceSwim,
+         {StateSurfaceTread, StateSurfaceBack, StateSurfaceLeft, StateSurfaceRight, StateStand}},
+        {AnimSurfaceBack, {StateSurfaceTread, StateSurfaceSwim}},
+        {AnimSurfaceLeft, {StateSurfaceTread, StateSurfaceSwim}},
+        {AnimSurfaceRight, {StateSurfaceTread, StateSurfaceSwim}},
+        {AnimSlide, {StateStand, StateRun, StateForwardJump}},
+        {AnimSlideBack, {StateStand, StateJumpBack}},
+        {AnimTurnAroundEnd, {StateStand, StateRun}},
     };
     for (const Case& c : cases)
         for (int32_t wanted : c.wanted) {
@@ -106,8 +122,8 @@ TEST_F(Playback, TransitionsTheHandlersAskForOpen) {
             EXPECT_TRUE(opens(c.from, wanted, to)) << c.from << " -> state " << wanted;
             if (to < 0) continue;
             int32_t got = static_cast<int32_t>(anim(to).state);
-            bool climbOut = wanted == 2 && got == 55;
-            bool intoWater = wanted == 13 && to == 112;
+            bool climbOut = wanted == StateStand && got == StateClimbOutOfWater;
+            bool intoWater = wanted == StateTreadWater && to == AnimEnterWater;
             EXPECT_TRUE(got == wanted || climbOut || intoWater)
                 << c.from << " -> state " << wanted << " reached " << got;
         }
@@ -116,7 +132,8 @@ TEST_F(Playback, TransitionsTheHandlersAskForOpen) {
 // Each take-off ends with the jump command and hands over to an animation
 // whose state the air handler keeps (else it would be turned into a fall).
 TEST_F(Playback, TakeOffsLaunchIntoKeptAirStates) {
-    const int32_t kept[] = {3, 9, 11, 25, 26, 27, 28, 52};
+    const int32_t kept[] = {StateForwardJump, StateFall,     StateReach,  StateJumpBack,
+                            StateJumpRight,   StateJumpLeft, StateJumpUp, StateDiveJump};
     int32_t found = 0;
     for (int32_t n = 0; n < CharacterAnimationCount; ++n) {
         const Animation& a = anim(n);
@@ -147,12 +164,13 @@ TEST_F(Playback, ClimbsEndOnTheLedge) {
     struct Case {
         int32_t anim;
         float rise;
-    } cases[] = {{50, 512}, {42, 768}, {35, 735}, {36, 735}};
+    } cases[] = {
+        {AnimClimbLow, 512}, {AnimClimbHigh, 768}, {AnimClimbUp, 735}, {AnimClimbUpWalk, 735}};
     for (const Case& c : cases) {
         actor->position = {CharacterX, 0, CharacterZ};
         actor->rotation = {0, PI / 2, 0};  // facing +x
         playToEnd(c.anim);
-        EXPECT_EQ(actor->animIndex, 103) << c.anim;
+        EXPECT_EQ(actor->animIndex, AnimStand) << c.anim;
         EXPECT_FLOAT_EQ(actor->position.y, -c.rise) << c.anim;
         EXPECT_GT(actor->position.x - CharacterX, 96.0f) << c.anim;  // past the ledge's edge
         EXPECT_NEAR(actor->position.z, CharacterZ, 1e-2) << c.anim;
@@ -161,8 +179,8 @@ TEST_F(Playback, ClimbsEndOnTheLedge) {
     // has already lifted it to.
     actor->position = {CharacterX, 0, CharacterZ};
     actor->rotation = {0, 0, 0};
-    playToEnd(63);
-    EXPECT_EQ(actor->animIndex, 103);
+    playToEnd(AnimClimbOut);
+    EXPECT_EQ(actor->animIndex, AnimStand);
     EXPECT_EQ(actor->position.y, 0.0f);
     EXPECT_GT(actor->position.z, static_cast<float>(CharacterZ));
 }
@@ -171,35 +189,35 @@ TEST_F(Playback, ClimbsEndOnTheLedge) {
 // the second half, not a frame before or after.
 TEST_F(Playback, TurnAroundFlipsTheHeadingAsTheSecondHalfStarts) {
     actor->rotation = {0, 0.25f, 0};
-    actor->setAnimation(146, 0);
+    actor->setAnimation(AnimTurnAround, 0);
     int32_t steps = 0;
-    while (actor->animIndex == 146 && steps < 100) {
+    while (actor->animIndex == AnimTurnAround && steps < 100) {
         actor->animate();
         ++steps;
-        if (actor->animIndex == 146) {
+        if (actor->animIndex == AnimTurnAround) {
             EXPECT_EQ(bits(actor->rotation.y), bits(0.25f)) << steps;
         }
     }
-    EXPECT_EQ(actor->animIndex, 147);
+    EXPECT_EQ(actor->animIndex, AnimTurnAroundEnd);
     EXPECT_FLOAT_EQ(actor->rotation.y, 0.25f + PI);
-    EXPECT_EQ(steps, length(146));
-    playToEnd(147);
+    EXPECT_EQ(steps, length(AnimTurnAround));
+    playToEnd(AnimTurnAroundEnd);
     EXPECT_FLOAT_EQ(actor->rotation.y, 0.25f + PI);  // the second half turns no further
 }
 
 // The hang: a grab from a jump up joins at frame 15, a blocked shimmy at 21,
 // and hanging on loops from frame 21.
 TEST_F(Playback, HangLoopsFromItsStillPart) {
-    ASSERT_GT(length(96), 21);
-    playToEnd(96);
-    EXPECT_EQ(actor->animIndex, 96);
+    ASSERT_GT(length(AnimHang), 21);
+    playToEnd(AnimHang);
+    EXPECT_EQ(actor->animIndex, AnimHang);
     EXPECT_EQ(bits(actor->animTime), bits(21.0f / 30.0f));
     // The picked-up item vanishes at frame 40 on the ground and 16 in the
     // water: both pick-ups run past it.
     int32_t to = -1;
-    ASSERT_TRUE(opens(103, 39, to));
+    ASSERT_TRUE(opens(AnimStand, StatePickUp, to));
     EXPECT_GT(length(to), 40);
-    ASSERT_TRUE(opens(43, 39, to));
+    ASSERT_TRUE(opens(AnimTread, StatePickUp, to));
     EXPECT_GT(length(to), 16);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "level/ids.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         SpriteTexture splash;
         splash.width = splash.height = 256;
         l.spriteTextures.assign(4, splash);
-        l.spriteSequences = {{153, 4, 0}};
+        l.spriteSequences = {{TypeSplash, 4, 0}};
         startZ = 2560;
     } else {
         std::fprintf(stderr, "write_character_level: unknown level %s\n", argv[2]);
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     }
     if (!addCharacter(l)) return 1;
     Item it;
-    it.type = 0;
+    it.type = TypePlayer;
     it.x = 1536;
     it.z = startZ;
     it.intensity = -1;

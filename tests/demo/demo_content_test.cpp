@@ -12,6 +12,7 @@
 
 #include "core/reader.h"
 #include "entity/sample.h"
+#include "level/ids.h"
 #include "level/loader.h"
 #include "sound/decoder.h"
 #include "sound/ogg_decoder.h"
@@ -75,15 +76,17 @@ TEST_F(DemoContent, TheLevelLoadsWithTenLitRoomsSideBySideAndStacked) {
 
 TEST_F(DemoContent, EveryObjectHasAModelAndEveryEffectASequence) {
     ASSERT_TRUE(loaded) << message;
-    for (int32_t type : {0, 9, 10, 39, 40, 55, 57, 137}) EXPECT_NE(model(type), nullptr) << "type " << type;
-    for (int32_t type : {153, 160, 164}) EXPECT_TRUE(hasSequence(type)) << "effect " << type;
+    const int32_t modelled[] = {TypePlayer,   TypeFrozen, TypeCreature, TypeProjectile,
+                                TypeLauncher, TypeSwitch, TypeDoor,     TypeKeyHole};
+    for (int32_t type : modelled) EXPECT_NE(model(type), nullptr) << "type " << type;
+    for (int32_t type : {TypeSplash, TypeLaunchFlash, TypeImpact})
+        EXPECT_TRUE(hasSequence(type)) << "effect " << type;
     // The dart flies by its animation's speed.
-    const Animation& dart = level->animations[model(39)->animation];
+    const Animation& dart = level->animations[model(TypeProjectile)->animation];
     EXPECT_GT(dart.speed >> 16, 0);
     std::set<int32_t> pickups;
     for (const Item& it : level->items) {
-        bool pickup = (it.type >= 84 && it.type <= 87) || (it.type >= 89 && it.type <= 91) || it.type == 129;
-        if (!pickup) continue;
+        if (!isPickupType(it.type)) continue;
         pickups.insert(it.type);
         EXPECT_TRUE(hasSequence(it.type)) << "pick-up " << it.type << " is drawn";
     }
@@ -102,7 +105,8 @@ TEST_F(DemoContent, SwitchableObjectsReachTheirOnStateAndComeBack) {
         }
         return -1;
     };
-    for (int32_t type : {40, 55, 57, 137}) {
+    const int32_t switchable[] = {TypeLauncher, TypeSwitch, TypeDoor, TypeKeyHole};
+    for (int32_t type : switchable) {
         const Model* m = model(type);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(level->animations[m->animation].state, 0);

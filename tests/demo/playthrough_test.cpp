@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "level/ids.h"
 #include "tests/demo/trace_turn.h"
+#include "tools/levelkit/character.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(Playthrough, TakesThePickUpInTheHall) {
 }
 
 TEST_F(Playthrough, TheLeverOpensTheDoorOnlyAfterItsPull) {
-    int32_t pulled = firstTurn([](const TraceTurn& t) { return t.state == 40; });
+    int32_t pulled = firstTurn([](const TraceTurn& t) { return t.state == StateSwitch; });
     ASSERT_GE(pulled, 0);
     EXPECT_EQ((*turns)[static_cast<size_t>(pulled)].room, SwitchRoom);
     int32_t leverOn = firstTurn([](const TraceTurn& t) { return on(t, Lever); });
@@ -110,15 +112,15 @@ TEST_F(Playthrough, TheLeverOpensTheDoorOnlyAfterItsPull) {
 TEST_F(Playthrough, TheCorridorTriggerFiresADartWithItsEffects) {
     int32_t dartRoom = entered(DartRoom);
     ASSERT_GE(dartRoom, 0);
-    int32_t dart = firstTurn([](const TraceTurn& t) { return t.hasType(39); }, dartRoom);
+    int32_t dart = firstTurn([](const TraceTurn& t) { return t.hasType(TypeProjectile); }, dartRoom);
     ASSERT_GE(dart, 0);
     EXPECT_EQ((*turns)[static_cast<size_t>(dart)].room, DartRoom);
-    EXPECT_TRUE((*turns)[static_cast<size_t>(dart)].hasType(160)) << "the launch flash goes with the dart";
-    int32_t impact = firstTurn([](const TraceTurn& t) { return t.hasType(164); }, dart);
+    EXPECT_TRUE((*turns)[static_cast<size_t>(dart)].hasType(TypeLaunchFlash)) << "the launch flash goes with the dart";
+    int32_t impact = firstTurn([](const TraceTurn& t) { return t.hasType(TypeImpact); }, dart);
     ASSERT_GE(impact, 0) << "the dart ends against the far wall";
     // The launcher switches back after the trigger's second and is fired again
     // while the player is still on the trigger; every dart ends.
-    EXPECT_FALSE(turns->back().hasType(39));
+    EXPECT_FALSE(turns->back().hasType(TypeProjectile));
     EXPECT_FALSE(on(turns->back(), Launcher));
 }
 
@@ -137,13 +139,13 @@ TEST_F(Playthrough, DropsIntoTheWaterTakesTheSunkenPickUpAndClimbsOut) {
     ASSERT_GE(water, 0);
     int32_t swimming = firstTurn([](const TraceTurn& t) { return t.footing == 4; }, water);
     ASSERT_GE(swimming, 0);
-    EXPECT_TRUE((*turns)[static_cast<size_t>(swimming)].hasType(153)) << "the splash";
+    EXPECT_TRUE((*turns)[static_cast<size_t>(swimming)].hasType(TypeSplash)) << "the splash";
     int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, SunkenPickup); });
     ASSERT_GE(taken, 0);
     EXPECT_EQ((*turns)[static_cast<size_t>(taken)].room, WaterRoom);
     int32_t surface = firstTurn([](const TraceTurn& t) { return t.footing == 5; }, taken);
     ASSERT_GE(surface, 0);
-    int32_t climbed = firstTurn([](const TraceTurn& t) { return t.state == 55; }, surface);
+    int32_t climbed = firstTurn([](const TraceTurn& t) { return t.state == StateClimbOutOfWater; }, surface);
     ASSERT_GE(climbed, 0);
     int32_t dry = firstTurn([](const TraceTurn& t) { return t.room == PoolRoom && t.footing == 1; }, climbed);
     ASSERT_GE(dry, 0);
@@ -154,7 +156,7 @@ TEST_F(Playthrough, TheKeyOpensTheLastDoorAfterTheKeyAnimation) {
     int32_t key = firstTurn([](const TraceTurn& t) { return collected(t, Key); });
     ASSERT_GE(key, 0);
     EXPECT_EQ((*turns)[static_cast<size_t>(key)].room, KeyRoom);
-    int32_t used = firstTurn([](const TraceTurn& t) { return t.state == 42; }, key);
+    int32_t used = firstTurn([](const TraceTurn& t) { return t.state == StateUseKey; }, key);
     ASSERT_GE(used, 0);
     int32_t holeOn = firstTurn([](const TraceTurn& t) { return on(t, KeyHole); });
     int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, LastDoor); });
@@ -191,11 +193,11 @@ TEST(HallLedges, ClimbsTheLowLedgeGrabsTheHighWallAndDropsOntoTheMiddleOne) {
             if (pred(turns[i])) return static_cast<int32_t>(i);
         return -1;
     };
-    int32_t climb = first([](const TraceTurn& t) { return t.state == 56; });  // the 512 climb
+    int32_t climb = first([](const TraceTurn& t) { return t.state == StateClimbLow; });
     ASSERT_GE(climb, 0);
     int32_t onLow = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -512.0f; }, static_cast<size_t>(climb));
     ASSERT_GE(onLow, 0);
-    int32_t hang = first([](const TraceTurn& t) { return t.state == 10 && t.footing == 3; }, static_cast<size_t>(onLow));
+    int32_t hang = first([](const TraceTurn& t) { return t.state == StateHang && t.footing == 3; }, static_cast<size_t>(onLow));
     ASSERT_GE(hang, 0) << "the jump at the wall of 1024 catches its top";
     EXPECT_FLOAT_EQ(turns[static_cast<size_t>(hang)].y, -1536.0f + 735.0f);
     int32_t onHigh = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -1536.0f; }, static_cast<size_t>(hang));
@@ -211,7 +213,7 @@ TEST(HallLedges, HangsFromTheStairsTopAndShimmiesAlongIt) {
     std::vector<TraceTurn> turns = play("shimmy", DEMO_SCRIPTS "/shimmy.txt", 460);
     ASSERT_EQ(turns.size(), 460u);
     size_t hang = 0;
-    while (hang < turns.size() && !(turns[hang].state == 10 && turns[hang].footing == 3)) ++hang;
+    while (hang < turns.size() && !(turns[hang].state == StateHang && turns[hang].footing == 3)) ++hang;
     ASSERT_LT(hang, turns.size()) << "the jump at the 1024 ledge catches it";
     EXPECT_FLOAT_EQ(turns[hang].y, -1024.0f + 735.0f);
     size_t moved = 0;
@@ -219,12 +221,12 @@ TEST(HallLedges, HangsFromTheStairsTopAndShimmiesAlongIt) {
     for (size_t i = hang; i < turns.size(); ++i) {
         EXPECT_EQ(turns[i].footing, 3) << "still hanging at turn " << i + 1;
         EXPECT_FLOAT_EQ(turns[i].y, turns[hang].y);
-        if (turns[i].state == 30) ++moved;
+        if (turns[i].state == StateShimmyLeft) ++moved;
         to = turns[i].z;
     }
     EXPECT_GT(moved, 30u);
     EXPECT_GT(to - from, 400.0f) << "along the ledge";
-    EXPECT_EQ(turns.back().state, 10) << "hanging still once A is let go";
+    EXPECT_EQ(turns.back().state, StateHang) << "hanging still once A is let go";
 }
 
 TEST(HallSlopes, TheGentleOneIsRunUpTheSteepOneSlidesThePlayerBack) {
@@ -235,7 +237,7 @@ TEST(HallSlopes, TheGentleOneIsRunUpTheSteepOneSlidesThePlayerBack) {
     float furthestX = 0;
     for (const TraceTurn& t : turns) {
         if (t.x > 5120 && t.x < 6144 && t.footing == 1) highestOnGentle = std::min(highestOnGentle, t.y);
-        if (t.footing == 2 && t.state == 32) ++slides;
+        if (t.footing == 2 && t.state == StateSlideBack) ++slides;
         furthestX = std::max(furthestX, t.x);
         if (t.x > 7168) {
             EXPECT_GT(t.y, -64.0f) << "never far up the steep slope";
@@ -256,7 +258,7 @@ TEST(Tower, ClimbsTheFirstThreeLedgesOfTheShaft) {
         const TraceTurn& t = turns[i];
         if (t.room != TowerRoom) continue;
         if (t.footing == 1 && (heights.empty() || heights.back() != t.y)) heights.push_back(t.y);
-        if (t.state == 56 && (i == 0 || turns[i - 1].state != 56)) ++climbs;
+        if (t.state == StateClimbLow && (i == 0 || turns[i - 1].state != StateClimbLow)) ++climbs;
     }
     EXPECT_EQ(heights, (std::vector<float>{0.0f, -512.0f, -1024.0f, -1536.0f}));
     EXPECT_EQ(climbs, 3);

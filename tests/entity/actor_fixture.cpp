@@ -5,6 +5,7 @@
 #include "app/world_builder.h"
 #include "core/math.h"
 #include "core/reader.h"
+#include "level/ids.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -90,18 +91,19 @@ LevelData actorLevel() {
     for (uint32_t type : {35u, 36u, 37u, 38u, 40u, 55u, 56u, 57u, 118u, 137u})
         l.models.push_back({type, 0, 0, 0, 0, AnimOff});
     l.models.push_back({6, 0, 0, 0, 0, AnimWalkA});   // creature
-    l.models.push_back({9, 0, 0, 0, 0, AnimOff});     // frozen
-    l.models.push_back({39, 0, 0, 0, 0, AnimFly});    // projectile
+    l.models.push_back({TypeFrozen, 0, 0, 0, 0, AnimOff});
+    l.models.push_back({TypeProjectile, 0, 0, 0, 0, AnimFly});
     l.models.push_back({200, 0, 0, 0, 0, AnimTimed});  // plain actor for tests
 
     SpriteTexture st;
     st.width = 256;
     st.height = 256;
     l.spriteTextures.assign(13, st);
-    l.spriteSequences = {{153, 5, 0}, {160, 5, 5}, {164, 3, 10}};
+    l.spriteSequences = {{TypeSplash, 5, 0}, {TypeLaunchFlash, 5, 5}, {TypeImpact, 3, 10}};
 
     l.soundMap.fill(-1);
-    for (int id : {10, 37, 151, 173}) l.soundMap[id] = 0;
+    const int32_t mapped[] = {FixtureSoundId, SoundRandomEffect, SoundLaunch, SoundTriggerFlag};
+    for (int32_t id : mapped) l.soundMap[id] = 0;
     l.soundInfos = {{0, 32768, 0, 2 << 2}};
     l.sampleData.assign(300, 0);
     l.sampleOffsets = {0, 100};

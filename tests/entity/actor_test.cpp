@@ -229,11 +229,11 @@ TEST_F(ActorTest, SyncItemWrapsTheHeading) {
         uint16_t angle;
     } cases[] = {
         {-0.5f, 5.7831855f, 60320},
-        {TWO_PI, TWO_PI, 0},
+        {TwoPi, TwoPi, 0},
         {0.0f, 0.0f, 0},
         {PI / 2.0f, PI / 2.0f, 16384},
-        {TWO_PI + 1.0f, 1.0f, 10430},
-        {-TWO_PI * 2.0f - 0.25f, 6.0331855f, 62928},
+        {TwoPi + 1.0f, 1.0f, 10430},
+        {-TwoPi * 2.0f - 0.25f, 6.0331855f, 62928},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kNear = 128.0f;
-constexpr float kFar = 102400.0f;
+constexpr float NearPlane = 128.0f;
+constexpr float FarPlane = 102400.0f;
 
 float planeDistance(vec4 p, vec3 v) { return p.x * v.x + p.y * v.y + p.z * v.z + p.w; }
 
@@ -25,9 +25,9 @@ void setView(Frustum& f, vec3 eye, vec3 target) {
     projMatrix = identity();
     projMatrix[0] = fy / (1280.0f / 720.0f);
     projMatrix[5] = fy;
-    projMatrix[10] = (kNear + kFar) / (kNear - kFar);
+    projMatrix[10] = (NearPlane + FarPlane) / (NearPlane - FarPlane);
     projMatrix[11] = -1;
-    projMatrix[14] = 2 * kFar * kNear / (kNear - kFar);
+    projMatrix[14] = 2 * FarPlane * NearPlane / (NearPlane - FarPlane);
     projMatrix[15] = 0;
     viewProjMatrix = multiply(projMatrix, viewMatrix);
     f.eye = eye;
@@ -70,8 +70,8 @@ TEST_F(FrustumTest, ViewPlanesAreUnitLengthAndBoundTheView) {
         EXPECT_GT(planeDistance(p, {0, 0, 5000}), 0.0f) << i;
     }
     // Slot 0 is the far plane, at 100 sectors.
-    EXPECT_NEAR(planeDistance(view.planes[0], {0, 0, kFar}), 0.0f, 2.0f);
-    EXPECT_LT(planeDistance(view.planes[0], {0, 0, kFar + 100}), 0.0f);
+    EXPECT_NEAR(planeDistance(view.planes[0], {0, 0, FarPlane}), 0.0f, 2.0f);
+    EXPECT_LT(planeDistance(view.planes[0], {0, 0, FarPlane + 100}), 0.0f);
     // The side planes pass through the eye.
     for (int i = 1; i < 5; ++i) EXPECT_NEAR(view.planes[i].w, 0.0f, 1e-3f) << i;
 }
@@ -204,7 +204,7 @@ TEST_F(FrustumTest, BoxesAgainstTheView) {
         {"behind the eye, off to the side", {2000, -100, -300}, {2100, 100, -200}, false},
         {"left of the view", {-5000, -10, 1000}, {-4000, 10, 1010}, false},
         {"above the view", {-10, -5000, 1000}, {10, -4000, 1010}, false},
-        {"beyond the far plane", {-10, -10, kFar + 10}, {10, 10, kFar + 20}, false},
+        {"beyond the far plane", {-10, -10, FarPlane + 10}, {10, 10, FarPlane + 20}, false},
         {"touching the right plane", {0, 0, 0}, {0, 0, 0}, true},
     };
     for (const auto& c : cases) {
@@ -253,10 +253,10 @@ TEST_F(FrustumTest, ModelBoxIsMovedByTheModelMatrix) {
 std::unique_ptr<Frustum> fullFrustum() {
     auto f = std::make_unique<Frustum>();
     f->eye = {0, 0, 0};
-    f->planes[0] = {0, 0, -1, kFar};
+    f->planes[0] = {0, 0, -1, FarPlane};
     f->planeCount = 1;
     ClipPolygon ring;
-    ring.count = kFrustumMaxPlanes - 1;
+    ring.count = FrustumMaxPlanes - 1;
     for (int i = 0; i < ring.count; ++i) {
         double a = 2 * std::numbers::pi * i / ring.count;
         ring.vertices[i] = {static_cast<float>(500 * std::cos(a)), static_cast<float>(500 * std::sin(a)),
@@ -270,7 +270,7 @@ TEST(FrustumLimits, WorstCaseClipStaysInsideTheStores) {
     // The frustum lives on the heap at its exact size, so a write past its
     // plane store is caught by the address sanitizer.
     std::unique_ptr<Frustum> f = fullFrustum();
-    ASSERT_EQ(f->planeCount, kFrustumMaxPlanes);
+    ASSERT_EQ(f->planeCount, FrustumMaxPlanes);
 
     // A square slightly smaller than the ring, turned so that its four edges
     // and all the ring's edges bound the opening: the most vertices a clip of
@@ -287,8 +287,8 @@ TEST(FrustumLimits, WorstCaseClipStaysInsideTheStores) {
     for (int slot = 1; slot < f->planeCount; ++slot, cur = 1 - cur) {
         clipByPlane(polys[cur], polys[1 - cur], f->planes[slot]);
     }
-    EXPECT_GT(polys[cur].count, kFrustumMaxPlanes - 1);
-    EXPECT_LE(polys[cur].count, kClipPolygonMaxVertices);
+    EXPECT_GT(polys[cur].count, FrustumMaxPlanes - 1);
+    EXPECT_LE(polys[cur].count, ClipPolygonMaxVertices);
 
     // Too many edges to hold: the opening keeps the frustum it was cut from.
     Frustum before = *f;
@@ -307,10 +307,10 @@ TEST(FrustumLimits, ClipOfAFullPolygonIsBounded) {
     // A zig-zag across the plane, already at capacity: every edge changes
     // side, which would need far more room than the store has.
     ClipPolygon in, out;
-    in.count = kClipPolygonMaxVertices;
+    in.count = ClipPolygonMaxVertices;
     for (int i = 0; i < in.count; ++i) in.vertices[i] = {(i % 2) ? -10.0f : 10.0f, float(i), 0};
     clipByPlane(in, out, {1, 0, 0, 0});
-    EXPECT_EQ(out.count, kClipPolygonMaxVertices);
+    EXPECT_EQ(out.count, ClipPolygonMaxVertices);
     EXPECT_EQ(out.vertices[0], in.vertices[0]);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/ids.h"
 #include "level/loader.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/writer.h"
@@ -50,8 +51,8 @@ LevelData twoRooms() {
     int32_t b = kit.addRoom(water);
     kit.connect(a, b);
     kit.addLight(a, 1500, -1000, 1500, 4000, 2048);
-    kit.addItem(0, a, 1500, 0, 1500);
-    kit.addItem(0, b, 3500, 0, 1500);
+    kit.addItem(TypePlayer, a, 1500, 0, 1500);
+    kit.addItem(TypePlayer, b, 3500, 0, 1500);
     kit.addSound(3, toneWave({22050, 16, 1}, 440, 0.01), 30000);
     return kit.build();
 }

@@ -1,6 +1,7 @@
 #include "tests/levelkit/kit_io.h"
 
 #include "level/floor.h"
+#include "level/ids.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(FloorData, TriggerReadsBackThroughTheFloorQuery) {
     kit.addObjectTexture(cellTexture(0, 0));
     int32_t room = kit.addRoom(boxGrid(0, 0, 3, 3, 0, -8));
     kit.addCamera(1500, -512, 1500, room);
-    kit.addItem(0, room, 1500, 0, 1500);
+    kit.addItem(TypePlayer, room, 1500, 0, 1500);
     kit.grid(room).at(1, 1).floorSlope = Slope{2, 0};
     kit.setTrigger(room, 1, 1, {2, 5, true, {{ActionItem, 0}, {ActionCamera, 0, 3}}});
     LevelData l;

@@ -3,6 +3,7 @@
 #include "core/frame_state.h"
 #include "core/math.h"
 #include "entity/actor.h"
+#include "level/ids.h"
 #include "objects/effect.h"
 #include "objects/object_actor.h"
 #include "objects/projectile.h"
@@ -89,7 +90,7 @@ TEST_F(ObjectTest, SwitchedOnStateDependsOnType) {
         int16_t type;
         int32_t onState;
         int32_t anim;
-    } cases[] = {{36, 2, AnimOnHigh}, {35, 1, AnimOn}, {57, 1, AnimOn}, {137, 1, AnimOn}};
+    } cases[] = {{TypeThreeStateObject, 2, AnimOnHigh}, {35, 1, AnimOn}, {57, 1, AnimOn}, {137, 1, AnimOn}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         ObjectActor* o = build({c.type});
@@ -139,7 +140,7 @@ TEST_F(ObjectTest, HeldListIsPassedOnWhenTheAnimationEnds) {
 }
 
 TEST_F(ObjectTest, GatedObjectPlaysOnlyWhileOnAndNeverCountsItsTimer) {
-    auto* g = build<GatedObjectActor>({38});
+    auto* g = build<GatedObjectActor>({TypeGatedObject});
     ASSERT_TRUE(g);
     for (int i = 0; i < 5; ++i) w->updateActors();
     EXPECT_EQ(g->animTime, 0.0f);
@@ -156,16 +157,16 @@ TEST_F(ObjectTest, GatedObjectPlaysOnlyWhileOnAndNeverCountsItsTimer) {
 }
 
 TEST_F(ObjectTest, LauncherFiresAProjectileWithFlashAndSound) {
-    auto* launcher = build<LauncherActor>({40});
+    auto* launcher = build<LauncherActor>({TypeLauncher});
     ASSERT_TRUE(launcher);
     const uint32_t first = w->level.itemCount;
     TriggerAction a = itemAction(0);
     resetRandom(9);
     ASSERT_TRUE(launcher->activate(&a));
-    EXPECT_EQ(randomDrawsSince(9), 1) << "sound 151 is played (two variants: one draw)";
+    EXPECT_EQ(randomDrawsSince(9), 1) << "the launch sound is played (two variants: one draw)";
 
     const Item& shot = w->level.items[first];
-    EXPECT_EQ(shot.type, 39);
+    EXPECT_EQ(shot.type, TypeProjectile);
     EXPECT_EQ(shot.x, 2048);
     EXPECT_EQ(shot.y, -512);
     EXPECT_EQ(shot.z, 2048 - 256) << "256 behind its facing (+z for angle 0)";
@@ -178,7 +179,7 @@ TEST_F(ObjectTest, LauncherFiresAProjectileWithFlashAndSound) {
     EXPECT_NEAR(p->flightDirection.x, 0.0f, 1e-6);
 
     const Item& flash = w->level.items[first + 1];
-    EXPECT_EQ(flash.type, 160);
+    EXPECT_EQ(flash.type, TypeLaunchFlash);
     EXPECT_EQ(flash.z, shot.z);
     EXPECT_EQ(flash.intensity, 8191 - 1000);
     auto* e = dynamic_cast<EffectActor*>(flash.actor);
@@ -188,7 +189,7 @@ TEST_F(ObjectTest, LauncherFiresAProjectileWithFlashAndSound) {
 }
 
 TEST_F(ObjectTest, LauncherWithoutSpareSlotPlacesNothingButAccepts) {
-    auto* launcher = build<LauncherActor>({40});
+    auto* launcher = build<LauncherActor>({TypeLauncher});
     ASSERT_TRUE(launcher);
     for (int i = 0; i < SpareItemSlots; ++i) ASSERT_GE(w->spawnItem(21, 0, 0, 0, 0, 0, 0), 0);
     TriggerAction a = itemAction(0);
@@ -198,7 +199,7 @@ TEST_F(ObjectTest, LauncherWithoutSpareSlotPlacesNothingButAccepts) {
 
 TEST_F(ObjectTest, EffectPlaysItsSequenceOnceAtTenSpritesPerSecond) {
     build({57});
-    int32_t i = spawnEffect(w.get(), 153, 0, 100, -200, 300, EffectPlaySequence);
+    int32_t i = spawnEffect(w.get(), TypeSplash, 0, 100, -200, 300, EffectPlaySequence);
     ASSERT_GE(i, 0);
     auto* e = dynamic_cast<EffectActor*>(w->level.items[i].actor);
     ASSERT_TRUE(e);
@@ -206,7 +207,7 @@ TEST_F(ObjectTest, EffectPlaysItsSequenceOnceAtTenSpritesPerSecond) {
     std::vector<int32_t> shown;
     int steps = 0;
     while (w->level.items[i].actor) {
-        EXPECT_EQ(w->level.items[i].type, 153);
+        EXPECT_EQ(w->level.items[i].type, TypeSplash);
         w->updateActors();
         ++steps;
         ASSERT_LT(steps, 100);
@@ -221,8 +222,8 @@ TEST_F(ObjectTest, EffectPlaysItsSequenceOnceAtTenSpritesPerSecond) {
 TEST_F(ObjectTest, EffectModesChooseTheSprite) {
     build({57});
     resetRandom(1);
-    int32_t fixed = spawnEffect(w.get(), 160, 0, 0, 0, 0, 3);
-    int32_t random = spawnEffect(w.get(), 164, 0, 0, 0, 0, EffectRandomSprite);
+    int32_t fixed = spawnEffect(w.get(), TypeLaunchFlash, 0, 0, 0, 0, 3);
+    int32_t random = spawnEffect(w.get(), TypeImpact, 0, 0, 0, 0, EffectRandomSprite);
     int32_t bare = spawnEffect(w.get(), 21, 0, 0, 0, 0, EffectRandomSprite);  // type without sprites
     auto* f = dynamic_cast<EffectActor*>(w->level.items[fixed].actor);
     auto* r = dynamic_cast<EffectActor*>(w->level.items[random].actor);

@@ -2,6 +2,7 @@
 
 #include "core/frame_state.h"
 #include "core/math.h"
+#include "level/ids.h"
 #include "objects/effect.h"
 #include "objects/projectile.h"
 #include "tests/entity/actor_fixture.h"
@@ -34,7 +35,7 @@ struct Flight {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
         w = buildFixtureWorld(level);
-        index = w->spawnItem(39, 0, x, y, z, static_cast<int16_t>(angle), 0);
+        index = w->spawnItem(TypeProjectile, 0, x, y, z, static_cast<int16_t>(angle), 0);
         shot = static_cast<ProjectileActor*>(
             w->setActor(index, std::make_unique<ProjectileActor>(w.get(), index)));
     }
@@ -66,10 +67,10 @@ TEST(Projectile, StartedInSolidSpaceFliesUntilInsideThenStopsShortAtTheWall) {
     EXPECT_GT(endZ, 4096.0f);
     EXPECT_LE(lastZ, 4096.0f);
 
-    // The impact: type 164 in the next free slot, 64 short, one random sprite.
+    // The impact in the next free slot, 64 short, one random sprite.
     const Item* impact = nullptr;
     for (const Item& it : f.w->level.items)
-        if (it.type == 164) impact = &it;
+        if (it.type == TypeImpact) impact = &it;
     ASSERT_TRUE(impact);
     EXPECT_EQ(impact->x, 1000);
     EXPECT_EQ(impact->y, -1000);
@@ -105,7 +106,7 @@ TEST(Projectile, EndsAtARaisedFloor) {
     }
     EXPECT_EQ(steps, 11) << "1000 + 11 x 100.5 reaches z 2048";
     bool impact = false;
-    for (const Item& it : f.w->level.items) impact |= it.type == 164;
+    for (const Item& it : f.w->level.items) impact |= it.type == TypeImpact;
     EXPECT_TRUE(impact);
 }
 

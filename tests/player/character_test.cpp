@@ -14,7 +14,7 @@ PlayerLevel characterCorridor(int8_t ahead, int32_t z) {
     Room r = makeRoom(0, 0, 3, 8, 0, -16);
     for (int32_t sz = 3; sz < 8; ++sz) sectorAt(r, 1, sz).floor = ahead;
     p.level.rooms = {r};
-    p.addItem(0, 0, 1536, 0, z);
+    p.addItem(TypePlayer, 0, 1536, 0, z);
     return p;
 }
 
@@ -23,9 +23,9 @@ TEST(PlayerCharacter, StandsStillThenRunsStraight) {
     PlayerScenario s(level, ModelAnimation);
     s.steps(10);
     EXPECT_EQ(s.item().z, 1024);
-    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().state, StateStand);
     s.steps(30, {KeyW});
-    EXPECT_EQ(s.player().state, 1);
+    EXPECT_EQ(s.player().state, StateRun);
     EXPECT_GT(s.item().z, 1024 + 300);
     EXPECT_EQ(s.item().x, 1536);
     EXPECT_EQ(s.item().y, 0);
@@ -37,7 +37,8 @@ TEST(PlayerCharacter, RunningIntoAHighWallBumps) {
     bool bumped = false;
     for (int32_t i = 0; i < 90 && !bumped; ++i) {
         s.step({KeyW});
-        bumped = s.player().animIndex == 53 || s.player().animIndex == 54;
+        int32_t anim = s.player().animIndex;
+        bumped = anim == AnimRunIntoWallFirstHalf || anim == AnimRunIntoWallSecondHalf;
     }
     EXPECT_TRUE(bumped);
     EXPECT_LT(s.item().z, EdgeZ);
@@ -50,7 +51,8 @@ TEST(PlayerCharacter, WalkingOffAStepDropsOntoIt) {
     bool dropped = false;
     for (int32_t i = 0; i < 120 && !dropped; ++i) {
         s.step({KeyW, KeyShift});
-        dropped = s.player().animIndex == 59 || s.player().animIndex == 60;
+        int32_t anim = s.player().animIndex;
+        dropped = anim == AnimWalkStepDownFirstHalf || anim == AnimWalkStepDownSecondHalf;
     }
     EXPECT_TRUE(dropped);
     EXPECT_EQ(s.item().y, 256);
@@ -63,7 +65,7 @@ TEST(PlayerCharacter, ClimbsAHalfSectorLedgeFromStanding) {
     bool climbing = false;
     for (int32_t i = 0; i < 60 && !climbing; ++i) {
         s.step({KeyE, KeyW});
-        climbing = s.player().animIndex == 50;
+        climbing = s.player().animIndex == AnimClimbLow;
     }
     ASSERT_TRUE(climbing);
     s.steps(90);

@@ -25,7 +25,7 @@ TEST_P(ControlBits, FollowTheMappingInOrder) {
     EXPECT_EQ(controlBits(in, c.health), c.bits) << c.name;
 }
 
-const ControlCase controlCases[] = {
+const ControlCase ControlCases[] = {
     {"nothing", {}, 0, 100, 0},
     {"W", {KeyW}, 0, 100, InputForward},
     {"W and S together", {KeyW, KeyS}, 0, 100, InputForward | InputBack},
@@ -47,6 +47,6 @@ const ControlCase controlCases[] = {
     {"negative health", {}, 0, -5, InputDeath},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ControlBits, testing::ValuesIn(controlCases));
+INSTANTIATE_TEST_SUITE_P(Table, ControlBits, testing::ValuesIn(ControlCases));
 
 }  // namespace

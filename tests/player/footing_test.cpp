@@ -18,7 +18,7 @@ PlayerLevel footingLevel() {
     sectorAt(dry, 1, 3).floorIndex = p.addFloorData({FloorSlope | FloorEndBit, 0x0003});
     Room water = makeRoom(8192, 0, 3, 3, 8, 0, RoomFlagWater);
     p.level.rooms = {dry, water};
-    p.addItem(0, 0, 1536, 0, 1536);
+    p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }
 
@@ -57,34 +57,34 @@ TEST_P(PlayerFooting, DetectFootingDecides) {
     EXPECT_EQ(p.animIndex, c.expectAnim < 0 ? c.anim : c.expectAnim) << c.name;
 }
 
-const FootingCase footingCases[] = {
-    {"hanging with action holds on", AnimHang, 3, InputAction, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
-    {"climbing up from a ledge keeps the hang", AnimClimbUp, 3, 0, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
-    {"at the surface stays at the surface", AnimSurfaceTread, 5, 0, 0, 1536, -100, 0, 0.0f, 5, -100, -1},
-    {"standing ends the surface", AnimStand, 5, 0, 0, 1536, 0, 0, 0.0f, 1, 0, -1},
-    {"a water room", AnimTread, 1, 0, 1, 1536, 1000, 0, 0.0f, 4, 1000, -1},
-    {"standing 200 above the floor keeps the ground", AnimStand, 1, 0, 0, 1536, -200, 0, 0.0f, 1, -200, -1},
-    {"standing 256 above the floor keeps the ground", AnimStand, 1, 0, 0, 1536, -256, 0, 0.0f, 1, -256, -1},
-    {"standing 257 above the floor is in the air", AnimStand, 1, 0, 0, 1536, -257, 0, 0.0f, 0, -257, -1},
-    {"falling one unit above the floor", AnimFall, 0, 0, 0, 1536, -1, 0, 10.0f, 0, -1, -1},
-    {"falling into the floor lands and snaps", AnimFall, 0, 0, 0, 1536, 3, 0, 10.0f, 1, 0, -1},
-    {"falling onto a steep slope facing downhill", AnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, 10.0f, 2, SlopeFloor, 70},
-    {"falling onto a steep slope facing uphill", AnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 16384, 10.0f, 2, SlopeFloor, 105},
-    {"rising over a steep slope never slides", AnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, -10.0f, 0, SlopeFloor - 5, -1},
-    {"standing 9 above a steep slope", AnimStand, 1, 0, 0, SlopeZ, SlopeFloor - 9, 49152, 0.0f, 1, SlopeFloor - 9, -1},
+const FootingCase FootingCases[] = {
+    {"hanging with action holds on", FixtureAnimHang, 3, InputAction, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
+    {"climbing up from a ledge keeps the hang", FixtureAnimClimbUp, 3, 0, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
+    {"at the surface stays at the surface", FixtureAnimSurfaceTread, 5, 0, 0, 1536, -100, 0, 0.0f, 5, -100, -1},
+    {"standing ends the surface", FixtureAnimStand, 5, 0, 0, 1536, 0, 0, 0.0f, 1, 0, -1},
+    {"a water room", FixtureAnimTread, 1, 0, 1, 1536, 1000, 0, 0.0f, 4, 1000, -1},
+    {"standing 200 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -200, 0, 0.0f, 1, -200, -1},
+    {"standing 256 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -256, 0, 0.0f, 1, -256, -1},
+    {"standing 257 above the floor is in the air", FixtureAnimStand, 1, 0, 0, 1536, -257, 0, 0.0f, 0, -257, -1},
+    {"falling one unit above the floor", FixtureAnimFall, 0, 0, 0, 1536, -1, 0, 10.0f, 0, -1, -1},
+    {"falling into the floor lands and snaps", FixtureAnimFall, 0, 0, 0, 1536, 3, 0, 10.0f, 1, 0, -1},
+    {"falling onto a steep slope facing downhill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, 10.0f, 2, SlopeFloor, AnimSlide},
+    {"falling onto a steep slope facing uphill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 16384, 10.0f, 2, SlopeFloor, AnimSlideBack},
+    {"rising over a steep slope never slides", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, -10.0f, 0, SlopeFloor - 5, -1},
+    {"standing 9 above a steep slope", FixtureAnimStand, 1, 0, 0, SlopeZ, SlopeFloor - 9, 49152, 0.0f, 1, SlopeFloor - 9, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerFooting, testing::ValuesIn(footingCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerFooting, testing::ValuesIn(FootingCases));
 
 TEST(PlayerFootingDetail, LettingGoOfALedgeDropsAndStops) {
-    PlayerScenario s(footingLevel(), AnimHang, FootingHang);
+    PlayerScenario s(footingLevel(), FixtureAnimHang, FootingHang);
     PlayerActor& p = s.player();
     p.position = {1536.0f, -300.0f, 1536.0f};
     p.velocity = {3.0f, 4.0f, 5.0f};
     p.syncItem();
     s.step();
     EXPECT_EQ(p.footing, FootingAir);
-    EXPECT_EQ(p.animIndex, 28);
+    EXPECT_EQ(p.animIndex, AnimLetGo);
     // Dropped 128 at once, then one frame of gravity.
     EXPECT_EQ(s.item().y, -300 + 128 + 6);
     EXPECT_EQ(p.velocity.x, 0.0f);
@@ -92,7 +92,7 @@ TEST(PlayerFootingDetail, LettingGoOfALedgeDropsAndStops) {
 }
 
 TEST(PlayerFootingDetail, ASlideTurnsTheHeadingDownTheSlope) {
-    PlayerScenario s(footingLevel(), AnimFall, FootingAir);
+    PlayerScenario s(footingLevel(), FixtureAnimFall, FootingAir);
     PlayerActor& p = s.player();
     p.position = {1536.0f, SlopeFloor - 5.0f, SlopeZ};
     p.rotation.y = PI / 2.0f;  // facing uphill (+x)
@@ -101,7 +101,7 @@ TEST(PlayerFootingDetail, ASlideTurnsTheHeadingDownTheSlope) {
     p.detectFooting();
     // Sliding backwards: the back faces downhill.
     EXPECT_EQ(s.item().angle, 16384);
-    EXPECT_EQ(p.state, 32);
+    EXPECT_EQ(p.state, StateSlideBack);
     // A slide already running is not restarted.
     p.animTime = 0.5f;
     p.startSlide();
@@ -109,14 +109,14 @@ TEST(PlayerFootingDetail, ASlideTurnsTheHeadingDownTheSlope) {
 }
 
 TEST(PlayerFootingDetail, SlidingMovesDownhill) {
-    PlayerScenario s(footingLevel(), AnimStand, FootingGround);
+    PlayerScenario s(footingLevel(), FixtureAnimStand, FootingGround);
     PlayerActor& p = s.player();
     p.position = {1536.0f, SlopeFloor, SlopeZ};
     p.rotation.y = 3.0f * PI / 2.0f;
     p.syncItem();
     s.step();
     EXPECT_EQ(p.footing, FootingSlide);
-    EXPECT_EQ(p.animIndex, 70);
+    EXPECT_EQ(p.animIndex, AnimSlide);
     s.steps(3);
     EXPECT_LT(s.item().x, 1536);      // downhill is -x
     EXPECT_GT(s.item().y, SlopeFloor);  // and lower
@@ -162,7 +162,7 @@ TEST(PlayerPivot, RootOfThePoseRaisedByFooting) {
     } cases[] = {{FootingGround, -656.0f}, {FootingAir, -656.0f}, {FootingHang, -656.0f},
                  {FootingUnderwater, -528.0f}, {FootingSurface, -528.0f}};
     for (const auto& c : cases) {
-        PlayerScenario s(footingLevel(), AnimStand, c.footing);
+        PlayerScenario s(footingLevel(), FixtureAnimStand, c.footing);
         vec3 pivot{1, 1, 1};
         s.player().getViewPivot(pivot);
         EXPECT_EQ(pivot.x, 0.0f);
@@ -174,7 +174,7 @@ TEST(PlayerPivot, RootOfThePoseRaisedByFooting) {
 TEST(PlayerPivot, BlendsIntoTheNextAnimationWithItsEndOffset) {
     // The climb-up has one key frame, so its next key is the first of the
     // stand that follows it, lifted by the climb's end offset.
-    PlayerScenario s(footingLevel(), AnimClimbUp, FootingHang);
+    PlayerScenario s(footingLevel(), FixtureAnimClimbUp, FootingHang);
     s.player().animTime = 29.0f / 30.0f;
     vec3 pivot;
     s.player().getViewPivot(pivot);
@@ -203,7 +203,7 @@ TEST_P(PlayerLanding, OnlyAFallOntoASteepSlopeSoundsTheLanding) {
     l.sampleData = toneWave(WaveFormat{}, 440.0, 0.1);
     l.sampleOffsets = {0};
     l.soundInfos = {{0, 65535, 0, 1 << 2}};
-    l.soundMap[4] = 0;
+    l.soundMap[SoundLanding] = 0;
     PlayerScenario s(level, c.anim, c.footing);
     PlayerActor& p = s.player();
     p.position = {1536.0f, static_cast<float>(c.y), static_cast<float>(c.z)};
@@ -225,8 +225,8 @@ TEST_P(PlayerLanding, OnlyAFallOntoASteepSlopeSoundsTheLanding) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerLanding,
     testing::Values(
-        LandingCase{"falling onto a steep slope", AnimFall, 0, SlopeZ, SlopeFloor - 5, 10.0f, 1},
-        LandingCase{"walking onto a steep slope", AnimStand, 1, SlopeZ, SlopeFloor, 0.0f, 0},
-        LandingCase{"falling onto a flat floor", AnimFall, 0, 1536, 3, 10.0f, 0}));
+        LandingCase{"falling onto a steep slope", FixtureAnimFall, 0, SlopeZ, SlopeFloor - 5, 10.0f, 1},
+        LandingCase{"walking onto a steep slope", FixtureAnimStand, 1, SlopeZ, SlopeFloor, 0.0f, 0},
+        LandingCase{"falling onto a flat floor", FixtureAnimFall, 0, 1536, 3, 10.0f, 0}));
 
 }  // namespace

@@ -26,7 +26,7 @@ PlayerLevel corridor(int8_t ahead, uint16_t slope = 0) {
 }
 
 PlayerLevel withPlayerAt(PlayerLevel p, int32_t z, uint16_t angle = 0) {
-    p.addItem(0, 0, StartX, 0, z, angle);
+    p.addItem(TypePlayer, 0, StartX, 0, z, angle);
     return p;
 }
 
@@ -36,7 +36,7 @@ TEST(PlayerGround, StandingStillStaysPut) {
     EXPECT_EQ(s.item().x, StartX);
     EXPECT_EQ(s.item().y, 0);
     EXPECT_EQ(s.item().z, 1536);
-    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().state, StateStand);
     EXPECT_EQ(s.player().footing, FootingGround);
     EXPECT_EQ(s.player().velocity, vec3{});
 }
@@ -44,8 +44,8 @@ TEST(PlayerGround, StandingStillStaysPut) {
 TEST(PlayerGround, HoldingForwardRunsAtTheAnimationSpeed) {
     PlayerScenario s(withPlayerAt(corridor(0), 1024));
     s.step({KeyW});
-    EXPECT_EQ(s.player().state, 1);
-    EXPECT_EQ(s.player().animIndex, AnimRun);
+    EXPECT_EQ(s.player().state, StateRun);
+    EXPECT_EQ(s.player().animIndex, FixtureAnimRun);
     EXPECT_EQ(s.item().z, 1024 + RunSpeed);
     s.steps(9, {KeyW});
     EXPECT_EQ(s.item().z, 1024 + 10 * RunSpeed);
@@ -53,7 +53,7 @@ TEST(PlayerGround, HoldingForwardRunsAtTheAnimationSpeed) {
     EXPECT_EQ(s.item().y, 0);
     // Letting go stands the player up and stops it.
     s.step();
-    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().state, StateStand);
     int32_t z = s.item().z;
     s.steps(5);
     EXPECT_EQ(s.item().z, z);
@@ -62,7 +62,7 @@ TEST(PlayerGround, HoldingForwardRunsAtTheAnimationSpeed) {
 TEST(PlayerGround, WalkingBackUsesTheBackwardHeading) {
     PlayerScenario s(withPlayerAt(corridor(0), 2048));
     s.steps(3, {KeyS, KeyShift});
-    EXPECT_EQ(s.player().state, 16);
+    EXPECT_EQ(s.player().state, StateWalkBack);
     EXPECT_NEAR(s.player().moveAngle, PI, 1e-6);
     EXPECT_EQ(s.item().z, 2048 - 3 * 10);
 }
@@ -73,7 +73,8 @@ TEST(PlayerGround, WalkingOffAStepDropsOntoTheLowerFloorAtOnce) {
     s.steps(5, {KeyW, KeyShift});
     EXPECT_EQ(s.item().y, 0);
     s.step({KeyW, KeyShift});
-    EXPECT_TRUE(s.player().animIndex == 59 || s.player().animIndex == 60) << s.player().animIndex;
+    int32_t anim = s.player().animIndex;
+    EXPECT_TRUE(anim == AnimWalkStepDownFirstHalf || anim == AnimWalkStepDownSecondHalf) << anim;
     EXPECT_EQ(s.item().y, 256);
     EXPECT_EQ(s.player().footing, FootingGround);
 }
@@ -88,14 +89,15 @@ TEST(PlayerGround, RunningOffAStepSinksTowardsTheLowerFloor) {
         s.step({KeyW});
         EXPECT_EQ(s.item().y, y);
         EXPECT_EQ(s.player().footing, FootingGround);
-        EXPECT_EQ(s.player().state, 1);
+        EXPECT_EQ(s.player().state, StateRun);
     }
 }
 
 TEST(PlayerGround, WalkingIntoAStepUpClimbsIt) {
     PlayerScenario s(withPlayerAt(corridor(-1), EdgeZ - 5 * WalkSpeed - 10));
     s.steps(6, {KeyW, KeyShift});
-    EXPECT_TRUE(s.player().animIndex == 57 || s.player().animIndex == 58) << s.player().animIndex;
+    int32_t anim = s.player().animIndex;
+    EXPECT_TRUE(anim == AnimWalkStepUpFirstHalf || anim == AnimWalkStepUpSecondHalf) << anim;
     EXPECT_EQ(s.item().y, -256);
     EXPECT_GE(s.item().z, EdgeZ);
 }
@@ -106,8 +108,8 @@ TEST(PlayerGround, AStepTooHighBlocksTheWalk) {
     s.steps(5, {KeyW, KeyShift});
     int32_t z = s.item().z;
     s.step({KeyW, KeyShift});
-    EXPECT_EQ(s.player().animIndex, 11);
-    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().animIndex, AnimBlocked);
+    EXPECT_EQ(s.player().state, StateStand);
     EXPECT_EQ(s.item().z, z);
     EXPECT_EQ(s.item().y, 0);
     EXPECT_EQ(s.player().velocity.x, 0.0f);
@@ -121,10 +123,10 @@ TEST(PlayerGround, ASideStepIsBlockedByAStepAHalfSectorHigh) {
     for (int32_t sz = 0; sz < RoomZSectors; ++sz) sectorAt(r, 0, sz).floor = -1;
     p.level.rooms = {r};
     // Facing -z so that stepping right moves towards -x.
-    p.addItem(0, 0, 1024 + 15, 0, 2048, 32768);
+    p.addItem(TypePlayer, 0, 1024 + 15, 0, 2048, 32768);
     PlayerScenario s(p);
     s.steps(2, {KeyD, KeyShift});
-    EXPECT_EQ(s.player().animIndex, 11);
+    EXPECT_EQ(s.player().animIndex, AnimBlocked);
     EXPECT_EQ(s.item().x, 1024 + 15 - 10);  // one step, then blocked
     EXPECT_EQ(s.item().y, 0);
 }
@@ -150,9 +152,10 @@ TEST_P(PlayerWall, RunningIntoAHighWallStopsWithTheBumpOfItsHalf) {
     EXPECT_EQ(s.player().velocity.z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, PlayerWall,
-                         testing::Values(WallCase{"early in the cycle", 2, 53},
-                                         WallCase{"late in the cycle", 12, 54}));
+INSTANTIATE_TEST_SUITE_P(
+    Halves, PlayerWall,
+    testing::Values(WallCase{"early in the cycle", 2, AnimRunIntoWallFirstHalf},
+                    WallCase{"late in the cycle", 12, AnimRunIntoWallSecondHalf}));
 
 struct ClimbCase {
     const char* name;
@@ -174,8 +177,8 @@ TEST_P(PlayerClimb, ActionAndForwardFromStandingPicksTheClimbForTheHeight) {
     ASSERT_EQ(-ahead.floor, c.rise) << c.name;
     if (c.anim < 0) {
         s.player().input = InputAction | InputForward;
-        EXPECT_EQ(s.player().stateForGround(), 1) << c.name;
-        EXPECT_EQ(s.player().animIndex, AnimStand) << c.name;
+        EXPECT_EQ(s.player().stateForGround(), StateRun) << c.name;
+        EXPECT_EQ(s.player().animIndex, FixtureAnimStand) << c.name;
         return;
     }
     s.step({KeyE, KeyW});
@@ -188,16 +191,16 @@ TEST_P(PlayerClimb, ActionAndForwardFromStandingPicksTheClimbForTheHeight) {
 // -3 by 3 dz / 4, -5 by 5 dz / 4.
 INSTANTIATE_TEST_SUITE_P(
     Heights, PlayerClimb,
-    testing::Values(ClimbCase{"500 above", -2, 0xFF00, EdgeZ + 48 - 64, 500, 50, -500 + 512},
-                    ClimbCase{"700 above", -3, 0xFB00, EdgeZ + 54 - 64, 700, 42, -700 + 768},
-                    ClimbCase{"1500 above", -6, 0xFD00, EdgeZ + 48 - 64, 1500, 26, 0},
+    testing::Values(ClimbCase{"500 above", -2, 0xFF00, EdgeZ + 48 - 64, 500, AnimClimbLow, -500 + 512},
+                    ClimbCase{"700 above", -3, 0xFB00, EdgeZ + 54 - 64, 700, AnimClimbHigh, -700 + 768},
+                    ClimbCase{"1500 above", -6, 0xFD00, EdgeZ + 48 - 64, 1500, AnimJumpToLedge, 0},
                     ClimbCase{"256 is too low", -1, 0, EdgeZ - 32, 256, -1, 0},
                     ClimbCase{"2048 is too high", -8, 0, EdgeZ - 32, 2048, -1, 0}));
 
 TEST(PlayerGround, RunningWithLeftHeldLeansAndTurns) {
     PlayerScenario s(withPlayerAt(corridor(0), 1024));
     s.step({KeyW});
-    ASSERT_EQ(s.player().state, 1);
+    ASSERT_EQ(s.player().state, StateRun);
     s.steps(30, {KeyW, KeyA});
     EXPECT_EQ(s.player().rotation.z, -PI / 18.0f);
     // pi radians per second, from heading 0, wrapped into [0, 2pi).
@@ -213,7 +216,7 @@ TEST(PlayerGround, RunningWithLeftHeldLeansAndTurns) {
 TEST(PlayerGround, ForwardAndBackTogetherStartTheirOwnAnimation) {
     PlayerScenario s(withPlayerAt(corridor(0), 1024));
     s.step({KeyW, KeyS});
-    EXPECT_EQ(s.player().animIndex, 146);
+    EXPECT_EQ(s.player().animIndex, AnimTurnAround);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct HandlerCase {
 PlayerLevel flatLevel() {
     PlayerLevel p;
     p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8)};
-    p.addItem(0, 0, 1536, 0, 1536);
+    p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }
 
@@ -48,72 +48,72 @@ constexpr Handler Air = &PlayerActor::stateForAir;
 constexpr int32_t F = InputForward, B = InputBack, L = InputLeft, R = InputRight,
                   J = InputJump, W = InputWalk, A = InputAction;
 
-const HandlerCase handlerCases[] = {
-    {"no control stands", Ground, AnimStand, 1, 0, 0, 2, -1},
-    {"forward runs", Ground, AnimStand, 1, F, 0, 1, -1},
-    {"back moves back", Ground, AnimStand, 1, B, 0, 5, -1},
-    {"left turns", Ground, AnimStand, 1, L, 0.5f, 7, -1},
-    {"left for a second turns fast", Ground, AnimTurnLeft, 1, L, 1.0f, 20, -1},
-    {"right turns", Ground, AnimStand, 1, R, 0.99f, 6, -1},
-    {"walk and forward walks", Ground, AnimStand, 1, W | F, 0, 0, -1},
-    {"walk and back walks back", Ground, AnimStand, 1, W | B, 0, 16, -1},
-    {"walk and left steps left", Ground, AnimStand, 1, W | L, 0, 22, -1},
-    {"walk and right steps right", Ground, AnimStand, 1, W | R, 0, 21, -1},
-    {"walk alone stands", Ground, AnimStand, 1, W, 0, 2, -1},
-    {"jump from standing prepares", Ground, AnimStand, 1, J, 0, 15, -1},
-    {"jump while running jumps forward", Ground, AnimRun, 1, J, 0, 3, -1},
-    {"jump and forward in a forward jump runs", Ground, AnimForwardJump, 1, J | F, 0, 1, -1},
-    {"jump during the backward slide", Ground, 105, 1, J, 0, 32, -1},
-    {"action alone with nothing near stands", Ground, AnimStand, 1, A, 0, 2, -1},
-    {"forward and back while running", Ground, AnimRun, 1, F | B, 0, 77, 146},
-    {"forward and back while walking walks on", Ground, AnimWalk, 1, F | B, 0, 1, -1},
-    {"preparation and left", Ground, AnimJumpPrep, 1, L, 0, 27, -1},
-    {"preparation and right", Ground, AnimJumpPrep, 1, R, 0, 26, -1},
-    {"preparation and forward, jump held", Ground, AnimJumpPrep, 1, F | J, 0, 3, -1},
-    {"preparation and back", Ground, AnimJumpPrep, 1, B, 0, 25, -1},
-    {"preparation and two directions", Ground, AnimJumpPrep, 1, F | L, 0, 28, -1},
-    {"preparation alone", Ground, AnimJumpPrep, 1, 0, 0, 28, -1},
-    {"jump sliding forward", Slide, 70, 2, J, 0, 3, -1},
-    {"jump sliding backward", Slide, 105, 2, J, 0, 25, -1},
-    {"sliding on", Slide, 105, 2, F, 0, 32, -1},
-    {"hang and left", Hang, AnimHang, 3, A | L, 0, 30, -1},
-    {"hang and right", Hang, AnimHang, 3, A | R, 0, 31, -1},
-    {"hang alone", Hang, AnimHang, 3, A, 0, 10, -1},
-    {"hang and forward with room above", Hang, AnimHang, 3, A | F, 0, 19, -1},
-    {"hang, forward and walk", Hang, AnimHang, 3, A | F | W, 0, 54, -1},
-    {"surface tread", Surface, AnimSurfaceTread, 5, 0, 0, 33, -1},
-    {"surface forward", Surface, AnimSurfaceTread, 5, F, 0, 34, -1},
-    {"surface back", Surface, AnimSurfaceTread, 5, B, 0, 47, -1},
-    {"surface walk and left", Surface, AnimSurfaceTread, 5, W | L, 0, 48, -1},
-    {"surface walk and right", Surface, AnimSurfaceTread, 5, W | R, 0, 49, -1},
-    {"surface forward and jump dives", Surface, AnimSurfaceTread, 5, F | J, 0, 35, 119},
-    {"arriving at the surface swimming", Surface, AnimSwim, 5, 0, 0, 33, 114},
-    {"in the air from standing falls", Air, AnimStand, 0, 0, 0, 9, 34},
-    {"a forward jump goes on", Air, AnimForwardJump, 0, 0, 0, 3, -1},
-    {"a forward jump with walk and forward dives", Air, AnimForwardJump, 0, W | F, 0, 52, -1},
-    {"a forward jump with action reaches", Air, AnimForwardJump, 0, A, 0, 11, -1},
-    {"death", Death, AnimRun, 1, InputDeath, 0, 8, -1},
-    {"fallback keeps the dive", Fallback, AnimDive, 4, 0, 0, 35, -1},
-    {"fallback keeps a run while jump is held", Fallback, AnimRun, 1, J, 0, 1, -1},
-    {"fallback on the ground", Fallback, AnimRun, 1, 0, 0, 2, -1},
-    {"fallback hanging", Fallback, AnimShimmyLeft, 3, 0, 0, 10, -1},
-    {"fallback under water", Fallback, AnimSwim, 4, 0, 0, 13, -1},
-    {"fallback at the surface", Fallback, AnimSurfaceSwim, 5, 0, 0, 33, -1},
-    {"fallback in the air", Fallback, AnimReach, 0, 0, 0, 9, -1},
-    {"fallback sliding", Fallback, 70, 2, 0, 0, 9, -1},
+const HandlerCase HandlerCases[] = {
+    {"no control stands", Ground, FixtureAnimStand, 1, 0, 0, StateStand, -1},
+    {"forward runs", Ground, FixtureAnimStand, 1, F, 0, StateRun, -1},
+    {"back moves back", Ground, FixtureAnimStand, 1, B, 0, StateMoveBack, -1},
+    {"left turns", Ground, FixtureAnimStand, 1, L, 0.5f, StateTurnLeft, -1},
+    {"left for a second turns fast", Ground, FixtureAnimTurnLeft, 1, L, 1.0f, StateFastTurn, -1},
+    {"right turns", Ground, FixtureAnimStand, 1, R, 0.99f, StateTurnRight, -1},
+    {"walk and forward walks", Ground, FixtureAnimStand, 1, W | F, 0, StateWalk, -1},
+    {"walk and back walks back", Ground, FixtureAnimStand, 1, W | B, 0, StateWalkBack, -1},
+    {"walk and left steps left", Ground, FixtureAnimStand, 1, W | L, 0, StateStepLeft, -1},
+    {"walk and right steps right", Ground, FixtureAnimStand, 1, W | R, 0, StateStepRight, -1},
+    {"walk alone stands", Ground, FixtureAnimStand, 1, W, 0, StateStand, -1},
+    {"jump from standing prepares", Ground, FixtureAnimStand, 1, J, 0, StateJumpPrep, -1},
+    {"jump while running jumps forward", Ground, FixtureAnimRun, 1, J, 0, StateForwardJump, -1},
+    {"jump and forward in a forward jump runs", Ground, FixtureAnimForwardJump, 1, J | F, 0, StateRun, -1},
+    {"jump during the backward slide", Ground, AnimSlideBack, 1, J, 0, StateSlideBack, -1},
+    {"action alone with nothing near stands", Ground, FixtureAnimStand, 1, A, 0, StateStand, -1},
+    {"forward and back while running", Ground, FixtureAnimRun, 1, F | B, 0, FixtureStateTurnAround, AnimTurnAround},
+    {"forward and back while walking walks on", Ground, FixtureAnimWalk, 1, F | B, 0, StateRun, -1},
+    {"preparation and left", Ground, FixtureAnimJumpPrep, 1, L, 0, StateJumpLeft, -1},
+    {"preparation and right", Ground, FixtureAnimJumpPrep, 1, R, 0, StateJumpRight, -1},
+    {"preparation and forward, jump held", Ground, FixtureAnimJumpPrep, 1, F | J, 0, StateForwardJump, -1},
+    {"preparation and back", Ground, FixtureAnimJumpPrep, 1, B, 0, StateJumpBack, -1},
+    {"preparation and two directions", Ground, FixtureAnimJumpPrep, 1, F | L, 0, StateJumpUp, -1},
+    {"preparation alone", Ground, FixtureAnimJumpPrep, 1, 0, 0, StateJumpUp, -1},
+    {"jump sliding forward", Slide, AnimSlide, 2, J, 0, StateForwardJump, -1},
+    {"jump sliding backward", Slide, AnimSlideBack, 2, J, 0, StateJumpBack, -1},
+    {"sliding on", Slide, AnimSlideBack, 2, F, 0, StateSlideBack, -1},
+    {"hang and left", Hang, FixtureAnimHang, 3, A | L, 0, StateShimmyLeft, -1},
+    {"hang and right", Hang, FixtureAnimHang, 3, A | R, 0, StateShimmyRight, -1},
+    {"hang alone", Hang, FixtureAnimHang, 3, A, 0, StateHang, -1},
+    {"hang and forward with room above", Hang, FixtureAnimHang, 3, A | F, 0, StateClimbUp, -1},
+    {"hang, forward and walk", Hang, FixtureAnimHang, 3, A | F | W, 0, StateClimbUpWalk, -1},
+    {"surface tread", Surface, FixtureAnimSurfaceTread, 5, 0, 0, StateSurfaceTread, -1},
+    {"surface forward", Surface, FixtureAnimSurfaceTread, 5, F, 0, StateSurfaceSwim, -1},
+    {"surface back", Surface, FixtureAnimSurfaceTread, 5, B, 0, StateSurfaceBack, -1},
+    {"surface walk and left", Surface, FixtureAnimSurfaceTread, 5, W | L, 0, StateSurfaceLeft, -1},
+    {"surface walk and right", Surface, FixtureAnimSurfaceTread, 5, W | R, 0, StateSurfaceRight, -1},
+    {"surface forward and jump dives", Surface, FixtureAnimSurfaceTread, 5, F | J, 0, StateDive, AnimSurfaceDive},
+    {"arriving at the surface swimming", Surface, FixtureAnimSwim, 5, 0, 0, StateSurfaceTread, AnimReachSurface},
+    {"in the air from standing falls", Air, FixtureAnimStand, 0, 0, 0, StateFall, AnimFall},
+    {"a forward jump goes on", Air, FixtureAnimForwardJump, 0, 0, 0, StateForwardJump, -1},
+    {"a forward jump with walk and forward dives", Air, FixtureAnimForwardJump, 0, W | F, 0, StateDiveJump, -1},
+    {"a forward jump with action reaches", Air, FixtureAnimForwardJump, 0, A, 0, StateReach, -1},
+    {"death", Death, FixtureAnimRun, 1, InputDeath, 0, StateDeath, -1},
+    {"fallback keeps the dive", Fallback, FixtureAnimDive, 4, 0, 0, StateDive, -1},
+    {"fallback keeps a run while jump is held", Fallback, FixtureAnimRun, 1, J, 0, StateRun, -1},
+    {"fallback on the ground", Fallback, FixtureAnimRun, 1, 0, 0, StateStand, -1},
+    {"fallback hanging", Fallback, FixtureAnimShimmyLeft, 3, 0, 0, StateHang, -1},
+    {"fallback under water", Fallback, FixtureAnimSwim, 4, 0, 0, StateTreadWater, -1},
+    {"fallback at the surface", Fallback, FixtureAnimSurfaceSwim, 5, 0, 0, StateSurfaceTread, -1},
+    {"fallback in the air", Fallback, FixtureAnimReach, 0, 0, 0, StateFall, -1},
+    {"fallback sliding", Fallback, AnimSlide, 2, 0, 0, StateFall, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerHandlers, testing::ValuesIn(handlerCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerHandlers, testing::ValuesIn(HandlerCases));
 
 TEST(PlayerTurning, TurningInPlaceBecomesAFastTurnAfterASecond) {
     PlayerScenario s(flatLevel());
     PlayerActor& p = s.player();
     s.step({KeyA});
-    EXPECT_EQ(p.state, 7);
+    EXPECT_EQ(p.state, StateTurnLeft);
     s.steps(29, {KeyA});
-    EXPECT_EQ(p.state, 7);
+    EXPECT_EQ(p.state, StateTurnLeft);
     s.steps(2, {KeyA});
-    EXPECT_EQ(p.state, 20);
+    EXPECT_EQ(p.state, StateFastTurn);
     // Standing resets the clock.
     s.step();
     EXPECT_EQ(p.turnTime, 0.0f);
@@ -124,12 +124,12 @@ TEST(PlayerTurning, MovingBackOverAnEdgeFalls) {
     Room r = makeRoom(0, 0, 3, 8, 0, -8);
     for (int32_t sz = 3; sz < 8; ++sz) sectorAt(r, 1, sz).floor = 1;
     level.level.rooms = {r};
-    level.addItem(0, 0, 1536, 0, 3 * 1024 - 10, 32768);  // facing -z, the drop behind
+    level.addItem(TypePlayer, 0, 1536, 0, 3 * 1024 - 10, 32768);  // facing -z, the drop behind
     PlayerScenario s(level);
     PlayerActor& p = s.player();
     s.step({KeyS});
     EXPECT_EQ(p.footing, FootingAir);
-    EXPECT_EQ(p.animIndex, 34);
+    EXPECT_EQ(p.animIndex, AnimFall);
     EXPECT_EQ(s.item().y, 0);  // not snapped: it falls from here
     s.steps(10);
     EXPECT_EQ(p.footing, FootingGround);
@@ -148,22 +148,23 @@ TEST(PlayerMissingAnimations, NumbersBeyondTheSetAreSkipped) {
     l.animations.resize(100);
     for (Animation& a : l.animations)
         if (a.nextAnimation >= 100) {
-            a.nextAnimation = AnimStand;
-            a.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(AnimStand));
+            a.nextAnimation = FixtureAnimStand;
+            a.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(FixtureAnimStand));
         }
     for (AnimRange& r : l.animRanges)
         if (r.nextAnimation >= 100) {
-            r.nextAnimation = AnimStand;
-            r.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(AnimStand));
+            r.nextAnimation = FixtureAnimStand;
+            r.nextFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(FixtureAnimStand));
         }
     const struct {
         const char* name;
         Handler handler;
         int32_t anim, footing, input;
     } cases[] = {
-        {"forward and back", Ground, AnimRun, FootingGround, InputForward | InputBack},
-        {"arriving at the surface", Surface, AnimSwim, FootingSurface, 0},
-        {"diving from the surface", Surface, AnimSurfaceTread, FootingSurface, InputForward | InputJump},
+        {"forward and back", Ground, FixtureAnimRun, FootingGround, InputForward | InputBack},
+        {"arriving at the surface", Surface, FixtureAnimSwim, FootingSurface, 0},
+        {"diving from the surface", Surface, FixtureAnimSurfaceTread, FootingSurface,
+         InputForward | InputJump},
     };
     for (const auto& c : cases) {
         PlayerScenario s(p, c.anim, c.footing);

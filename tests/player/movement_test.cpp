@@ -10,9 +10,9 @@ PlayerLevel flatWithWater() {
     PlayerLevel p;
     p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8), makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater)};
     // The walk gains half a unit per frame per frame; 1.5 reads as 1 + 32768 / 65535.
-    p.level.animations[AnimWalk].acceleration = 0x00008000;
-    p.level.animations[AnimWalkBack].speed = 0x00018000;
-    p.addItem(0, 0, 1536, 0, 1536);
+    p.level.animations[FixtureAnimWalk].acceleration = 0x00008000;
+    p.level.animations[FixtureAnimWalkBack].speed = 0x00018000;
+    p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }
 
@@ -43,23 +43,23 @@ TEST_P(PlayerVelocity, ComputeVelocityByFooting) {
     EXPECT_NEAR(p.velocity.z, c.expected.z, 1e-4) << c.name;
 }
 
-const float decay = 1.0f - 2.0f / 30.0f;
+const float Decay = 1.0f - 2.0f / 30.0f;
 
-const VelocityCase velocityCases[] = {
-    {"running", AnimRun, 1, 0.0f, 0, {}, {0, 0, RunSpeed}},
-    {"accelerating walk, ten frames in", AnimWalk, 1, 10.0f / 30.0f, 0, {}, {0, 0, 20.0f + 10.0f * (32768.0f / 65535.0f)}},
-    {"a fraction over 65535", AnimWalkBack, 1, 0.0f, 0, {}, {0, 0, 1.0f + 32768.0f / 65535.0f}},
-    {"animation 147 runs backwards", 147, 1, 0.0f, 0, {}, {0, 0, -10}},
-    {"standing", AnimStand, 1, 0.0f, 0, {5, 5, 5}, {0, 0, 0}},
-    {"gravity in the air", AnimFall, 0, 0.0f, 0, {3, 10, 4}, {3, 16, 4}},
-    {"swimming forward at the surface", AnimSurfaceSwim, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 15}},
-    {"treading at the surface", AnimSurfaceTread, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 0}},
-    {"swimming, nose down 90 degrees", AnimSwim, 4, 0.0f, -PI / 2.0f, {}, {0, 35, 0}},
-    {"diving from the surface", 119, 4, 0.0f, 0, {}, {0, 0, 15}},
-    {"treading water decays", AnimTread, 4, 0.0f, 0, {30, -15, 60}, {30 * decay, -15 * decay, 60 * decay}},
+const VelocityCase VelocityCases[] = {
+    {"running", FixtureAnimRun, 1, 0.0f, 0, {}, {0, 0, RunSpeed}},
+    {"accelerating walk, ten frames in", FixtureAnimWalk, 1, 10.0f / 30.0f, 0, {}, {0, 0, 20.0f + 10.0f * (32768.0f / 65535.0f)}},
+    {"a fraction over 65535", FixtureAnimWalkBack, 1, 0.0f, 0, {}, {0, 0, 1.0f + 32768.0f / 65535.0f}},
+    {"the turn-around's second half runs backwards", AnimTurnAroundEnd, 1, 0.0f, 0, {}, {0, 0, -10}},
+    {"standing", FixtureAnimStand, 1, 0.0f, 0, {5, 5, 5}, {0, 0, 0}},
+    {"gravity in the air", FixtureAnimFall, 0, 0.0f, 0, {3, 10, 4}, {3, 16, 4}},
+    {"swimming forward at the surface", FixtureAnimSurfaceSwim, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 15}},
+    {"treading at the surface", FixtureAnimSurfaceTread, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 0}},
+    {"swimming, nose down 90 degrees", FixtureAnimSwim, 4, 0.0f, -PI / 2.0f, {}, {0, 35, 0}},
+    {"diving from the surface", AnimSurfaceDive, 4, 0.0f, 0, {}, {0, 0, 15}},
+    {"treading water decays", FixtureAnimTread, 4, 0.0f, 0, {30, -15, 60}, {30 * Decay, -15 * Decay, 60 * Decay}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PlayerVelocity, testing::ValuesIn(velocityCases));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerVelocity, testing::ValuesIn(VelocityCases));
 
 TEST(PlayerTables, TurnRatesAndMovementHeadings) {
     const struct {
@@ -67,15 +67,33 @@ TEST(PlayerTables, TurnRatesAndMovementHeadings) {
         float rate;
         float offset;
     } cases[] = {
-        {5, 3 * PI / 4, PI},      {17, 3 * PI / 4, 0},     {18, 3 * PI / 4, 0},
-        {13, 2 * PI / 3, 0},      {33, 2 * PI / 3, 0},     {34, 2 * PI / 3, 0},
-        {47, 2 * PI / 3, PI},     {1, PI, 0},              {20, PI, 0},
-        {0, PI / 2, 0},           {6, PI / 2, 0},          {7, PI / 2, 0},
-        {3, PI / 3, 0},           {16, PI / 3, PI},        {2, 0, 0},
-        {25, 0, PI},              {32, 0, PI},             {21, 0, PI / 2},
-        {26, 0, PI / 2},          {31, 0, PI / 2},         {49, 0, PI / 2},
-        {22, 0, -PI / 2},         {27, 0, -PI / 2},        {30, 0, -PI / 2},
-        {48, 0, -PI / 2},         {10, 0, 0},              {11, 0, 0},
+        {StateMoveBack, 3 * PI / 4, PI},
+        {StateSwim, 3 * PI / 4, 0},
+        {StateGlide, 3 * PI / 4, 0},
+        {StateTreadWater, 2 * PI / 3, 0},
+        {StateSurfaceTread, 2 * PI / 3, 0},
+        {StateSurfaceSwim, 2 * PI / 3, 0},
+        {StateSurfaceBack, 2 * PI / 3, PI},
+        {StateRun, PI, 0},
+        {StateFastTurn, PI, 0},
+        {StateWalk, PI / 2, 0},
+        {StateTurnRight, PI / 2, 0},
+        {StateTurnLeft, PI / 2, 0},
+        {StateForwardJump, PI / 3, 0},
+        {StateWalkBack, PI / 3, PI},
+        {StateStand, 0, 0},
+        {StateJumpBack, 0, PI},
+        {StateSlideBack, 0, PI},
+        {StateStepRight, 0, PI / 2},
+        {StateJumpRight, 0, PI / 2},
+        {StateShimmyRight, 0, PI / 2},
+        {StateSurfaceRight, 0, PI / 2},
+        {StateStepLeft, 0, -PI / 2},
+        {StateJumpLeft, 0, -PI / 2},
+        {StateShimmyLeft, 0, -PI / 2},
+        {StateSurfaceLeft, 0, -PI / 2},
+        {StateHang, 0, 0},
+        {StateReach, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(turnRate(c.state), c.rate) << c.state;

@@ -23,66 +23,66 @@ struct AnimRow {
 // The states the player moves between freely, and the animation each starts.
 // Animations that are not hubs (climbs, pick-up, switches, steps, bumps) have
 // no way out but their end, like the one-shot moves of a real character.
-constexpr AnimRow animRows[] = {
-    {AnimRun, 1, 20, RunSpeed, -1, true},
-    {AnimWalk, 0, 30, WalkSpeed, -1, true},
-    {AnimMoveBack, 5, 20, 15, -1, true},
-    {AnimWalkBack, 16, 30, 10, -1, true},
-    {AnimStepRight, 21, 20, 10, -1, true},
-    {AnimStepLeft, 22, 20, 10, -1, true},
-    {AnimTurnRight, 6, 20, 0, -1, true},
-    {AnimTurnLeft, 7, 20, 0, -1, true},
-    {AnimFastTurn, 20, 20, 0, -1, true},
-    {AnimForwardJump, 3, 30, 0, -1, true},
-    {AnimJumpPrep, 15, 10, 0, -1, true},
-    {AnimStand, 2, 40, 0, -1, true},
-    {AnimFall, 9, 20, 0, -1, true},
-    {AnimHang, 10, 30, 0, -1, true},
-    {AnimReach, 11, 30, 0, -1, true},
-    {AnimTread, 13, 30, 0, -1, true},
-    {AnimSwim, 17, 30, 0, -1, true},
-    {AnimGlide, 18, 30, 0, -1, true},
-    {AnimClimbUp, 19, 30, 0, AnimStand, false},
-    {AnimJumpUp, 28, 30, 0, -1, true},
-    {AnimSurfaceTread, 33, 30, 0, -1, true},
-    {AnimSurfaceSwim, 34, 30, 0, -1, true},
-    {AnimDive, 35, 30, 0, AnimTread, false},
-    {AnimPickUp, 39, 60, 0, AnimStand, false},
-    {AnimSwitch, 40, 30, 0, AnimStand, false},
-    {AnimSwitchBack, 41, 30, 0, AnimStand, false},
-    {26, 73, 40, 0, AnimStand, false},  // climb onto a high ledge
-    {AnimKey, 42, 30, 0, AnimStand, false},
-    {28, 9, 10, 0, AnimFall, false},    // let go of a ledge
-    {AnimShimmyLeft, 30, 20, 10, -1, true},
-    {AnimDiveJump, 52, 30, 0, -1, true},
-    {AnimShimmyRight, 31, 20, 10, -1, true},
-    {32, 9, 10, 0, AnimFall, false},    // bounce off a wall
-    {34, 9, 10, 0, AnimFall, false},    // start to fall
-    {42, 72, 40, 0, AnimStand, false},  // climb onto a middle ledge
-    {50, 71, 40, 0, AnimStand, false},  // climb onto a low ledge
-    {53, 74, 20, 0, AnimStand, false},  // run into a wall
-    {54, 74, 20, 0, AnimStand, false},
-    {55, 75, 20, 0, AnimRun, false},    // steps up and down
-    {56, 75, 20, 0, AnimRun, false},
-    {57, 75, 20, 0, AnimWalk, false},
-    {58, 75, 20, 0, AnimWalk, false},
-    {59, 76, 20, 0, AnimWalk, false},
-    {60, 76, 20, 0, AnimWalk, false},
-    {61, 76, 20, 0, AnimWalkBack, false},
-    {62, 76, 20, 0, AnimWalkBack, false},
-    {70, 24, 30, 20, -1, false},        // slide forward
-    {96, 10, 30, 0, AnimHang, false},   // grab, and shimmy blocked
-    {103, 2, 40, 0, -1, true},          // stand, second pose
-    {105, 32, 30, 20, -1, false},       // slide backward
-    {112, 13, 20, 0, AnimTread, false}, // enter water from the air
-    {114, 33, 20, 0, AnimSurfaceTread, false},
-    {119, 35, 20, 0, AnimDive, false},
-    {146, 77, 20, 0, AnimStand, false}, // forward and back together
-    {147, 78, 20, 10, AnimStand, false},
+constexpr AnimRow AnimRows[] = {
+    {FixtureAnimRun, StateRun, 20, RunSpeed, -1, true},
+    {FixtureAnimWalk, StateWalk, 30, WalkSpeed, -1, true},
+    {FixtureAnimMoveBack, StateMoveBack, 20, 15, -1, true},
+    {FixtureAnimWalkBack, StateWalkBack, 30, 10, -1, true},
+    {FixtureAnimStepRight, StateStepRight, 20, 10, -1, true},
+    {FixtureAnimStepLeft, StateStepLeft, 20, 10, -1, true},
+    {FixtureAnimTurnRight, StateTurnRight, 20, 0, -1, true},
+    {FixtureAnimTurnLeft, StateTurnLeft, 20, 0, -1, true},
+    {FixtureAnimFastTurn, StateFastTurn, 20, 0, -1, true},
+    {FixtureAnimForwardJump, StateForwardJump, 30, 0, -1, true},
+    {FixtureAnimJumpPrep, StateJumpPrep, 10, 0, -1, true},
+    {FixtureAnimStand, StateStand, 40, 0, -1, true},
+    {FixtureAnimFall, StateFall, 20, 0, -1, true},
+    {FixtureAnimHang, StateHang, 30, 0, -1, true},
+    {FixtureAnimReach, StateReach, 30, 0, -1, true},
+    {FixtureAnimTread, StateTreadWater, 30, 0, -1, true},
+    {FixtureAnimSwim, StateSwim, 30, 0, -1, true},
+    {FixtureAnimGlide, StateGlide, 30, 0, -1, true},
+    {FixtureAnimClimbUp, StateClimbUp, 30, 0, FixtureAnimStand, false},
+    {FixtureAnimJumpUp, StateJumpUp, 30, 0, -1, true},
+    {FixtureAnimSurfaceTread, StateSurfaceTread, 30, 0, -1, true},
+    {FixtureAnimSurfaceSwim, StateSurfaceSwim, 30, 0, -1, true},
+    {FixtureAnimDive, StateDive, 30, 0, FixtureAnimTread, false},
+    {FixtureAnimPickUp, StatePickUp, 60, 0, FixtureAnimStand, false},
+    {FixtureAnimSwitch, StateSwitch, 30, 0, FixtureAnimStand, false},
+    {FixtureAnimSwitchBack, StateSwitchBack, 30, 0, FixtureAnimStand, false},
+    {AnimJumpToLedge, FixtureStateClimbHigh, 40, 0, FixtureAnimStand, false},
+    {FixtureAnimKey, StateUseKey, 30, 0, FixtureAnimStand, false},
+    {AnimLetGo, StateFall, 10, 0, FixtureAnimFall, false},
+    {FixtureAnimShimmyLeft, StateShimmyLeft, 20, 10, -1, true},
+    {FixtureAnimDiveJump, StateDiveJump, 30, 0, -1, true},
+    {FixtureAnimShimmyRight, StateShimmyRight, 20, 10, -1, true},
+    {AnimBounce, StateFall, 10, 0, FixtureAnimFall, false},
+    {AnimFall, StateFall, 10, 0, FixtureAnimFall, false},
+    {AnimClimbHigh, FixtureStateClimbMiddle, 40, 0, FixtureAnimStand, false},
+    {AnimClimbLow, FixtureStateClimbLow, 40, 0, FixtureAnimStand, false},
+    {AnimRunIntoWallFirstHalf, FixtureStateRunIntoWall, 20, 0, FixtureAnimStand, false},
+    {AnimRunIntoWallSecondHalf, FixtureStateRunIntoWall, 20, 0, FixtureAnimStand, false},
+    {AnimRunStepUpFirstHalf, FixtureStateStepUp, 20, 0, FixtureAnimRun, false},
+    {AnimRunStepUpSecondHalf, FixtureStateStepUp, 20, 0, FixtureAnimRun, false},
+    {AnimWalkStepUpFirstHalf, FixtureStateStepUp, 20, 0, FixtureAnimWalk, false},
+    {AnimWalkStepUpSecondHalf, FixtureStateStepUp, 20, 0, FixtureAnimWalk, false},
+    {AnimWalkStepDownSecondHalf, FixtureStateStepDown, 20, 0, FixtureAnimWalk, false},
+    {AnimWalkStepDownFirstHalf, FixtureStateStepDown, 20, 0, FixtureAnimWalk, false},
+    {AnimBackStepDownFirstHalf, FixtureStateStepDown, 20, 0, FixtureAnimWalkBack, false},
+    {AnimBackStepDownSecondHalf, FixtureStateStepDown, 20, 0, FixtureAnimWalkBack, false},
+    {AnimSlide, StateSlide, 30, 20, -1, false},
+    {AnimHang, StateHang, 30, 0, FixtureAnimHang, false},  // grab, and shimmy blocked
+    {AnimStand, StateStand, 40, 0, -1, true},             // the second stand
+    {AnimSlideBack, StateSlideBack, 30, 20, -1, false},
+    {AnimEnterWater, StateTreadWater, 20, 0, FixtureAnimTread, false},
+    {AnimReachSurface, StateSurfaceTread, 20, 0, FixtureAnimSurfaceTread, false},
+    {AnimSurfaceDive, StateDive, 20, 0, FixtureAnimDive, false},
+    {AnimTurnAround, FixtureStateTurnAround, 20, 0, FixtureAnimStand, false},
+    {AnimTurnAroundEnd, FixtureStateTurnAroundEnd, 20, 10, FixtureAnimStand, false},
 };
 
 const AnimRow* rowFor(int32_t anim) {
-    for (const AnimRow& s : animRows)
+    for (const AnimRow& s : AnimRows)
         if (s.anim == anim) return &s;
     return nullptr;
 }
@@ -101,7 +101,7 @@ void addAnimations(LevelData& l) {
     l.frameData.push_back(0);  // pad to the 24-byte frame of one mesh
 
     std::vector<uint16_t> hubStates;
-    for (const AnimRow& s : animRows)
+    for (const AnimRow& s : AnimRows)
         if (s.hub) hubStates.push_back(s.state);
 
     l.animations.assign(FixtureAnimCount, Animation{});
@@ -113,7 +113,7 @@ void addAnimations(LevelData& l) {
         int32_t frames = row ? row->frames : 10;
         a.frameOffset = 0;
         a.frameRate = 255;  // one key frame covers the whole animation
-        a.state = row ? row->state : 99;
+        a.state = row ? row->state : FixtureStateUnused;
         a.speed = (row ? row->speed : 0) * 65536;
         a.firstFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(i));
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + frames - 1);
@@ -125,12 +125,12 @@ void addAnimations(LevelData& l) {
         for (uint16_t state : hubStates) {
             if (state == a.state) continue;
             int32_t target = -1;
-            for (const AnimRow& t : animRows)
+            for (const AnimRow& t : AnimRows)
                 if (t.hub && t.state == state) {
                     target = t.anim;
                     break;
                 }
-            l.stateChanges.push_back({state, 1, static_cast<uint16_t>(l.animRanges.size())});
+            l.stateChanges.push_back({state, StateRun, static_cast<uint16_t>(l.animRanges.size())});
             l.animRanges.push_back({static_cast<int16_t>(a.firstFrame),
                                     static_cast<int16_t>(a.lastFrame),
                                     static_cast<uint16_t>(target),
@@ -143,8 +143,10 @@ void addAnimations(LevelData& l) {
     const struct {
         uint16_t state;
         int32_t anim;
-    } requested[] = {{39, AnimPickUp}, {40, AnimSwitch}, {41, AnimSwitchBack}, {42, AnimKey},
-                     {19, AnimClimbUp}, {54, AnimClimbUp}, {35, AnimDive}};
+    } requested[] = {{StatePickUp, FixtureAnimPickUp},   {StateSwitch, FixtureAnimSwitch},
+                     {StateSwitchBack, FixtureAnimSwitchBack}, {StateUseKey, FixtureAnimKey},
+                     {StateClimbUp, FixtureAnimClimbUp},   {StateClimbUpWalk, FixtureAnimClimbUp},
+                     {StateDive, FixtureAnimDive}};
     for (int32_t i = 0; i < FixtureAnimCount; ++i) {
         const AnimRow* row = rowFor(i);
         if (!row || !row->hub) continue;
@@ -155,7 +157,7 @@ void addAnimations(LevelData& l) {
                                           a.stateChangeCount);
         for (const auto& r : requested) {
             if (r.state == a.state) continue;
-            mine.push_back({r.state, 1, static_cast<uint16_t>(l.animRanges.size())});
+            mine.push_back({r.state, StateRun, static_cast<uint16_t>(l.animRanges.size())});
             l.animRanges.push_back({static_cast<int16_t>(a.firstFrame),
                                     static_cast<int16_t>(a.lastFrame),
                                     static_cast<uint16_t>(r.anim),
@@ -167,8 +169,8 @@ void addAnimations(LevelData& l) {
     }
     // Climbing up from a hang ends with the player standing on the ledge.
     l.animCommands = {1, 0, -ClimbUpRise, ClimbUpReach};
-    l.animations[AnimClimbUp].commandCount = 1;
-    l.animations[AnimClimbUp].firstCommand = 0;
+    l.animations[FixtureAnimClimbUp].commandCount = 1;
+    l.animations[FixtureAnimClimbUp].firstCommand = 0;
 }
 
 }  // namespace
@@ -196,7 +198,7 @@ PlayerLevel::PlayerLevel() {
     l.meshData = {0, 0, 0, 10, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
     l.meshOffsets = {0};
     addAnimations(l);
-    l.models = {{0, 1, 0, 0, 0, AnimStand}};
+    l.models = {{0, 1, 0, 0, 0, FixtureAnimStand}};
     l.soundMap.fill(-1);
     l.itemCount = 0;
 }

@@ -9,42 +9,57 @@
 
 #include "core/input_state.h"
 #include "entity/world.h"
+#include "level/ids.h"
 #include "level/level_data.h"
 #include "player/player_actor.h"
 
 // Animation numbers the fixture gives the hub states (those the player moves
-// between freely); the player code itself names the others.
+// between freely); the player code itself names the others (level/ids.h).
 enum FixtureAnim : int32_t {
-    AnimRun = 0,
-    AnimWalk = 1,
-    AnimMoveBack = 2,
-    AnimWalkBack = 3,
-    AnimStepRight = 4,
-    AnimStepLeft = 5,
-    AnimTurnRight = 6,
-    AnimTurnLeft = 7,
-    AnimFastTurn = 8,
-    AnimForwardJump = 9,
-    AnimJumpPrep = 10,
-    AnimStand = 11,
-    AnimFall = 12,
-    AnimHang = 13,
-    AnimReach = 14,
-    AnimTread = 15,
-    AnimSwim = 16,
-    AnimGlide = 17,
-    AnimClimbUp = 18,
-    AnimJumpUp = 19,
-    AnimSurfaceTread = 20,
-    AnimSurfaceSwim = 21,
-    AnimDive = 22,
-    AnimPickUp = 23,
-    AnimSwitch = 24,
-    AnimSwitchBack = 25,
-    AnimKey = 27,
-    AnimShimmyLeft = 29,
-    AnimShimmyRight = 30,
-    AnimDiveJump = 31,
+    FixtureAnimRun = 0,
+    FixtureAnimWalk = 1,
+    FixtureAnimMoveBack = 2,
+    FixtureAnimWalkBack = 3,
+    FixtureAnimStepRight = 4,
+    FixtureAnimStepLeft = 5,
+    FixtureAnimTurnRight = 6,
+    FixtureAnimTurnLeft = 7,
+    FixtureAnimFastTurn = 8,
+    FixtureAnimForwardJump = 9,
+    FixtureAnimJumpPrep = 10,
+    FixtureAnimStand = 11,
+    FixtureAnimFall = 12,
+    FixtureAnimHang = 13,
+    FixtureAnimReach = 14,
+    FixtureAnimTread = 15,
+    FixtureAnimSwim = 16,
+    FixtureAnimGlide = 17,
+    FixtureAnimClimbUp = 18,
+    FixtureAnimJumpUp = 19,
+    FixtureAnimSurfaceTread = 20,
+    FixtureAnimSurfaceSwim = 21,
+    FixtureAnimDive = 22,
+    FixtureAnimPickUp = 23,
+    FixtureAnimSwitch = 24,
+    FixtureAnimSwitchBack = 25,
+    FixtureAnimKey = 27,
+    FixtureAnimShimmyLeft = 29,
+    FixtureAnimShimmyRight = 30,
+    FixtureAnimDiveJump = 31,
+};
+
+// States of the fixture's own for the animations the player code starts, so
+// that a test sees which one runs; none of them is a player state.
+enum FixtureState : int32_t {
+    FixtureStateClimbLow = 71,
+    FixtureStateClimbMiddle = 72,
+    FixtureStateClimbHigh = 73,
+    FixtureStateRunIntoWall = 74,
+    FixtureStateStepUp = 75,
+    FixtureStateStepDown = 76,
+    FixtureStateTurnAround = 77,
+    FixtureStateTurnAroundEnd = 78,
+    FixtureStateUnused = 99,  // the animations the fixture leaves out
 };
 
 constexpr int32_t FixtureAnimCount = 148;
@@ -80,7 +95,7 @@ class PlayerScenario {
 public:
     // Builds the World from the level's file bytes and puts the player in
     // animation anim with the given footing.
-    explicit PlayerScenario(const PlayerLevel& level, int32_t anim = AnimStand,
+    explicit PlayerScenario(const PlayerLevel& level, int32_t anim = FixtureAnimStand,
                             int32_t footing = FootingGround);
     ~PlayerScenario();
 

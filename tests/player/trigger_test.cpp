@@ -31,7 +31,7 @@ TEST_P(PlayerPickup, ActionAloneNextToAnItemPicksItUp) {
     const PickupCase& c = GetParam();
     PlayerLevel level = interactionLevel();
     const int32_t x0 = c.room == 1 ? 8192 + 1536 : 1536, z0 = 1536;
-    level.addItem(0, c.room, x0, c.playerY, z0);
+    level.addItem(TypePlayer, c.room, x0, c.playerY, z0);
     int32_t target = level.addItem(c.type, c.room, x0 + c.dx, c.playerY, z0 + c.dz);
     PlayerScenario s(level, c.anim, c.footing);
     PlayerActor& p = s.player();
@@ -39,13 +39,13 @@ TEST_P(PlayerPickup, ActionAloneNextToAnItemPicksItUp) {
 
     s.step({KeyE});
     if (!c.picked) {
-        EXPECT_NE(p.state, 39) << c.name;
+        EXPECT_NE(p.state, StatePickUp) << c.name;
         EXPECT_EQ(s.item().x, x0) << c.name;
         s.steps(60);
         EXPECT_FALSE(it.flags & ItemFlagHidden) << c.name;
         return;
     }
-    EXPECT_EQ(p.state, 39) << c.name;
+    EXPECT_EQ(p.state, StatePickUp) << c.name;
     EXPECT_EQ(p.interactionItem, target) << c.name;
     EXPECT_EQ(s.item().x, x0 + static_cast<int32_t>(c.playerAt.x)) << c.name;
     EXPECT_EQ(s.item().y, c.playerY + static_cast<int32_t>(c.playerAt.y)) << c.name;
@@ -62,14 +62,14 @@ TEST_P(PlayerPickup, ActionAloneNextToAnItemPicksItUp) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerPickup,
     testing::Values(
-        PickupCase{"on the ground", 0, FootingGround, AnimStand, 0, 100, 50, 84, true, 40,
+        PickupCase{"on the ground", 0, FootingGround, FixtureAnimStand, 0, 100, 50, 84, true, 40,
                    {100, 0, 50}},
-        PickupCase{"under water, 256 back and up", 1, FootingUnderwater, AnimTread, 1000, 100, 50,
+        PickupCase{"under water, 256 back and up", 1, FootingUnderwater, FixtureAnimTread, 1000, 100, 50,
                    143, true, 16, {100, -256, 50 - 256}},
-        PickupCase{"at the edge of reach", 0, FootingGround, AnimStand, 0, -256, 256, 110, true, 40,
+        PickupCase{"at the edge of reach", 0, FootingGround, FixtureAnimStand, 0, -256, 256, 110, true, 40,
                    {-256, 0, 256}},
-        PickupCase{"out of reach", 0, FootingGround, AnimStand, 0, 257, 0, 84, false, 0, {}},
-        PickupCase{"not a pickup type", 0, FootingGround, AnimStand, 0, 10, 0, 88, false, 0, {}}));
+        PickupCase{"out of reach", 0, FootingGround, FixtureAnimStand, 0, 257, 0, 84, false, 0, {}},
+        PickupCase{"not a pickup type", 0, FootingGround, FixtureAnimStand, 0, 10, 0, 88, false, 0, {}}));
 
 // A sector (1, 1) of room 0 with a trigger under the player.
 struct TriggerLevel {
@@ -79,7 +79,7 @@ struct TriggerLevel {
     }
 };
 
-constexpr uint16_t Degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
+constexpr uint16_t degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
 
 struct SwitchCase {
     const char* name;
@@ -92,21 +92,21 @@ class PlayerSwitch : public testing::TestWithParam<SwitchCase> {};
 TEST_P(PlayerSwitch, ASwitchTriggerFiresOnlyWhenFacingTheSwitch) {
     const SwitchCase& c = GetParam();
     // Switch trigger, timer 0, one action: Item 1 (the switch).
-    TriggerLevel t({0x8000 | (2 << 8) | FloorTrigger, 0x0000, 0x8001});
-    t.level.addItem(0, 0, 1536, 0, 1800, c.playerAngle);
+    TriggerLevel t({0x8000 | (TriggerSwitch << 8) | FloorTrigger, 0x0000, 0x8001});
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800, c.playerAngle);
     t.level.addItem(55, 0, 1536, 0, 1100, 0);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
     Item& sw = s.level().items[1];
     s.step({KeyE});
     if (!c.fires) {
-        EXPECT_EQ(p.state, 2) << c.name;
+        EXPECT_EQ(p.state, StateStand) << c.name;
         EXPECT_EQ(s.item().z, 1800) << c.name;
         EXPECT_EQ(s.item().angle, c.playerAngle) << c.name;
         EXPECT_EQ(sw.flags & ItemFlagActivation, 0) << c.name;
         return;
     }
-    EXPECT_EQ(p.state, 40) << c.name;
+    EXPECT_EQ(p.state, StateSwitch) << c.name;
     // In front of the switch, facing its way, 384 out on the ground.
     EXPECT_EQ(s.item().x, 1536) << c.name;
     EXPECT_EQ(s.item().z, 1100 + 384) << c.name;
@@ -117,31 +117,31 @@ TEST_P(PlayerSwitch, ASwitchTriggerFiresOnlyWhenFacingTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, PlayerSwitch,
-                         testing::Values(SwitchCase{"40 degrees off", Degrees(40), true},
-                                         SwitchCase{"40 degrees the other way", Degrees(-40 + 360), true},
-                                         SwitchCase{"50 degrees off", Degrees(50), false}));
+                         testing::Values(SwitchCase{"40 degrees off", degrees(40), true},
+                                         SwitchCase{"40 degrees the other way", degrees(-40 + 360), true},
+                                         SwitchCase{"50 degrees off", degrees(50), false}));
 
 TEST(PlayerTrigger, ASwitchNeedsTheActionControl) {
-    TriggerLevel t({0x8000 | (2 << 8) | FloorTrigger, 0x0000, 0x8001});
-    t.level.addItem(0, 0, 1536, 0, 1800);
+    TriggerLevel t({0x8000 | (TriggerSwitch << 8) | FloorTrigger, 0x0000, 0x8001});
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     t.level.addItem(55, 0, 1536, 0, 1100, 0);
     PlayerScenario s(t.level);
     s.steps(3);
-    EXPECT_EQ(s.player().state, 2);
+    EXPECT_EQ(s.player().state, StateStand);
     EXPECT_EQ(s.item().z, 1800);
 }
 
 TEST(PlayerTrigger, AKeyListWaitsForTheEndOfTheKeyAnimation) {
     // Key trigger: the key hole (Item 1), then the door (Item 2).
-    TriggerLevel t({0x8000 | (3 << 8) | FloorTrigger, 0x0000, 0x0001, 0x8002});
-    t.level.addItem(0, 0, 1536, 0, 1800);
+    TriggerLevel t({0x8000 | (TriggerKey << 8) | FloorTrigger, 0x0000, 0x0001, 0x8002});
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     t.level.addItem(137, 0, 1536, 0, 1100, 0);
     t.level.addItem(57, 0, 2048, 0, 512, 0);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
     Item& door = s.level().items[2];
     s.step({KeyE});
-    EXPECT_EQ(p.state, 42);
+    EXPECT_EQ(p.state, StateUseKey);
     EXPECT_EQ(s.item().z, 1100 + 384);
     ASSERT_EQ(p.pendingTriggers, &p.triggerHead);
     ASSERT_EQ(p.triggerHead.next, &p.triggerRecords[0]);
@@ -152,16 +152,16 @@ TEST(PlayerTrigger, AKeyListWaitsForTheEndOfTheKeyAnimation) {
     EXPECT_EQ(p.pendingTriggers, &p.triggerHead);
     EXPECT_EQ(door.flags & ItemFlagActivation, 0);
     int32_t guard = 0;
-    while (p.state == 42 && guard++ < 40) s.step();
+    while (p.state == StateUseKey && guard++ < 40) s.step();
     EXPECT_EQ(p.pendingTriggers, nullptr);
     EXPECT_NE(door.flags & ItemFlagActivation, 0);
 }
 
 TEST(PlayerTrigger, ActionWordsBecomeRecordsWithTheirTimers) {
     // Plain trigger, timer 7: [flag 3] [camera 2, extra word with timer 5].
-    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0007, (ActionFlag << 10) | 3,
+    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0007, (ActionFlag << 10) | 3,
                     (ActionCamera << 10) | 2, 0x8005});
-    t.level.addItem(0, 0, 1536, 0, 1800);
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
     s.step();
@@ -179,14 +179,14 @@ TEST(PlayerTrigger, ActionWordsBecomeRecordsWithTheirTimers) {
 }
 
 TEST(PlayerTrigger, AFirstTargetBeyondTheItemsDoesNothing) {
-    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0000, 0x8000 | 1000});
-    t.level.addItem(0, 0, 1536, 0, 1800);
+    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0000, 0x8000 | 1000});
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
     s.steps(3);
     EXPECT_EQ(p.triggerHead.next, nullptr);
     EXPECT_EQ(p.pendingTriggers, nullptr);
-    EXPECT_EQ(p.state, 2);
+    EXPECT_EQ(p.state, StateStand);
 }
 
 TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
@@ -196,8 +196,8 @@ TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
     } cases[] = {{0, true}, {0x3E00, false}};
     for (const auto& c : cases) {
         // Once bit set; the list: Item 1, then flag 5.
-        TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0100, 0x0001, 0x8000 | (ActionFlag << 10) | 5});
-        t.level.addItem(0, 0, 1536, 0, 1800);
+        TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0100, 0x0001, 0x8000 | (ActionFlag << 10) | 5});
+        t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
         t.level.addItem(6, 0, 512, 0, 512, 0, c.targetFlags);  // a looping actor
         PlayerScenario s(t.level);
         s.step();
@@ -211,9 +211,9 @@ namespace {
 
 TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
     // The camera word itself ends the trigger: there is no extra word.
-    TriggerLevel t({0x8000 | (0 << 8) | FloorTrigger, 0x0009, (ActionFlag << 10) | 1,
+    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0009, (ActionFlag << 10) | 1,
                     0x8000 | (ActionCamera << 10) | 4});
-    t.level.addItem(0, 0, 1536, 0, 1800);
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
     s.step();
@@ -228,9 +228,9 @@ TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
 
 TEST(PlayerTrigger, APickUpPoseBeforeAnyPickUpHidesNothing) {
     PlayerLevel level = interactionLevel();
-    level.addItem(0, 0, 1536, 0, 1536);
+    level.addItem(TypePlayer, 0, 1536, 0, 1536);
     level.addItem(84, 0, 1536, 0, 1536);
-    PlayerScenario s(level, AnimPickUp);
+    PlayerScenario s(level, FixtureAnimPickUp);
     s.steps(50);
     for (const Item& it : s.level().items) EXPECT_FALSE(it.flags & ItemFlagHidden);
 }
@@ -255,7 +255,7 @@ class PlayerTriggerTypes : public testing::TestWithParam<TriggerTypeCase> {};
 TEST_P(PlayerTriggerTypes, FireOnlyUnderTheirConditions) {
     const TriggerTypeCase& c = GetParam();
     TriggerLevel t({static_cast<uint16_t>(0x8000 | (c.type << 8) | FloorTrigger), 0x0000, 0x8001});
-    t.level.addItem(0, 0, 1536, 0, 1800, c.playerAngle);
+    t.level.addItem(TypePlayer, 0, 1536, 0, 1800, c.playerAngle);
     t.level.addItem(6, 0, 1536, 0, 1100, 0, c.targetFlags);  // a looping actor takes any list
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
@@ -273,19 +273,19 @@ constexpr uint16_t Active = 0x0200;
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerTriggerTypes,
     testing::Values(
-        TriggerTypeCase{"plain, target idle", 0, 1, 0, 0, 0, true, 2},
-        TriggerTypeCase{"plain, target active", 0, 1, 0, 0, Active, false, 2},
-        TriggerTypeCase{"standing, on the ground", 1, 1, 0, 0, 0, true, 2},
-        TriggerTypeCase{"standing, under water", 1, 4, 0, 0, 0, false, 2},
-        TriggerTypeCase{"switch, action, facing", 2, 1, InputAction, 0, 0, true, 40},
-        TriggerTypeCase{"switch without action", 2, 1, 0, 0, 0, false, 2},
-        TriggerTypeCase{"switch facing 90 degrees off", 2, 1, InputAction, 16384, 0, false, 2},
-        TriggerTypeCase{"switch already on, on the ground", 2, 1, InputAction, 0, Active, true, 41},
-        TriggerTypeCase{"switch already on, not on the ground", 2, 4, InputAction, 0, Active, true, 40},
-        TriggerTypeCase{"key, action, facing", 3, 1, InputAction, 0, 0, true, 42},
-        TriggerTypeCase{"key, already used", 3, 1, InputAction, 0, Active, false, 2},
-        TriggerTypeCase{"while active, target active", 4, 1, 0, 0, Active, true, 2},
-        TriggerTypeCase{"while active, target idle", 4, 1, 0, 0, 0, false, 2},
-        TriggerTypeCase{"an unknown type", 5, 1, InputAction, 0, 0, false, 2}));
+        TriggerTypeCase{"plain, target idle", TriggerPlain, 1, 0, 0, 0, true, StateStand},
+        TriggerTypeCase{"plain, target active", TriggerPlain, 1, 0, 0, Active, false, StateStand},
+        TriggerTypeCase{"standing, on the ground", TriggerStanding, 1, 0, 0, 0, true, StateStand},
+        TriggerTypeCase{"standing, under water", TriggerStanding, 4, 0, 0, 0, false, StateStand},
+        TriggerTypeCase{"switch, action, facing", TriggerSwitch, 1, InputAction, 0, 0, true, StateSwitch},
+        TriggerTypeCase{"switch without action", TriggerSwitch, 1, 0, 0, 0, false, StateStand},
+        TriggerTypeCase{"switch facing 90 degrees off", TriggerSwitch, 1, InputAction, 16384, 0, false, StateStand},
+        TriggerTypeCase{"switch already on, on the ground", TriggerSwitch, 1, InputAction, 0, Active, true, StateSwitchBack},
+        TriggerTypeCase{"switch already on, not on the ground", TriggerSwitch, 4, InputAction, 0, Active, true, StateSwitch},
+        TriggerTypeCase{"key, action, facing", TriggerKey, 1, InputAction, 0, 0, true, StateUseKey},
+        TriggerTypeCase{"key, already used", TriggerKey, 1, InputAction, 0, Active, false, StateStand},
+        TriggerTypeCase{"while active, target active", TriggerWhileActive, 1, 0, 0, Active, true, StateStand},
+        TriggerTypeCase{"while active, target idle", TriggerWhileActive, 1, 0, 0, 0, false, StateStand},
+        TriggerTypeCase{"an unknown type", 5, 1, InputAction, 0, 0, false, StateStand}));
 
 }  // namespace

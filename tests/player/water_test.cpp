@@ -23,18 +23,18 @@ PlayerLevel poolLevel(int16_t room, int32_t x, int32_t y, int32_t z) {
         sectorAt(pool, 1, sz).roomAbove = 0;
     }
     p.level.rooms = {dry, pool};
-    p.addItem(0, room, x, y, z);
+    p.addItem(TypePlayer, room, x, y, z);
     return p;
 }
 
 TEST(PlayerWater, FallingIntoWaterSplashesAndStartsTheEntry) {
-    PlayerScenario s(poolLevel(0, 1536, -500, 1536), AnimFall, FootingAir);
+    PlayerScenario s(poolLevel(0, 1536, -500, 1536), FixtureAnimFall, FootingAir);
     PlayerActor& p = s.player();
     int32_t guard = 0;
     while (p.footing != FootingUnderwater && guard++ < 60) s.step();
     ASSERT_EQ(p.footing, FootingUnderwater);
     EXPECT_EQ(s.item().room, 1);
-    EXPECT_EQ(p.animIndex, 112);
+    EXPECT_EQ(p.animIndex, AnimEnterWater);
     // One splash effect, placed where the player entered.
     int32_t splashes = 0;
     for (size_t i = s.level().itemCount; i < s.level().items.size(); ++i) {
@@ -56,13 +56,13 @@ TEST(PlayerWater, FallingIntoWaterSplashesAndStartsTheEntry) {
 }
 
 TEST(PlayerWater, ADiveJumpEntersNoseDown) {
-    PlayerScenario s(poolLevel(1, 1536, 500, 1536), AnimDiveJump, FootingUnderwater);
-    EXPECT_EQ(s.player().stateForUnderwater(), 35);
+    PlayerScenario s(poolLevel(1, 1536, 500, 1536), FixtureAnimDiveJump, FootingUnderwater);
+    EXPECT_EQ(s.player().stateForUnderwater(), StateDive);
     EXPECT_EQ(s.player().rotation.x, -PI / 2.0f);
 }
 
 TEST(PlayerWater, SwimmingUpSurfacesAndForwardWithActionClimbsOut) {
-    PlayerScenario s(poolLevel(1, 1536, 300, 3050), AnimSwim, FootingUnderwater);
+    PlayerScenario s(poolLevel(1, 1536, 300, 3050), FixtureAnimSwim, FootingUnderwater);
     PlayerActor& p = s.player();
     p.rotation.x = PI / 2.0f;  // nose up
     int32_t guard = 0;
@@ -74,15 +74,15 @@ TEST(PlayerWater, SwimmingUpSurfacesAndForwardWithActionClimbsOut) {
 
     // Floating: the arrival animation, then treading at the surface.
     s.step();
-    EXPECT_EQ(p.animIndex, 114);
+    EXPECT_EQ(p.animIndex, AnimReachSurface);
     EXPECT_EQ(p.rotation.x, 0.0f);
     s.steps(25);
-    EXPECT_EQ(p.state, 33);
+    EXPECT_EQ(p.state, StateSurfaceTread);
     EXPECT_EQ(p.footing, FootingSurface);
     EXPECT_EQ(s.item().y, 0);
 
     s.step({KeyW, KeyE});
-    EXPECT_EQ(p.state, 2);
+    EXPECT_EQ(p.state, StateStand);
     EXPECT_EQ(s.item().room, 0);
     EXPECT_EQ(s.item().y, -256);
     EXPECT_EQ(s.item().z, 3050 + 32);
@@ -93,18 +93,18 @@ TEST(PlayerWater, SwimmingUpSurfacesAndForwardWithActionClimbsOut) {
 
 TEST(PlayerWater, ClimbingOutNeedsALedgeJustAboveTheWater) {
     // Far from the ledge, forward and action just swim.
-    PlayerScenario s(poolLevel(1, 1536, 0, 1536), AnimSurfaceTread, FootingSurface);
+    PlayerScenario s(poolLevel(1, 1536, 0, 1536), FixtureAnimSurfaceTread, FootingSurface);
     PlayerActor& p = s.player();
     int32_t out = -1;
     EXPECT_FALSE(p.climbOutOfWater(out));
     EXPECT_EQ(out, -1);
     s.step({KeyW, KeyE});
-    EXPECT_EQ(p.state, 34);
+    EXPECT_EQ(p.state, StateSurfaceSwim);
     EXPECT_EQ(s.item().room, 1);
 }
 
 TEST(PlayerWater, WithoutASwimmingStateTheVelocityDecays) {
-    PlayerScenario s(poolLevel(1, 1536, 1000, 1536), AnimTread, FootingUnderwater);
+    PlayerScenario s(poolLevel(1, 1536, 1000, 1536), FixtureAnimTread, FootingUnderwater);
     PlayerActor& p = s.player();
     p.velocity = {30.0f, 0.0f, 0.0f};
     s.step();
@@ -114,7 +114,7 @@ TEST(PlayerWater, WithoutASwimmingStateTheVelocityDecays) {
 }
 
 TEST(PlayerWater, SwimmingWithForwardPitchesTheNoseDown) {
-    PlayerScenario s(poolLevel(1, 1536, 1000, 1536), AnimSwim, FootingUnderwater);
+    PlayerScenario s(poolLevel(1, 1536, 1000, 1536), FixtureAnimSwim, FootingUnderwater);
     PlayerActor& p = s.player();
     s.steps(30, {KeySpace, KeyW});
     EXPECT_NEAR(p.rotation.x, -3.0f * PI / 8.0f, 1e-4);
@@ -130,21 +130,21 @@ TEST(PlayerWater, ClimbingOutWaitsUntilStandingIsOpen) {
     PlayerLevel level = poolLevel(1, 1536, 0, 3050);
     // Treading at the surface may turn into standing only from its 10th frame.
     LevelData& l = level.level;
-    const Animation& tread = l.animations[AnimSurfaceTread];
+    const Animation& tread = l.animations[FixtureAnimSurfaceTread];
     for (int32_t i = 0; i < tread.stateChangeCount; ++i) {
         const StateChange& sc = l.stateChanges[tread.firstStateChange + i];
-        if (sc.state == 2) l.animRanges[sc.firstRange].low = static_cast<int16_t>(tread.firstFrame + 10);
+        if (sc.state == StateStand) l.animRanges[sc.firstRange].low = static_cast<int16_t>(tread.firstFrame + 10);
     }
-    PlayerScenario s(level, AnimSurfaceTread, FootingSurface);
+    PlayerScenario s(level, FixtureAnimSurfaceTread, FootingSurface);
     PlayerActor& p = s.player();
     s.step({KeyW, KeyE});
-    EXPECT_EQ(p.state, 33);
+    EXPECT_EQ(p.state, StateSurfaceTread);
     EXPECT_EQ(p.footing, FootingSurface);
     EXPECT_EQ(s.item().room, 1);
     EXPECT_EQ(s.item().y, 0);
     int32_t guard = 0;
-    while (p.state != 2 && guard++ < 15) s.step({KeyW, KeyE});
-    EXPECT_EQ(p.state, 2);
+    while (p.state != StateStand && guard++ < 15) s.step({KeyW, KeyE});
+    EXPECT_EQ(p.state, StateStand);
     EXPECT_EQ(s.item().room, 0);
     EXPECT_EQ(s.item().y, -256);
     s.step();

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     }
     PlayerLevel p;
     p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8)};
-    p.addItem(0, 0, 1536, 0, 1024);
+    p.addItem(TypePlayer, 0, 1536, 0, 1024);
     if (!saveLevel(p.level, argv[1])) {
         std::fprintf(stderr, "write_player_level: cannot write %s\n", argv[1]);
         return 1;

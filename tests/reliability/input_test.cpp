@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t allCaps = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
+constexpr uint32_t AllCaps = JoyCapsHasZ | JoyCapsHasR | JoyCapsHasU | JoyCapsHasPov;
 
 bool sameVec(vec2 a, vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         resetInputState();
         resetFrameState();
-        device.caps.flags = allCaps;
+        device.caps.flags = AllCaps;
     }
     WindowMessageResult send(uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
         return handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
@@ -122,7 +122,7 @@ TEST_F(OutsideInput, AxesBeyondTheirRangeGiveBoundedSticksAndTouchOnlyTheJoystic
         for (uint32_t pov : {0u, 35999u, 36000u, 65534u, 0xFFFFu, 0xFFFFFFFFu}) {
             SCOPED_TRACE(testing::Message() << a.raw << " in " << a.min << ".." << a.max << " pov " << pov);
             device.reading = {a.raw, a.raw, a.raw, a.raw, a.raw, pov, 0xFFFFFFFFu};
-            device.caps = {a.min, a.max, a.min, a.max, a.min, a.max, a.min, a.max, a.min, a.max, allCaps};
+            device.caps = {a.min, a.max, a.min, a.max, a.min, a.max, a.min, a.max, a.min, a.max, AllCaps};
             InputStateData before = InputState;
             pollJoystick(device);
             for (vec2 s : {InputState.stickLeft, InputState.stickRight}) {

@@ -1,6 +1,7 @@
 #include "tests/reliability/levels.h"
 
 #include "entity/actor.h"
+#include "level/ids.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
 
@@ -58,9 +59,9 @@ LevelData objectsLevel() {
     kit.addLight(hall, 2048, -1024, 2048, 6000, 8192);
 
     for (uint32_t type : {6u, 9u, 35u, 38u, 40u, 55u, 57u}) kit.addModel(twoStateModel(type));
-    kit.addModel(twoStateModel(ProjectileType, 60));  // the launcher's shot
+    kit.addModel(twoStateModel(TypeProjectile, 60));  // the launcher's shot
     SpriteTexture sprite = spriteTexture(0, 0, 0, 16, 16, -32, -64, 32, 0);
-    for (int32_t seq : {153, 160, 164}) kit.addSpriteSequence(seq, {sprite, sprite, sprite});
+    for (int32_t seq : {TypeSplash, TypeLaunchFlash, TypeImpact}) kit.addSpriteSequence(seq, {sprite, sprite, sprite});
     kit.addRoomSprite(hall, 1200, -200, 1200, 0);
     kit.addAnimatedTextures({0, 1});
     int32_t mesh = kit.addMesh(pyramidMesh(100, 0, -200));
@@ -71,19 +72,19 @@ LevelData objectsLevel() {
     kit.addSound(7, {toneWave({22050, 16, 2}, 660, 0.03), toneWave({44100, 16, 1}, 330, 0.02)},
                  65535, 16000);
 
-    kit.addItem(0, hall, 1536, 0, 1536, 0);
+    kit.addItem(TypePlayer, hall, 1536, 0, 1536, 0);
     int32_t sw = kit.addItem(55, hall, 3 * 1024 + 512, 0, 1536);
     int32_t door = kit.addItem(57, hall, 6 * 1024 + 512, 0, 1536);
-    int32_t launcher = kit.addItem(40, side, 10 * 1024, 0, 4096, 16384);
+    int32_t launcher = kit.addItem(TypeLauncher, side, 10 * 1024, 0, 4096, 16384);
     kit.addItem(6, side, 9 * 1024, 0, 6 * 1024);
-    kit.addItem(9, hall, 1536, 0, 6 * 1024);
-    kit.addItem(38, pool, 5 * 1024 + 512, 7 * 256, 5 * 1024 + 512);
+    kit.addItem(TypeFrozen, hall, 1536, 0, 6 * 1024);
+    kit.addItem(TypeGatedObject, pool, 5 * 1024 + 512, 7 * 256, 5 * 1024 + 512);
     int32_t spot = kit.addCamera(4096, -2048, 4096, hall);
 
-    kit.setTrigger(hall, 2, 1, {0, 0, false, {{ActionItem, u16(sw)}, {ActionItem, u16(door)}}});
-    kit.setTrigger(hall, 1, 3, {0, 2, true, {{ActionCamera, u16(spot), 3}, {ActionItem, u16(launcher)}}});
-    kit.setTrigger(hall, 1, 1, {0, 0, false, {{ActionItem, u16(launcher)}}});  // where the player starts
-    kit.setTrigger(hall, 4, 4, {1, 5, false, {{ActionItem, u16(launcher)}, {ActionFlag, 1}}});
+    kit.setTrigger(hall, 2, 1, {TriggerPlain, 0, false, {{ActionItem, u16(sw)}, {ActionItem, u16(door)}}});
+    kit.setTrigger(hall, 1, 3, {TriggerPlain, 2, true, {{ActionCamera, u16(spot), 3}, {ActionItem, u16(launcher)}}});
+    kit.setTrigger(hall, 1, 1, {TriggerPlain, 0, false, {{ActionItem, u16(launcher)}}});  // where the player starts
+    kit.setTrigger(hall, 4, 4, {TriggerStanding, 5, false, {{ActionItem, u16(launcher)}, {ActionFlag, 1}}});
 
     // The blocks the engine skips still hold records, so damage there is tried too.
     kit.level.soundSources = {1, std::vector<uint8_t>(16, 1)};
@@ -102,7 +103,7 @@ LevelData hallLevel() {
     RoomGrid g = boxGrid(0, 0, 6, 10, 0, -12);
     g.at(2, 4).floor = -2;
     int32_t room = kit.addRoom(g);
-    kit.addItem(0, room, 3 * 1024 + 512, 0, 1536, 0);
+    kit.addItem(TypePlayer, room, 3 * 1024 + 512, 0, 1536, 0);
     LevelData level = kit.build();
     addCharacter(level);
     return level;

@@ -13,6 +13,3 @@ LevelData objectsLevel();
 
 // One plain room with a step and only the character.
 LevelData hallLevel();
-
-// Item types of the objects level that actors place at run time.
-constexpr int16_t ProjectileType = 39;

@@ -6,7 +6,10 @@
 #include "platform/headless/headless.h"
 
 bool ensureGLContext() {
-    static OffscreenGL gl;
+    // Never destroyed: closing it at exit unloads the GL driver, and the
+    // blocks the driver never frees then look leaked to the leak checker;
+    // kept open, they stay reachable and our own leaks still show.
+    static OffscreenGL& gl = *new OffscreenGL;
     static int state = 0;  // 0 not tried, 1 ready, -1 failed
     if (state != 0) return state == 1;
     std::string why;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "level/floor.h"
+#include "level/ids.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/texture.h"
@@ -51,7 +52,7 @@ LevelData hall() {
     g.light = 1000;
     int32_t room = b.addRoom(g);
     b.addLight(room, 5 * 1024, -1024, 6 * 1024, 6000, 8192);
-    b.addItem(0, room, 5 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    b.addItem(TypePlayer, room, 5 * 1024 + 512, 0, 2 * 1024 + 512, 0);
     LevelData level = b.build();
     EXPECT_TRUE(addCharacter(level));
     return level;
@@ -113,7 +114,8 @@ TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
     for (size_t i = 1; i < r.trace.size(); ++i) {
         const std::string& a = r.trace[i - 1];
         const std::string& b = r.trace[i];
-        if (field(a, "state") != 1 || field(b, "state") != 1 || field(a, "anim") != field(b, "anim")) continue;
+        if (field(a, "state") != StateRun || field(b, "state") != StateRun) continue;
+        if (field(a, "anim") != field(b, "anim")) continue;
         const Animation& anim = level.animations[static_cast<size_t>(field(b, "anim"))];
         double speed = (anim.speed >> 16) + (anim.speed & 0xFFFF) / 65535.0;
         covered += field(b, "pos", 2) - field(a, "pos", 2);
@@ -133,7 +135,7 @@ LevelData twoHalls() {
     int32_t first = b.addRoom(boxGrid(0, 0, 6, 10, 0, -8));
     int32_t second = b.addRoom(boxGrid(0, 8 * 1024, 6, 10, 0, -8));
     EXPECT_GT(b.connect(first, second), 0);
-    b.addItem(0, first, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    b.addItem(TypePlayer, first, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
     LevelData level = b.build();
     EXPECT_TRUE(addCharacter(level));
     return level;
@@ -230,7 +232,7 @@ TEST_F(Runner, RecordedSoundMixesTheLevelsSoundsInWhenTheyHappen) {
     int32_t tile = b.addTile(materialTile({Material::Stone}));
     b.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), 0));
     int32_t room = b.addRoom(boxGrid(0, 0, 6, 20, 0, -8));
-    b.addItem(0, room, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
+    b.addItem(TypePlayer, room, 3 * 1024 + 512, 0, 2 * 1024 + 512, 0);
     b.addSound(0, toneWave({22050, 16, 1}, 880.0, 0.1, 0.8), 65535);
     level = b.build();
     ASSERT_TRUE(addCharacter(level));

@@ -91,7 +91,7 @@ double sineFrequency(const std::vector<StereoFrame>& frames, bool left, size_t f
             armed = false;
         }
     }
-    return cycles > 0 ? cycles * static_cast<double>(outputRate) / (last - first) : 0.0;
+    return cycles > 0 ? cycles * static_cast<double>(OutputRate) / (last - first) : 0.0;
 }
 
 double peakLevel(const std::vector<StereoFrame>& frames, bool left, size_t from, size_t to) {

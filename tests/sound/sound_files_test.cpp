@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr double pitchTolerance = 0.005;   // 0.5 %
-constexpr double lengthTolerance = 0.005;
+constexpr double PitchTolerance = 0.005;   // 0.5 %
+constexpr double LengthTolerance = 0.005;
 
 std::unique_ptr<SoundDecoder> open(const std::vector<uint8_t>& bytes, std::string* problem = nullptr) {
     auto source = readerOver(bytes);
@@ -27,10 +27,10 @@ int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // What the converters must give for the frames the file holds.
 int64_t expectedFrames(SoundDecoder& d) {
-    if (auto* w = dynamic_cast<WavDecoder*>(&d)) return ceilDiv(int64_t{w->layout.frames()} * outputRate, w->layout.sampleRate);
+    if (auto* w = dynamic_cast<WavDecoder*>(&d)) return ceilDiv(int64_t{w->layout.frames()} * OutputRate, w->layout.sampleRate);
     int64_t total = 0;
     if (auto* o = dynamic_cast<OggDecoder*>(&d))
-        for (const VorbisLink& l : o->links) total += ceilDiv(l.frames * outputRate, l.sampleRate);
+        for (const VorbisLink& l : o->links) total += ceilDiv(l.frames * OutputRate, l.sampleRate);
     return total;
 }
 
@@ -52,15 +52,15 @@ TEST(SoundFiles, EverySampleAndSongPlaysAtItsPitchAndForItsLength) {
         EXPECT_EQ(problem, "");
         auto frames = decodeAll(*d);
         EXPECT_EQ(static_cast<int64_t>(frames.size()), expectedFrames(*d));
-        double lengthError = frames.size() / (row.seconds * outputRate) - 1.0;
-        EXPECT_LT(std::abs(lengthError), lengthTolerance);
+        double lengthError = frames.size() / (row.seconds * OutputRate) - 1.0;
+        EXPECT_LT(std::abs(lengthError), LengthTolerance);
 
         // The middle of the tone, clear of its ends.
         size_t from = frames.size() / 10, to = frames.size() - frames.size() / 10;
         double leftError = sineFrequency(frames, true, from, to) / row.leftHz - 1.0;
         double rightError = sineFrequency(frames, false, from, to) / row.rightHz - 1.0;
-        EXPECT_LT(std::abs(leftError), pitchTolerance);
-        EXPECT_LT(std::abs(rightError), pitchTolerance);
+        EXPECT_LT(std::abs(leftError), PitchTolerance);
+        EXPECT_LT(std::abs(rightError), PitchTolerance);
         double peakLeft = peakLevel(frames, true, from, to), peakRight = peakLevel(frames, false, from, to);
         // Lossy music may overshoot a little.
         double levelTolerance = row.music ? 0.08 : 0.03;
@@ -213,18 +213,18 @@ TEST(SoundFiles, AnId3TagBeforeTheFirstPageIsSkipped) {
 // asks for more than the limit.
 TEST(SoundFiles, DecoderMemoryGrowsWithTheTagsUpToItsLimit) {
     const struct { const char* file; size_t atLeast; } cases[] = {
-        {"music_44100_stereo.ogg", vorbisArenaStart},
+        {"music_44100_stereo.ogg", VorbisArenaStart},
         {"music_cover_1mb.ogg", 1 << 20},
         {"music_32765_tags.ogg", 32765 * 16},
         {"music_40000_tags.ogg", 40000 * 16},
-        {"music_44100_5.0.ogg", vorbisArenaStart},
+        {"music_44100_5.0.ogg", VorbisArenaStart},
     };
     for (const auto& c : cases) {
         auto d = open(readSoundFile(c.file));
         auto* ogg = dynamic_cast<OggDecoder*>(d.get());
         ASSERT_TRUE(ogg && ogg->vorbis) << c.file;
         EXPECT_GE(ogg->workBuffer.size(), c.atLeast) << c.file;
-        EXPECT_LE(ogg->workBuffer.size(), static_cast<size_t>(vorbisArenaLimit)) << c.file;
+        EXPECT_LE(ogg->workBuffer.size(), static_cast<size_t>(VorbisArenaLimit)) << c.file;
     }
     auto bytes = readSoundFile("music_cover_1mb.ogg");
     OggDecoder limited(readerOver(bytes), 1 << 20);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/math.h"
+#include "level/ids.h"
 #include "level/loader.h"
 #include "tools/levelkit/character_body.h"
 
@@ -425,38 +426,17 @@ struct Command {
 };
 
 struct AnimDef {
-    int32_t state = 2;
+    int32_t state = StateStand;
     std::string label = "idle (unused)";
     int32_t frames = 1;
     int32_t rate = 1;
     float speed = 0, accel = 0;
-    int32_t next = 103, nextFrame = 0;
+    int32_t next = AnimStand, nextFrame = 0;
     PoseFn pose = still(stand());
     bool cyclic = false;
     Kind kind = Kind::Idle;
     std::vector<Change> changes;
     std::vector<Command> commands;
-};
-
-// Animation numbers. Those the player code names keep their numbers; the rest
-// are this character's own.
-enum Anim : int32_t {
-    AStart = 0, ARun = 1, AWalk = 2, AStandToRun = 3, ARunStop = 4, AWalkStop = 5,
-    ATurnRight = 6, ATurnLeft = 7, AFastTurn = 8, AHopBack = 9, AWalkBack = 10, ABlocked = 11,
-    AStepRight = 12, AStepLeft = 13, AJumpPrep = 14, ARunJump = 15, AJumpFlight = 16,
-    AStandJump = 17, ABackTakeoff = 18, ABackFlight = 19, ARightTakeoff = 20,
-    ARightFlight = 21, ALeftTakeoff = 22, ALeftFlight = 23, AUpTakeoff = 24, ALand = 25,
-    AGrabJump = 26, AReach = 27, AArmsUp = 28, ADiveJump = 29, AShimmyLeft = 31,
-    ABounce = 32, AShimmyRight = 33, AFall = 34, AClimbUp = 35, AClimbUpWalk = 36,
-    APickUp = 37, ASwitchDown = 38, ASwitchUp = 39, AUseKey = 40, ADeath = 41,
-    AClimbHigh = 42, ATread = 43, ASwim = 44, AGlide = 45, AWaterPickUp = 46,
-    ASurfaceTread = 47, ASurfaceSwim = 48, ASurfaceBack = 49, AClimbLow = 50,
-    ASurfaceLeft = 51, ASurfaceRight = 52, AWallRunL = 53, AWallRunR = 54, ARunUpL = 55,
-    ARunUpR = 56, AWalkUpL = 57, AWalkUpR = 58, AWalkDownR = 59, AWalkDownL = 60,
-    ABackDownL = 61, ABackDownR = 62, AClimbOut = 63, AWaterDeath = 64, AWaterSwitch = 65,
-    AWaterKey = 66, ASlide = 70, AHang = 96, AStand = 103, ASlideBack = 105,
-    AWaterEntry = 112, ASurfaceArrive = 114, ASurfaceDive = 119, ATurnAround = 146,
-    ATurnAroundEnd = 147,
 };
 
 // Jump take-off velocities (units per frame; up is negative).
@@ -496,18 +476,23 @@ public:
     // What standing still may turn into; the animation's own state is left out.
     void standSet(int32_t n, int32_t low = 0) {
         const std::pair<int32_t, int32_t> set[] = {
-            {0, AWalk},       {1, AStandToRun}, {5, AHopBack},    {16, AWalkBack},
-            {6, ATurnRight},  {7, ATurnLeft},   {20, AFastTurn},  {21, AStepRight},
-            {22, AStepLeft},  {15, AJumpPrep},  {39, APickUp},    {40, ASwitchDown},
-            {41, ASwitchUp},  {42, AUseKey},    {2, AStand}};
+            {StateWalk, AnimWalk},           {StateRun, AnimStandToRun},
+            {StateMoveBack, AnimHopBack},    {StateWalkBack, AnimWalkBack},
+            {StateTurnRight, AnimTurnRight}, {StateTurnLeft, AnimTurnLeft},
+            {StateFastTurn, AnimFastTurn},   {StateStepRight, AnimStepRight},
+            {StateStepLeft, AnimStepLeft},   {StateJumpPrep, AnimJumpPrep},
+            {StatePickUp, AnimPickUp},       {StateSwitch, AnimSwitchDown},
+            {StateSwitchBack, AnimSwitchUp}, {StateUseKey, AnimUseKey},
+            {StateStand, AnimStand}};
         for (auto [state, anim] : set)
             if (state != a[n].state) on(n, state, anim, 0, low);
     }
 
     void surfaceSet(int32_t n, int32_t low = 0) {
-        const std::pair<int32_t, int32_t> set[] = {{33, ASurfaceTread}, {34, ASurfaceSwim},
-                                                   {47, ASurfaceBack},  {48, ASurfaceLeft},
-                                                   {49, ASurfaceRight}, {2, AClimbOut}};
+        const std::pair<int32_t, int32_t> set[] = {
+            {StateSurfaceTread, AnimSurfaceTread}, {StateSurfaceSwim, AnimSurfaceSwim},
+            {StateSurfaceBack, AnimSurfaceBack},   {StateSurfaceLeft, AnimSurfaceLeft},
+            {StateSurfaceRight, AnimSurfaceRight}, {StateStand, AnimClimbOut}};
         for (auto [state, anim] : set)
             if (state != a[n].state) on(n, state, anim, 0, low);
     }
@@ -527,95 +512,98 @@ int32_t floatToFixed(float v) {
 }
 
 void groundAnims(Table& t, int16_t step) {
-    t.def(AStart, 2, "stand (first)", Kind::Ground, 10, 1, breathe, true, AStand);
-    t.standSet(AStart);
-    t.def(AStand, 2, "stand", Kind::Ground, 60, 3, breathe, true, AStand);
-    t.standSet(AStand);
-    t.def(ABlocked, 2, "stand (blocked)", Kind::Ground, 10, 1,
-          keyed({{0, withOffset(crouch(0.15f), {0, 0, -10})}, {1, stand()}}), false, AStand);
+    t.def(AnimStart, StateStand, "stand (first)", Kind::Ground, 10, 1, breathe, true, AnimStand);
+    t.standSet(AnimStart);
+    t.def(AnimStand, StateStand, "stand", Kind::Ground, 60, 3, breathe, true, AnimStand);
+    t.standSet(AnimStand);
+    t.def(AnimBlocked, StateStand, "stand (blocked)", Kind::Ground, 10, 1,
+          keyed({{0, withOffset(crouch(0.15f), {0, 0, -10})}, {1, stand()}}), false, AnimStand);
     // Pushing on against the wall retries the run only after a moment, so the
     // stand does not flicker between two animations.
-    t.standSet(ABlocked, 6);
+    t.standSet(AnimBlocked, 6);
 
-    AnimDef& w = t.def(AWalk, 0, "walk", Kind::Ground, 32, 2, walk, true, AWalk);
+    AnimDef& w = t.def(AnimWalk, StateWalk, "walk", Kind::Ground, 32, 2, walk, true, AnimWalk);
     w.speed = 12;
-    t.on(AWalk, 2, AWalkStop);
-    t.on(AWalk, 1, ARun);
-    t.on(AWalk, 15, AJumpPrep);
-    t.sound(AWalk, 8, step);
-    t.sound(AWalk, 24, step);
+    t.on(AnimWalk, StateStand, AnimWalkStop);
+    t.on(AnimWalk, StateRun, AnimRun);
+    t.on(AnimWalk, StateJumpPrep, AnimJumpPrep);
+    t.sound(AnimWalk, 8, step);
+    t.sound(AnimWalk, 24, step);
 
-    AnimDef& ws = t.def(AWalkStop, 2, "walk to stand", Kind::Ground, 8, 1,
-                        keyed({{0, walk(0.0f)}, {1, stand()}}), false, AStand);
+    AnimDef& ws = t.def(AnimWalkStop, StateStand, "walk to stand", Kind::Ground, 8, 1,
+                        keyed({{0, walk(0.0f)}, {1, stand()}}), false, AnimStand);
     ws.speed = 8;
     ws.accel = -1;
-    t.on(AWalkStop, 0, AWalk);
-    t.on(AWalkStop, 1, ARun);
+    t.on(AnimWalkStop, StateWalk, AnimWalk);
+    t.on(AnimWalkStop, StateRun, AnimRun);
 
-    AnimDef& r = t.def(ARun, 1, "run", Kind::Ground, 22, 2, run, true, ARun);
+    AnimDef& r = t.def(AnimRun, StateRun, "run", Kind::Ground, 22, 2, run, true, AnimRun);
     r.speed = 35;
-    t.on(ARun, 2, ARunStop);
-    t.on(ARun, 0, AWalk);
-    t.on(ARun, 3, ARunJump, 0, 3, 7);
-    t.on(ARun, 3, ARunJump, 0, 14, 18);
-    t.sound(ARun, 5, step);
-    t.sound(ARun, 16, step);
+    t.on(AnimRun, StateStand, AnimRunStop);
+    t.on(AnimRun, StateWalk, AnimWalk);
+    t.on(AnimRun, StateForwardJump, AnimRunJump, 0, 3, 7);
+    t.on(AnimRun, StateForwardJump, AnimRunJump, 0, 14, 18);
+    t.sound(AnimRun, 5, step);
+    t.sound(AnimRun, 16, step);
 
-    AnimDef& sr = t.def(AStandToRun, 1, "stand to run", Kind::Ground, 8, 1,
-                        keyed({{0, stand()}, {1, run(0.0f)}}), false, ARun);
+    AnimDef& sr = t.def(AnimStandToRun, StateRun, "stand to run", Kind::Ground, 8, 1,
+                        keyed({{0, stand()}, {1, run(0.0f)}}), false, AnimRun);
     sr.accel = 35.0f / 8.0f;
-    t.on(AStandToRun, 2, AStand);
+    t.on(AnimStandToRun, StateStand, AnimStand);
 
-    AnimDef& rs = t.def(ARunStop, 2, "run to stand", Kind::Ground, 10, 1,
+    AnimDef& rs = t.def(AnimRunStop, StateStand, "run to stand", Kind::Ground, 10, 1,
                         keyed({{0, run(0.0f)}, {0.5f, crouch(0.3f)}, {1, stand()}}), false,
-                        AStand);
+                        AnimStand);
     rs.speed = 30;
     rs.accel = -3;
-    t.on(ARunStop, 1, ARun, 0, 4);
-    t.sound(ARunStop, 4, step);
+    t.on(AnimRunStop, StateRun, AnimRun, 0, 4);
+    t.sound(AnimRunStop, 4, step);
 
-    t.def(ATurnRight, 6, "turn right", Kind::Ground, 16, 2,
-          [](float x) { return turnStep(x, 1); }, true, ATurnRight);
-    t.standSet(ATurnRight);
-    t.def(ATurnLeft, 7, "turn left", Kind::Ground, 16, 2,
-          [](float x) { return turnStep(x, -1); }, true, ATurnLeft);
-    t.standSet(ATurnLeft);
-    t.def(AFastTurn, 20, "fast turn", Kind::Ground, 12, 2,
-          [](float x) { return turnStep(x, 1.5f); }, true, AFastTurn);
-    t.standSet(AFastTurn);
+    t.def(AnimTurnRight, StateTurnRight, "turn right", Kind::Ground, 16, 2,
+          [](float x) { return turnStep(x, 1); }, true, AnimTurnRight);
+    t.standSet(AnimTurnRight);
+    t.def(AnimTurnLeft, StateTurnLeft, "turn left", Kind::Ground, 16, 2,
+          [](float x) { return turnStep(x, -1); }, true, AnimTurnLeft);
+    t.standSet(AnimTurnLeft);
+    t.def(AnimFastTurn, StateFastTurn, "fast turn", Kind::Ground, 12, 2,
+          [](float x) { return turnStep(x, 1.5f); }, true, AnimFastTurn);
+    t.standSet(AnimFastTurn);
 
-    AnimDef& hb = t.def(AHopBack, 5, "hop back", Kind::Ground, 14, 2, hopBack, true, AHopBack);
+    AnimDef& hb = t.def(AnimHopBack, StateMoveBack, "hop back", Kind::Ground, 14, 2, hopBack, true,
+                        AnimHopBack);
     hb.speed = 16;
-    t.on(AHopBack, 2, AStand);
-    t.on(AHopBack, 16, AWalkBack);
-    t.sound(AHopBack, 10, step);
+    t.on(AnimHopBack, StateStand, AnimStand);
+    t.on(AnimHopBack, StateWalkBack, AnimWalkBack);
+    t.sound(AnimHopBack, 10, step);
 
-    AnimDef& wb = t.def(AWalkBack, 16, "walk back", Kind::Ground, 32, 2, walkBack, true,
-                        AWalkBack);
+    AnimDef& wb = t.def(AnimWalkBack, StateWalkBack, "walk back", Kind::Ground, 32, 2, walkBack,
+                        true, AnimWalkBack);
     wb.speed = 8;
-    t.on(AWalkBack, 2, AStand);
-    t.on(AWalkBack, 5, AHopBack);
-    t.sound(AWalkBack, 8, step);
-    t.sound(AWalkBack, 24, step);
+    t.on(AnimWalkBack, StateStand, AnimStand);
+    t.on(AnimWalkBack, StateMoveBack, AnimHopBack);
+    t.sound(AnimWalkBack, 8, step);
+    t.sound(AnimWalkBack, 24, step);
 
-    AnimDef& sR = t.def(AStepRight, 21, "step right", Kind::Ground, 24, 2,
-                        [](float x) { return sideStep(x, 1); }, true, AStepRight);
+    AnimDef& sR = t.def(AnimStepRight, StateStepRight, "step right", Kind::Ground, 24, 2,
+                        [](float x) { return sideStep(x, 1); }, true, AnimStepRight);
     sR.speed = 8;
-    t.on(AStepRight, 2, AStand);
-    t.on(AStepRight, 22, AStepLeft);
-    AnimDef& sL = t.def(AStepLeft, 22, "step left", Kind::Ground, 24, 2,
-                        [](float x) { return sideStep(x, -1); }, true, AStepLeft);
+    t.on(AnimStepRight, StateStand, AnimStand);
+    t.on(AnimStepRight, StateStepLeft, AnimStepLeft);
+    AnimDef& sL = t.def(AnimStepLeft, StateStepLeft, "step left", Kind::Ground, 24, 2,
+                        [](float x) { return sideStep(x, -1); }, true, AnimStepLeft);
     sL.speed = 8;
-    t.on(AStepLeft, 2, AStand);
-    t.on(AStepLeft, 21, AStepRight);
+    t.on(AnimStepLeft, StateStand, AnimStand);
+    t.on(AnimStepLeft, StateStepRight, AnimStepRight);
 
     // Blocked while running: the stride stops against the wall.
-    t.def(AWallRunL, 2, "run into a wall (left foot ahead)", Kind::Ground, 12, 1,
+    t.def(AnimRunIntoWallFirstHalf, StateStand, "run into a wall (left foot ahead)",
+          Kind::Ground, 12, 1,
           keyed({{0, run(0.25f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
-          false, AStand);
-    t.def(AWallRunR, 2, "run into a wall (right foot ahead)", Kind::Ground, 12, 1,
+          false, AnimStand);
+    t.def(AnimRunIntoWallSecondHalf, StateStand, "run into a wall (right foot ahead)",
+          Kind::Ground, 12, 1,
           keyed({{0, run(0.75f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
-          false, AStand);
+          false, AnimStand);
 
     // Steps up and down: the move has already put the feet on the new floor,
     // so the body starts a step's height away and settles.
@@ -626,123 +614,128 @@ void groundAnims(Table& t, int16_t step) {
             return p;
         };
     };
-    AnimDef& ru1 = t.def(ARunUpL, 1, "run, step up (first half)", Kind::Ground, 11, 1,
-                         stepped(run, 0.0f, 256), false, ARun, 11);
-    AnimDef& ru2 = t.def(ARunUpR, 1, "run, step up (second half)", Kind::Ground, 11, 1,
-                         stepped(run, 0.5f, 256), false, ARun, 0);
+    AnimDef& ru1 = t.def(AnimRunStepUpFirstHalf, StateRun, "run, step up (first half)",
+                         Kind::Ground, 11, 1, stepped(run, 0.0f, 256), false, AnimRun, 11);
+    AnimDef& ru2 = t.def(AnimRunStepUpSecondHalf, StateRun, "run, step up (second half)",
+                         Kind::Ground, 11, 1, stepped(run, 0.5f, 256), false, AnimRun, 0);
     ru1.speed = ru2.speed = 35;
-    t.on(ARunUpL, 2, ARunStop);
-    t.on(ARunUpR, 2, ARunStop);
-    AnimDef& wu1 = t.def(AWalkUpL, 0, "walk, step up (first half)", Kind::Ground, 16, 2,
-                         stepped(walk, 0.0f, 256), false, AWalk, 16);
-    AnimDef& wu2 = t.def(AWalkUpR, 0, "walk, step up (second half)", Kind::Ground, 16, 2,
-                         stepped(walk, 0.5f, 256), false, AWalk, 0);
-    AnimDef& wd1 = t.def(AWalkDownR, 0, "walk, step down (second half)", Kind::Ground, 16, 2,
-                         stepped(walk, 0.5f, -256), false, AWalk, 0);
-    AnimDef& wd2 = t.def(AWalkDownL, 0, "walk, step down (first half)", Kind::Ground, 16, 2,
-                         stepped(walk, 0.0f, -256), false, AWalk, 16);
+    t.on(AnimRunStepUpFirstHalf, StateStand, AnimRunStop);
+    t.on(AnimRunStepUpSecondHalf, StateStand, AnimRunStop);
+    AnimDef& wu1 = t.def(AnimWalkStepUpFirstHalf, StateWalk, "walk, step up (first half)",
+                         Kind::Ground, 16, 2, stepped(walk, 0.0f, 256), false, AnimWalk, 16);
+    AnimDef& wu2 = t.def(AnimWalkStepUpSecondHalf, StateWalk, "walk, step up (second half)",
+                         Kind::Ground, 16, 2, stepped(walk, 0.5f, 256), false, AnimWalk, 0);
+    AnimDef& wd1 = t.def(AnimWalkStepDownSecondHalf, StateWalk, "walk, step down (second half)",
+                         Kind::Ground, 16, 2, stepped(walk, 0.5f, -256), false, AnimWalk, 0);
+    AnimDef& wd2 = t.def(AnimWalkStepDownFirstHalf, StateWalk, "walk, step down (first half)",
+                         Kind::Ground, 16, 2, stepped(walk, 0.0f, -256), false, AnimWalk, 16);
     wu1.speed = wu2.speed = wd1.speed = wd2.speed = 12;
-    for (int32_t n : {AWalkUpL, AWalkUpR, AWalkDownR, AWalkDownL}) {
-        t.on(n, 2, AWalkStop);
+    for (int32_t n : {AnimWalkStepUpFirstHalf, AnimWalkStepUpSecondHalf, AnimWalkStepDownSecondHalf,
+                      AnimWalkStepDownFirstHalf}) {
+        t.on(n, StateStand, AnimWalkStop);
         t.sound(n, 8, step);
     }
-    AnimDef& bd1 = t.def(ABackDownL, 16, "walk back, step down (first half)", Kind::Ground, 16,
-                         2, stepped(walkBack, 0.0f, -256), false, AWalkBack, 16);
-    AnimDef& bd2 = t.def(ABackDownR, 16, "walk back, step down (second half)", Kind::Ground, 16,
-                         2, stepped(walkBack, 0.5f, -256), false, AWalkBack, 0);
+    AnimDef& bd1 =
+        t.def(AnimBackStepDownFirstHalf, StateWalkBack, "walk back, step down (first half)",
+              Kind::Ground, 16, 2, stepped(walkBack, 0.0f, -256), false, AnimWalkBack, 16);
+    AnimDef& bd2 =
+        t.def(AnimBackStepDownSecondHalf, StateWalkBack, "walk back, step down (second half)",
+              Kind::Ground, 16, 2, stepped(walkBack, 0.5f, -256), false, AnimWalkBack, 0);
     bd1.speed = bd2.speed = 8;
-    t.on(ABackDownL, 2, AStand);
-    t.on(ABackDownR, 2, AStand);
+    t.on(AnimBackStepDownFirstHalf, StateStand, AnimStand);
+    t.on(AnimBackStepDownSecondHalf, StateStand, AnimStand);
 
     // Forward and back together: a turn-around in two halves. The half-turn
     // effect sits one frame past the end of the first half, so it fires in the
     // update that starts the second half; the second half moves with its
     // speed negated, continuing the way the first half went.
-    AnimDef& ta = t.def(ATurnAround, 45, "turn around (first half)", Kind::Ground, 12, 1,
-                        keyed({{0, stand()},
-                               {0.5f, crouch(0.5f)},
-                               {1,
-                                [] {
-                                    Pose p = crouch(0.6f);
-                                    p.a[PartHips].y = PI / 2;
-                                    return p;
-                                }()}}),
-                        false, ATurnAroundEnd);
+    AnimDef& ta =
+        t.def(AnimTurnAround, StateTurnAround, "turn around (first half)", Kind::Ground, 12, 1,
+              keyed({{0, stand()},
+                     {0.5f, crouch(0.5f)},
+                     {1,
+                      [] {
+                          Pose p = crouch(0.6f);
+                          p.a[PartHips].y = PI / 2;
+                          return p;
+                      }()}}),
+              false, AnimTurnAroundEnd);
     // The roll slows to almost nothing at the flip: in the update that flips
     // the heading, the direction of movement is still the old one.
     ta.speed = 10;
     ta.accel = -9.0f / 11.0f;
     ta.commands.push_back({6, 12, 0, 0});
-    AnimDef& te = t.def(ATurnAroundEnd, 45, "turn around (second half)", Kind::Ground, 12, 1,
-                        keyed({{0,
-                                [] {
-                                    Pose p = crouch(0.6f);
-                                    p.a[PartHips].y = -PI / 2;
-                                    return p;
-                                }()},
-                               {1, stand()}}),
-                        false, AStand);
+    AnimDef& te =
+        t.def(AnimTurnAroundEnd, StateTurnAround, "turn around (second half)", Kind::Ground, 12, 1,
+              keyed({{0,
+                      [] {
+                          Pose p = crouch(0.6f);
+                          p.a[PartHips].y = -PI / 2;
+                          return p;
+                      }()},
+                     {1, stand()}}),
+              false, AnimStand);
     te.speed = 1;
     te.accel = -1.0f / 12.0f;
-    t.on(ATurnAroundEnd, 2, AStand, 0, 8);
-    t.on(ATurnAroundEnd, 1, ARun, 0, 8);
+    t.on(AnimTurnAroundEnd, StateStand, AnimStand, 0, 8);
+    t.on(AnimTurnAroundEnd, StateRun, AnimRun, 0, 8);
 
-    AnimDef& sl = t.def(ASlide, 24, "slide forward", Kind::Ground, 20, 2,
-                        [](float x) { return slide(x, 0); }, true, ASlide);
+    AnimDef& sl = t.def(AnimSlide, StateSlide, "slide forward", Kind::Ground, 20, 2,
+                        [](float x) { return slide(x, 0); }, true, AnimSlide);
     sl.speed = 30;
-    t.on(ASlide, 2, ALand);
-    t.on(ASlide, 1, ARun);
-    t.on(ASlide, 3, ARunJump);
-    AnimDef& sb = t.def(ASlideBack, 32, "slide backward", Kind::Ground, 20, 2,
-                        [](float x) { return slide(x, 1); }, true, ASlideBack);
+    t.on(AnimSlide, StateStand, AnimLand);
+    t.on(AnimSlide, StateRun, AnimRun);
+    t.on(AnimSlide, StateForwardJump, AnimRunJump);
+    AnimDef& sb = t.def(AnimSlideBack, StateSlideBack, "slide backward", Kind::Ground, 20, 2,
+                        [](float x) { return slide(x, 1); }, true, AnimSlideBack);
     sb.speed = 30;
-    t.on(ASlideBack, 2, ALand);
-    t.on(ASlideBack, 25, ABackTakeoff);
+    t.on(AnimSlideBack, StateStand, AnimLand);
+    t.on(AnimSlideBack, StateJumpBack, AnimBackTakeoff);
 }
 
 void actionAnims(Table& t, int16_t step) {
     // The picked-up item vanishes at frame 40 on the ground: the hand is
     // down from frame 25 to 41.
-    t.def(APickUp, 39, "pick up", Kind::Ground, 46, 2,
+    t.def(AnimPickUp, StatePickUp, "pick up", Kind::Ground, 46, 2,
           keyed({{0, stand()}, {0.55f, pickUpLow()}, {0.9f, pickUpLow()}, {1, stand()}}), false,
-          AStand);
-    t.def(ASwitchDown, 40, "pull a switch down", Kind::Ground, 36, 2,
+          AnimStand);
+    t.def(AnimSwitchDown, StateSwitch, "pull a switch down", Kind::Ground, 36, 2,
           keyed({{0, stand()}, {0.3f, armForward(1.9f, 0.2f)}, {0.7f, armForward(0.5f, 0.3f)},
                  {1, stand()}}),
-          false, AStand);
-    t.def(ASwitchUp, 41, "push a switch up", Kind::Ground, 36, 2,
+          false, AnimStand);
+    t.def(AnimSwitchUp, StateSwitchBack, "push a switch up", Kind::Ground, 36, 2,
           keyed({{0, stand()}, {0.3f, armForward(0.6f, 0.3f)}, {0.7f, armForward(1.9f, 0.2f)},
                  {1, stand()}}),
-          false, AStand);
+          false, AnimStand);
     Pose turned = armForward(1.45f, 0.1f);
     turned.a[PartHandR].y = 1.5f;
-    t.def(AUseKey, 42, "use a key", Kind::Ground, 40, 2,
+    t.def(AnimUseKey, StateUseKey, "use a key", Kind::Ground, 40, 2,
           keyed({{0, stand()}, {0.35f, armForward(1.45f, 0.1f)}, {0.6f, turned}, {1, stand()}}),
-          false, AStand);
-    t.def(ADeath, 8, "death", Kind::Dead, 30, 2,
-          keyed({{0, stand()}, {0.4f, crouch(0.7f)}, {1, lyingDown()}}), false, ADeath, 29);
+          false, AnimStand);
+    t.def(AnimDeath, StateDeath, "death", Kind::Dead, 30, 2,
+          keyed({{0, stand()}, {0.4f, crouch(0.7f)}, {1, lyingDown()}}), false, AnimDeath, 29);
 
     // Climbs from standing; the player has put the feet 512 or 768 below the
     // ledge, and the last frame stands on it.
-    t.def(AClimbLow, 56, "climb onto a ledge 512 up", Kind::Ground, 36, 2,
-          climbFromGround(512, 128), false, AStand);
-    t.a[AClimbLow].commands.push_back({1, 0, -512, 128});
-    t.def(AClimbHigh, 57, "climb onto a ledge 768 up", Kind::Ground, 46, 2,
-          climbFromGround(768, 128), false, AStand);
-    t.a[AClimbHigh].commands.push_back({1, 0, -768, 128});
-    t.sound(AClimbLow, 34, step);
-    t.sound(AClimbHigh, 44, step);
+    t.def(AnimClimbLow, StateClimbLow, "climb onto a ledge 512 up", Kind::Ground, 36, 2,
+          climbFromGround(512, 128), false, AnimStand);
+    t.a[AnimClimbLow].commands.push_back({1, 0, -512, 128});
+    t.def(AnimClimbHigh, StateClimbHigh, "climb onto a ledge 768 up", Kind::Ground, 46, 2,
+          climbFromGround(768, 128), false, AnimStand);
+    t.a[AnimClimbHigh].commands.push_back({1, 0, -768, 128});
+    t.sound(AnimClimbLow, 34, step);
+    t.sound(AnimClimbHigh, 44, step);
 }
 
 void airAnims(Table& t, int16_t step) {
-    t.def(AJumpPrep, 15, "jump preparation", Kind::Ground, 10, 1,
-          keyed({{0, stand()}, {1, crouch(0.6f)}}), false, AJumpPrep, 9);
+    t.def(AnimJumpPrep, StateJumpPrep, "jump preparation", Kind::Ground, 10, 1,
+          keyed({{0, stand()}, {1, crouch(0.6f)}}), false, AnimJumpPrep, 9);
     // The take-off follows whatever direction is held at the bottom of the crouch.
-    t.on(AJumpPrep, 3, AStandJump, 0, 7);
-    t.on(AJumpPrep, 25, ABackTakeoff, 0, 7);
-    t.on(AJumpPrep, 26, ARightTakeoff, 0, 7);
-    t.on(AJumpPrep, 27, ALeftTakeoff, 0, 7);
-    t.on(AJumpPrep, 28, AUpTakeoff, 0, 7);
+    t.on(AnimJumpPrep, StateForwardJump, AnimStandJump, 0, 7);
+    t.on(AnimJumpPrep, StateJumpBack, AnimBackTakeoff, 0, 7);
+    t.on(AnimJumpPrep, StateJumpRight, AnimRightTakeoff, 0, 7);
+    t.on(AnimJumpPrep, StateJumpLeft, AnimLeftTakeoff, 0, 7);
+    t.on(AnimJumpPrep, StateJumpUp, AnimUpTakeoff, 0, 7);
 
     auto takeoff = [&](int32_t n, int32_t state, const char* label, Pose from, Pose to,
                        int32_t frames, int32_t next, int16_t up, int16_t ahead) {
@@ -750,156 +743,161 @@ void airAnims(Table& t, int16_t step) {
                            false, next);
         d.commands.push_back({2, up, ahead, 0});
     };
-    AnimDef& rj = t.a[ARunJump];
-    takeoff(ARunJump, 3, "running jump take-off", run(0.25f), flight(0, 0), 4, AJumpFlight,
-            JumpUp, RunJumpAhead);
+    AnimDef& rj = t.a[AnimRunJump];
+    takeoff(AnimRunJump, StateForwardJump, "running jump take-off", run(0.25f), flight(0, 0), 4,
+            AnimJumpFlight, JumpUp, RunJumpAhead);
     rj.speed = 35;
-    takeoff(AStandJump, 3, "standing jump take-off", crouch(0.6f), flight(0, 0), 6, AJumpFlight,
-            JumpUp, StandJumpAhead);
-    takeoff(ABackTakeoff, 25, "jump back take-off", crouch(0.6f), flight(0, -0.3f), 6,
-            ABackFlight, JumpUp, StandJumpAhead);
-    takeoff(ARightTakeoff, 26, "jump right take-off", crouch(0.6f), sideFlight(1), 6,
-            ARightFlight, JumpUp, StandJumpAhead);
-    takeoff(ALeftTakeoff, 27, "jump left take-off", crouch(0.6f), sideFlight(-1), 6,
-            ALeftFlight, JumpUp, StandJumpAhead);
-    takeoff(AUpTakeoff, 28, "jump up take-off", crouch(0.6f), armsUp(0), 6, AArmsUp,
+    takeoff(AnimStandJump, StateForwardJump, "standing jump take-off", crouch(0.6f), flight(0, 0),
+            6, AnimJumpFlight, JumpUp, StandJumpAhead);
+    takeoff(AnimBackTakeoff, StateJumpBack, "jump back take-off", crouch(0.6f), flight(0, -0.3f), 6,
+            AnimBackFlight, JumpUp, StandJumpAhead);
+    takeoff(AnimRightTakeoff, StateJumpRight, "jump right take-off", crouch(0.6f), sideFlight(1), 6,
+            AnimRightFlight, JumpUp, StandJumpAhead);
+    takeoff(AnimLeftTakeoff, StateJumpLeft, "jump left take-off", crouch(0.6f), sideFlight(-1), 6,
+            AnimLeftFlight, JumpUp, StandJumpAhead);
+    takeoff(AnimUpTakeoff, StateJumpUp, "jump up take-off", crouch(0.6f), armsUp(0), 6, AnimLetGo,
             JumpStraightUp, 0);
     // From standing below a high ledge: a deeper crouch and a stronger spring.
-    takeoff(AGrabJump, 28, "jump up to grab a high ledge", stand(), armsUp(0), 14, AArmsUp,
-            JumpUpHigh, 0);
-    t.a[AGrabJump].pose = keyed({{0, stand()}, {0.6f, crouch(0.8f)}, {1, armsUp(0)}});
+    takeoff(AnimJumpToLedge, StateJumpUp, "jump up to grab a high ledge", stand(), armsUp(0), 14,
+            AnimLetGo, JumpUpHigh, 0);
+    t.a[AnimJumpToLedge].pose = keyed({{0, stand()}, {0.6f, crouch(0.8f)}, {1, armsUp(0)}});
 
-    t.def(AJumpFlight, 3, "forward jump", Kind::Air, 20, 2, [](float x) { return flight(x, 0); },
-          true, AJumpFlight);
-    t.on(AJumpFlight, 11, AReach);
-    t.on(AJumpFlight, 52, ADiveJump);
-    t.on(AJumpFlight, 1, ARun);
-    t.on(AJumpFlight, 2, ALand);
-    t.def(ABackFlight, 25, "jump back", Kind::Air, 20, 2,
-          [](float x) { return flight(x, -0.3f); }, true, ABackFlight);
-    t.def(ARightFlight, 26, "jump right", Kind::Air, 20, 2, still(sideFlight(1)), true,
-          ARightFlight);
-    t.def(ALeftFlight, 27, "jump left", Kind::Air, 20, 2, still(sideFlight(-1)), true,
-          ALeftFlight);
+    t.def(AnimJumpFlight, StateForwardJump, "forward jump", Kind::Air, 20, 2,
+          [](float x) { return flight(x, 0); }, true, AnimJumpFlight);
+    t.on(AnimJumpFlight, StateReach, AnimReach);
+    t.on(AnimJumpFlight, StateDiveJump, AnimDiveJump);
+    t.on(AnimJumpFlight, StateRun, AnimRun);
+    t.on(AnimJumpFlight, StateStand, AnimLand);
+    t.def(AnimBackFlight, StateJumpBack, "jump back", Kind::Air, 20, 2,
+          [](float x) { return flight(x, -0.3f); }, true, AnimBackFlight);
+    t.def(AnimRightFlight, StateJumpRight, "jump right", Kind::Air, 20, 2, still(sideFlight(1)),
+          true, AnimRightFlight);
+    t.def(AnimLeftFlight, StateJumpLeft, "jump left", Kind::Air, 20, 2, still(sideFlight(-1)), true,
+          AnimLeftFlight);
     // Letting go of a ledge drops with the arms still up, so a new grab can
     // catch the ledge below; a jump up flies the same way.
-    t.def(AArmsUp, 28, "jump up / let go of a ledge", Kind::Air, 16, 2, armsUp, true, AArmsUp);
-    t.def(AReach, 11, "reach", Kind::Air, 16, 2, reach, true, AReach);
-    t.on(AReach, 10, AHang);
-    t.def(ADiveJump, 52, "dive jump", Kind::Air, 20, 2, still(swanDive()), true, ADiveJump);
-    t.on(ADiveJump, 35, ASurfaceDive);
-    t.def(AFall, 9, "fall", Kind::Air, 16, 2, fall, true, AFall);
-    t.def(ABounce, 9, "bounce off a wall", Kind::Air, 10, 1,
-          keyed({{0, flight(0, 0)}, {1, fall(0)}}), false, AFall);
-    for (int32_t n : {ABackFlight, ARightFlight, ALeftFlight, AArmsUp, AReach, ADiveJump, AFall,
-                      ABounce})
-        t.on(n, 2, ALand);
+    t.def(AnimLetGo, StateJumpUp, "jump up / let go of a ledge", Kind::Air, 16, 2, armsUp, true,
+          AnimLetGo);
+    t.def(AnimReach, StateReach, "reach", Kind::Air, 16, 2, reach, true, AnimReach);
+    t.on(AnimReach, StateHang, AnimHang);
+    t.def(AnimDiveJump, StateDiveJump, "dive jump", Kind::Air, 20, 2, still(swanDive()), true,
+          AnimDiveJump);
+    t.on(AnimDiveJump, StateDive, AnimSurfaceDive);
+    t.def(AnimFall, StateFall, "fall", Kind::Air, 16, 2, fall, true, AnimFall);
+    t.def(AnimBounce, StateFall, "bounce off a wall", Kind::Air, 10, 1,
+          keyed({{0, flight(0, 0)}, {1, fall(0)}}), false, AnimFall);
+    const int32_t landing[] = {AnimBackFlight, AnimRightFlight, AnimLeftFlight, AnimLetGo,
+                               AnimReach,      AnimDiveJump,    AnimFall,       AnimBounce};
+    for (int32_t n : landing) t.on(n, StateStand, AnimLand);
 
-    t.def(ALand, 2, "land", Kind::Ground, 12, 1, keyed({{0, crouch(0.7f)}, {1, stand()}}), false,
-          AStand);
-    t.on(ALand, 1, ARun, 0, 6);
-    t.on(ALand, 0, AWalk, 0, 6);
-    t.sound(ALand, 0, step);
+    t.def(AnimLand, StateStand, "land", Kind::Ground, 12, 1,
+          keyed({{0, crouch(0.7f)}, {1, stand()}}), false, AnimStand);
+    t.on(AnimLand, StateRun, AnimRun, 0, 6);
+    t.on(AnimLand, StateWalk, AnimWalk, 0, 6);
+    t.sound(AnimLand, 0, step);
 }
 
 void hangAnims(Table& t) {
     // Frames 0-14 swing in after a grab from a forward jump, 15-20 settle
     // after a grab from a jump up, and from 21 on it hangs still.
-    t.def(AHang, 10, "hang", Kind::Hang, 40, 1,
+    t.def(AnimHang, StateHang, "hang", Kind::Hang, 40, 1,
           keyed({{0, hangSwing(0.6f)},
                  {0.18f, hangSwing(-0.3f)},
                  {0.375f, withOffset(hangSwing(0.25f), {0, -40, 0})},
                  {0.525f, hang(0)},
                  {1, hang(0)}}),
-          false, AHang, 21);
-    t.on(AHang, 30, AShimmyLeft, 0, 21);
-    t.on(AHang, 31, AShimmyRight, 0, 21);
-    t.on(AHang, 19, AClimbUp, 0, 21);
-    t.on(AHang, 54, AClimbUpWalk, 0, 21);
+          false, AnimHang, 21);
+    t.on(AnimHang, StateShimmyLeft, AnimShimmyLeft, 0, 21);
+    t.on(AnimHang, StateShimmyRight, AnimShimmyRight, 0, 21);
+    t.on(AnimHang, StateClimbUp, AnimClimbUp, 0, 21);
+    t.on(AnimHang, StateClimbUpWalk, AnimClimbUpWalk, 0, 21);
 
-    AnimDef& l = t.def(AShimmyLeft, 30, "shimmy left", Kind::Hang, 20, 2,
-                       [](float x) { return shimmy(x, -1); }, true, AShimmyLeft);
-    AnimDef& r = t.def(AShimmyRight, 31, "shimmy right", Kind::Hang, 20, 2,
-                       [](float x) { return shimmy(x, 1); }, true, AShimmyRight);
+    AnimDef& l = t.def(AnimShimmyLeft, StateShimmyLeft, "shimmy left", Kind::Hang, 20, 2,
+                       [](float x) { return shimmy(x, -1); }, true, AnimShimmyLeft);
+    AnimDef& r = t.def(AnimShimmyRight, StateShimmyRight, "shimmy right", Kind::Hang, 20, 2,
+                       [](float x) { return shimmy(x, 1); }, true, AnimShimmyRight);
     l.speed = r.speed = 8;
-    t.on(AShimmyLeft, 10, AHang, 21);
-    t.on(AShimmyLeft, 31, AShimmyRight);
-    t.on(AShimmyRight, 10, AHang, 21);
-    t.on(AShimmyRight, 30, AShimmyLeft);
+    t.on(AnimShimmyLeft, StateHang, AnimHang, 21);
+    t.on(AnimShimmyLeft, StateShimmyRight, AnimShimmyRight);
+    t.on(AnimShimmyRight, StateHang, AnimHang, 21);
+    t.on(AnimShimmyRight, StateShimmyLeft, AnimShimmyLeft);
 
     // Climbing up from hanging 735 below the ledge ends standing on it.
-    t.def(AClimbUp, 19, "climb up from hanging", Kind::Hang, 40, 2, climbFromHang(256, 130),
-          false, AStand);
-    t.a[AClimbUp].commands.push_back({1, 0, -HangDrop, 256});
-    t.def(AClimbUpWalk, 54, "climb up from hanging (walk held)", Kind::Hang, 48, 2,
-          climbFromHang(256, 60), false, AStand);
-    t.a[AClimbUpWalk].commands.push_back({1, 0, -HangDrop, 256});
+    t.def(AnimClimbUp, StateClimbUp, "climb up from hanging", Kind::Hang, 40, 2,
+          climbFromHang(256, 130), false, AnimStand);
+    t.a[AnimClimbUp].commands.push_back({1, 0, -HangDrop, 256});
+    t.def(AnimClimbUpWalk, StateClimbUpWalk, "climb up from hanging (walk held)", Kind::Hang, 48, 2,
+          climbFromHang(256, 60), false, AnimStand);
+    t.a[AnimClimbUpWalk].commands.push_back({1, 0, -HangDrop, 256});
 }
 
 void waterAnims(Table& t) {
-    t.def(ATread, 13, "tread water", Kind::Water, 40, 2, tread, true, ATread);
-    t.on(ATread, 17, ASwim);
-    t.on(ATread, 18, AGlide);
-    t.on(ATread, 39, AWaterPickUp);
-    t.on(ATread, 40, AWaterSwitch);
-    t.on(ATread, 42, AWaterKey);
-    t.def(ASwim, 17, "swim", Kind::Water, 24, 2, swim, true, ASwim);
-    t.on(ASwim, 18, AGlide);
-    t.def(AGlide, 18, "glide", Kind::Water, 30, 2, streamline, false, ATread);
-    t.on(AGlide, 17, ASwim);
-    t.on(AGlide, 13, ATread, 0, 18);
-    t.on(AGlide, 39, AWaterPickUp);
+    t.def(AnimTread, StateTreadWater, "tread water", Kind::Water, 40, 2, tread, true, AnimTread);
+    t.on(AnimTread, StateSwim, AnimSwim);
+    t.on(AnimTread, StateGlide, AnimGlide);
+    t.on(AnimTread, StatePickUp, AnimWaterPickUp);
+    t.on(AnimTread, StateSwitch, AnimWaterSwitch);
+    t.on(AnimTread, StateUseKey, AnimWaterKey);
+    t.def(AnimSwim, StateSwim, "swim", Kind::Water, 24, 2, swim, true, AnimSwim);
+    t.on(AnimSwim, StateGlide, AnimGlide);
+    t.def(AnimGlide, StateGlide, "glide", Kind::Water, 30, 2, streamline, false, AnimTread);
+    t.on(AnimGlide, StateSwim, AnimSwim);
+    t.on(AnimGlide, StateTreadWater, AnimTread, 0, 18);
+    t.on(AnimGlide, StatePickUp, AnimWaterPickUp);
     // The picked-up item vanishes at frame 16 in the water, the hand out.
-    t.def(AWaterPickUp, 39, "pick up in the water", Kind::Water, 24, 2,
+    t.def(AnimWaterPickUp, StatePickUp, "pick up in the water", Kind::Water, 24, 2,
           keyed({{0, tread(0)}, {0.55f, waterReach()}, {0.8f, waterReach()}, {1, tread(0)}}),
-          false, ATread);
-    t.def(AWaterSwitch, 40, "pull a switch in the water", Kind::Water, 30, 2,
-          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
-    t.def(AWaterKey, 42, "use a key in the water", Kind::Water, 30, 2,
-          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, ATread);
-    t.def(AWaterDeath, 8, "death in the water", Kind::Dead, 40, 2,
-          keyed({{0, tread(0)}, {1, limp()}}), false, AWaterDeath, 39);
+          false, AnimTread);
+    t.def(AnimWaterSwitch, StateSwitch, "pull a switch in the water", Kind::Water, 30, 2,
+          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, AnimTread);
+    t.def(AnimWaterKey, StateUseKey, "use a key in the water", Kind::Water, 30, 2,
+          keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, AnimTread);
+    t.def(AnimWaterDeath, StateDeath, "death in the water", Kind::Dead, 40, 2,
+          keyed({{0, tread(0)}, {1, limp()}}), false, AnimWaterDeath, 39);
 
     Pose diving = streamline(0);
     diving.a[PartHips].x = -PI / 2 - 0.5f;
-    t.def(AWaterEntry, 18, "enter the water", Kind::Water, 24, 2,
-          keyed({{0, diving}, {1, streamline(0)}}), false, AGlide);
-    t.on(AWaterEntry, 13, ATread, 0, 16);
-    t.on(AWaterEntry, 17, ASwim, 0, 8);
-    t.def(ASurfaceDive, 35, "dive", Kind::Water, 24, 2,
-          keyed({{0, surfaceTread(0)}, {0.4f, diving}, {1, streamline(0)}}), false, AGlide);
-    t.on(ASurfaceDive, 13, ATread, 0, 16);
-    t.on(ASurfaceDive, 17, ASwim, 0, 10);
+    t.def(AnimEnterWater, StateGlide, "enter the water", Kind::Water, 24, 2,
+          keyed({{0, diving}, {1, streamline(0)}}), false, AnimGlide);
+    t.on(AnimEnterWater, StateTreadWater, AnimTread, 0, 16);
+    t.on(AnimEnterWater, StateSwim, AnimSwim, 0, 8);
+    t.def(AnimSurfaceDive, StateDive, "dive", Kind::Water, 24, 2,
+          keyed({{0, surfaceTread(0)}, {0.4f, diving}, {1, streamline(0)}}), false, AnimGlide);
+    t.on(AnimSurfaceDive, StateTreadWater, AnimTread, 0, 16);
+    t.on(AnimSurfaceDive, StateSwim, AnimSwim, 0, 10);
 
-    t.def(ASurfaceTread, 33, "tread at the surface", Kind::Water, 40, 2, surfaceTread, true,
-          ASurfaceTread);
-    t.surfaceSet(ASurfaceTread);
-    t.def(ASurfaceArrive, 33, "reach the surface", Kind::Water, 20, 2,
+    t.def(AnimSurfaceTread, StateSurfaceTread, "tread at the surface", Kind::Water, 40, 2,
+          surfaceTread, true, AnimSurfaceTread);
+    t.surfaceSet(AnimSurfaceTread);
+    t.def(AnimReachSurface, StateSurfaceTread, "reach the surface", Kind::Water, 20, 2,
           keyed({{0, withOffset(tread(0), {0, 500, 0})}, {1, surfaceTread(0)}}), false,
-          ASurfaceTread);
-    t.surfaceSet(ASurfaceArrive, 10);
-    AnimDef& f = t.def(ASurfaceSwim, 34, "swim forward at the surface", Kind::Water, 28, 2,
-                       surfaceSwim, true, ASurfaceSwim);
-    AnimDef& b = t.def(ASurfaceBack, 47, "swim back at the surface", Kind::Water, 28, 2,
-                       surfaceTread, true, ASurfaceBack);
-    AnimDef& l = t.def(ASurfaceLeft, 48, "swim left at the surface", Kind::Water, 28, 2,
-                       [](float x) { return surfaceSide(x, -1); }, true, ASurfaceLeft);
-    AnimDef& r = t.def(ASurfaceRight, 49, "swim right at the surface", Kind::Water, 28, 2,
-                       [](float x) { return surfaceSide(x, 1); }, true, ASurfaceRight);
+          AnimSurfaceTread);
+    t.surfaceSet(AnimReachSurface, 10);
+    AnimDef& f = t.def(AnimSurfaceSwim, StateSurfaceSwim, "swim forward at the surface",
+                       Kind::Water, 28, 2, surfaceSwim, true, AnimSurfaceSwim);
+    AnimDef& b = t.def(AnimSurfaceBack, StateSurfaceBack, "swim back at the surface", Kind::Water,
+                       28, 2, surfaceTread, true, AnimSurfaceBack);
+    AnimDef& l = t.def(AnimSurfaceLeft, StateSurfaceLeft, "swim left at the surface",
+                       Kind::Water, 28, 2, [](float x) { return surfaceSide(x, -1); }, true,
+                       AnimSurfaceLeft);
+    AnimDef& r = t.def(AnimSurfaceRight, StateSurfaceRight, "swim right at the surface",
+                       Kind::Water, 28, 2, [](float x) { return surfaceSide(x, 1); }, true,
+                       AnimSurfaceRight);
     f.speed = b.speed = l.speed = r.speed = 15;
-    for (int32_t n : {ASurfaceSwim, ASurfaceBack, ASurfaceLeft, ASurfaceRight}) t.surfaceSet(n);
+    for (int32_t n : {AnimSurfaceSwim, AnimSurfaceBack, AnimSurfaceLeft, AnimSurfaceRight})
+        t.surfaceSet(n);
 
     // The player code has already put the feet on the ledge, 1 to 256 above
     // the water; the body starts down in the water and stands up.
     Pose hauling = pullUp();
     hauling.offset = {0, 200, -40};
-    t.def(AClimbOut, 55, "climb out of the water", Kind::Water, 40, 2,
+    t.def(AnimClimbOut, StateClimbOutOfWater, "climb out of the water", Kind::Water, 40, 2,
           keyed({{0, withOffset(surfaceTread(0), {0, 400, -60})},
                  {0.4f, hauling},
                  {0.75f, withOffset(kneel(), {0, 0, 50})},
                  {1, withOffset(stand(), {0, 0, 96})}}),
-          false, AStand);
-    t.a[AClimbOut].commands.push_back({1, 0, 0, 96});
+          false, AnimStand);
+    t.a[AnimClimbOut].commands.push_back({1, 0, 0, 96});
 }
 
 // What every animation of a kind may also turn into: death, and water for a
@@ -911,9 +909,12 @@ void commonChanges(Table& t) {
                                [s](const Change& c) { return c.state == s; });
         };
         if (d.kind == Kind::Idle || d.kind == Kind::Dead) continue;
-        if (d.state != 8 && !lists(8))
-            d.changes.push_back({8, 0, Last, d.kind == Kind::Water ? AWaterDeath : ADeath, 0});
-        if (d.kind == Kind::Ground && !lists(13)) d.changes.push_back({13, 0, Last, AWaterEntry, 0});
+        if (d.state != StateDeath && !lists(StateDeath)) {
+            int32_t death = d.kind == Kind::Water ? AnimWaterDeath : AnimDeath;
+            d.changes.push_back({StateDeath, 0, Last, death, 0});
+        }
+        if (d.kind == Kind::Ground && !lists(StateTreadWater))
+            d.changes.push_back({StateTreadWater, 0, Last, AnimEnterWater, 0});
     }
 }
 
@@ -1038,8 +1039,10 @@ bool addCharacter(LevelData& level, const CharacterOptions& options) {
         a.firstStateChange = static_cast<uint16_t>(a.firstStateChange + sc);
         a.firstCommand = static_cast<uint16_t>(a.firstCommand + cc);
     }
-    for (StateChange& s : level.stateChanges) s.firstRange = static_cast<uint16_t>(s.firstRange + rc);
-    for (AnimRange& r : level.animRanges) r.nextAnimation = static_cast<uint16_t>(r.nextAnimation + n);
+    for (StateChange& s : level.stateChanges)
+        s.firstRange = static_cast<uint16_t>(s.firstRange + rc);
+    for (AnimRange& r : level.animRanges)
+        r.nextAnimation = static_cast<uint16_t>(r.nextAnimation + n);
     for (Model& m : level.models) m.animation = static_cast<uint16_t>(m.animation + n);
     level.animations.insert(level.animations.begin(), e.animations.begin(), e.animations.end());
     level.stateChanges.insert(level.stateChanges.begin(), e.stateChanges.begin(),

@@ -7,11 +7,34 @@
 #include <string>
 #include <vector>
 
+#include "level/ids.h"
 #include "level/level_data.h"
 
-constexpr uint16_t CharacterModelId = 0;    // the player's item type
+constexpr uint16_t CharacterModelId = TypePlayer;
 constexpr int32_t CharacterMeshCount = 15;
 constexpr int32_t CharacterAnimationCount = 148;  // numbers 0..147
+
+// The character's own animation numbers; those the player code names are
+// PlayerAnim's (level/ids.h).
+enum CharacterAnim : int32_t {
+    AnimStart = 0, AnimRun = 1, AnimWalk = 2, AnimStandToRun = 3, AnimRunStop = 4,
+    AnimWalkStop = 5, AnimTurnRight = 6, AnimTurnLeft = 7, AnimFastTurn = 8, AnimHopBack = 9,
+    AnimWalkBack = 10, AnimStepRight = 12, AnimStepLeft = 13, AnimJumpPrep = 14, AnimRunJump = 15,
+    AnimJumpFlight = 16, AnimStandJump = 17, AnimBackTakeoff = 18, AnimBackFlight = 19,
+    AnimRightTakeoff = 20, AnimRightFlight = 21, AnimLeftTakeoff = 22, AnimLeftFlight = 23,
+    AnimUpTakeoff = 24, AnimLand = 25, AnimReach = 27, AnimDiveJump = 29, AnimShimmyLeft = 31,
+    AnimShimmyRight = 33, AnimClimbUp = 35, AnimClimbUpWalk = 36, AnimPickUp = 37,
+    AnimSwitchDown = 38, AnimSwitchUp = 39, AnimUseKey = 40, AnimDeath = 41, AnimTread = 43,
+    AnimSwim = 44, AnimGlide = 45, AnimWaterPickUp = 46, AnimSurfaceTread = 47,
+    AnimSurfaceSwim = 48, AnimSurfaceBack = 49, AnimSurfaceLeft = 51, AnimSurfaceRight = 52,
+    AnimClimbOut = 63, AnimWaterDeath = 64, AnimWaterSwitch = 65, AnimWaterKey = 66,
+};
+
+// States only the character's own animations have.
+enum CharacterState : int32_t {
+    StateClimbLow = 56,
+    StateClimbHigh = 57,
+};
 
 // Mesh order of the character's model (the mesh tree follows it).
 enum CharacterPart : int32_t {

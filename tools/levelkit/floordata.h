@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entity/actor.h"
+#include "level/floor.h"
 
 struct Slope {
     int8_t x = 0;  // tilt along x: the floor drops by 256 x |x| across the sector
@@ -22,9 +23,9 @@ struct TriggerActionSpec {
 };
 
 struct TriggerSpec {
-    uint8_t type = 0;   // 0..127
-    uint8_t timer = 0;  // the info word's timer
-    bool once = false;  // the info word's once bit
+    uint8_t type = TriggerPlain;  // a TriggerType; 0..127
+    uint8_t timer = 0;            // the info word's timer
+    bool once = false;            // the info word's once bit
     std::vector<TriggerActionSpec> actions;
 };
 

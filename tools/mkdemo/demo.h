@@ -4,35 +4,41 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/ids.h"
 #include "level/level_data.h"
 #include "tools/levelkit/builder.h"
 
-// Sound ids the demo maps; the engine names 4, 37, 151 and 173 itself.
+// Sound ids the demo maps besides those the engine plays by number.
 enum DemoSound : int32_t {
     SoundFootstep = 0,
-    SoundLanding = 4,
     SoundSplash = 10,
     SoundSwitch = 11,
     SoundDoor = 12,
-    SoundRandomEffect = 37,
-    SoundDart = 151,
-    SoundFlag = 173,
 };
 
-// Model ids (Item types) of the demo's objects.
+// Item types of the demo's own objects, each of the actor class its part in
+// the route needs (a creature, two-state objects, pick-ups).
 enum DemoType : int16_t {
-    TypePlayer = 0,
-    TypeFrozen = 9,
     TypeCreature = 10,
-    TypeDart = 39,
-    TypeLauncher = 40,
     TypeSwitch = 55,
     TypeDoor = 57,
+    TypeGem = 84,
+    TypeKey = 129,
     TypeKeyHole = 137,
-    TypeSplash = 153,
-    TypeLaunchFlash = 160,
-    TypeImpact = 164,
 };
+static_assert(actorClassForType(TypeCreature) == ActorClassLooping);
+// A lever and the key hole hold the rest of their list until they have
+// moved; a door passes it on at once.
+static_assert(actorClassForType(TypeSwitch) == ActorClassObjectPassingOnAtEnd);
+static_assert(actorClassForType(TypeKeyHole) == ActorClassObjectPassingOnAtEnd);
+static_assert(actorClassForType(TypeDoor) == ActorClassObjectPassingOnAtOnce);
+static_assert(isPickupType(TypeGem) && isPickupType(TypeKey));
+
+// A pick-up type; a type the player could not collect does not compile.
+consteval int16_t pickup(int16_t type) {
+    if (!isPickupType(type)) throw "not a pick-up type";
+    return type;
+}
 
 // Models of the switchable objects, the creature, the statue and the dart;
 // each takes its textures from the ObjectTexture given.

@@ -106,14 +106,14 @@ Sprites addSprites(LevelBuilder& kit) {
         kit.addSpriteSequence(id, list);
     };
     // Pick-ups turn on the spot; each type gets its own size or order.
-    sequence(84, {8, 9, 10, 11}, 128, 256);
-    sequence(85, {9, 10, 11, 8}, 128, 256);
-    sequence(86, {8, 10}, 160, 320);
-    sequence(87, {11, 10, 9, 8}, 128, 256);
-    sequence(89, {8, 9, 10, 11, 10, 9}, 96, 192);
-    sequence(90, {10, 11}, 128, 256);
-    sequence(91, {8, 11}, 192, 256);
-    sequence(129, {9, 11}, 128, 200);  // the key
+    sequence(TypeGem, {8, 9, 10, 11}, 128, 256);
+    sequence(pickup(85), {9, 10, 11, 8}, 128, 256);
+    sequence(pickup(86), {8, 10}, 160, 320);
+    sequence(pickup(87), {11, 10, 9, 8}, 128, 256);
+    sequence(pickup(89), {8, 9, 10, 11, 10, 9}, 96, 192);
+    sequence(pickup(90), {10, 11}, 128, 256);
+    sequence(pickup(91), {8, 11}, 192, 256);
+    sequence(TypeKey, {9, 11}, 128, 200);
     // Effects: the splash, the launcher's flash and the dart's impact.
     sequence(TypeSplash, {12, 13, 14, 15}, 384, 512);
     sequence(TypeLaunchFlash, {0, 1, 2, 3}, 128, 256);
@@ -234,38 +234,39 @@ LevelData demoLevel() {
     kit.addItem(TypePlayer, hall, RouteX, 0, centre(1));
     int32_t statue = kit.addItem(TypeFrozen, hall, centre(6), -1024, centre(4));
     (void)statue;
-    const int16_t hallPickups[] = {85, 86, 87, 89, 90, 91};
+    const int16_t hallPickups[] = {pickup(85), pickup(86), pickup(87),
+                                   pickup(89), pickup(90), pickup(91)};
     for (int32_t i = 0; i < 6; ++i) kit.addItem(hallPickups[i], hall, centre(3), 0, centre(2 + i));
-    int32_t firstPickup = kit.addItem(84, hall, RouteX, 0, centre(6));
+    int32_t firstPickup = kit.addItem(TypeGem, hall, RouteX, 0, centre(6));
     (void)firstPickup;
 
     int32_t lever = kit.addItem(TypeSwitch, switchRoom, RouteX, 0, SwitchZ + centre(3));
     int32_t door = kit.addItem(TypeDoor, switchRoom, RouteX, 0, DartZ + S - 1);
-    for (int32_t sz : {2, 3}) kit.setTrigger(switchRoom, 2, sz, trigger(2, 0, {item(lever), item(door)}));
+    for (int32_t sz : {2, 3}) kit.setTrigger(switchRoom, 2, sz, trigger(TriggerSwitch, 0, {item(lever), item(door)}));
 
     int32_t launcher = kit.addItem(TypeLauncher, darts, S + 128, 0, DartZ + centre(5), 16384);
-    for (int32_t sz : {3, 4}) kit.setTrigger(darts, 2, sz, trigger(0, 1, {item(launcher)}));
+    for (int32_t sz : {3, 4}) kit.setTrigger(darts, 2, sz, trigger(TriggerPlain, 1, {item(launcher)}));
 
     int32_t bird = kit.addItem(TypeCreature, gallery, centre(4), 0, GalleryZ + centre(3));
     kit.addCamera(centre(5), -2600, GalleryZ + centre(5), gallery);
     for (int32_t sz : {1, 2})
         kit.setTrigger(gallery, 2, sz,
-                       trigger(0, 0, {{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
+                       trigger(TriggerPlain, 0, {{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
 
-    int32_t sunken = kit.addItem(86, water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);  // where a running drop sinks to
+    int32_t sunken = kit.addItem(pickup(86), water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);  // where a running drop sinks to
     (void)sunken;
 
-    int32_t key = kit.addItem(129, keyRoom, RouteX, LedgeY, KeyZ + centre(2));
+    int32_t key = kit.addItem(TypeKey, keyRoom, RouteX, LedgeY, KeyZ + centre(2));
     (void)key;
     int32_t keyHole = kit.addItem(TypeKeyHole, keyRoom, RouteX, LedgeY, KeyZ + centre(4));
     int32_t lastDoor = kit.addItem(TypeDoor, keyRoom, RouteX, LedgeY, EndZ + S - 1);
-    for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, trigger(3, 0, {item(keyHole), item(keyHole), item(lastDoor)}));
+    for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, trigger(TriggerKey, 0, {item(keyHole), item(keyHole), item(lastDoor)}));
 
-    kit.setTrigger(end, 2, 2, trigger(0, 0, {{ActionFlag, 1, 0}}));
+    kit.setTrigger(end, 2, 2, trigger(TriggerPlain, 0, {{ActionFlag, 1, 0}}));
     int32_t timedLever = kit.addItem(TypeSwitch, end, RouteX, LedgeY, EndZ + centre(3));
     int32_t vaultDoor = kit.addItem(TypeDoor, end, RouteX, LedgeY, VaultZ + S - 1);
-    kit.setTrigger(end, 2, 3, trigger(2, 5, {item(timedLever), item(vaultDoor)}));
-    kit.addItem(90, vault, RouteX, LedgeY, VaultZ + centre(2));
+    kit.setTrigger(end, 2, 3, trigger(TriggerSwitch, 5, {item(timedLever), item(vaultDoor)}));
+    kit.addItem(pickup(90), vault, RouteX, LedgeY, VaultZ + centre(2));
 
     // Statics, room sprites and lights.
     for (int32_t sz : {2, 5, 8}) kit.placeStatic(hall, centre(1) - 256, 0, centre(sz), 0, 1);
@@ -299,6 +300,6 @@ LevelData demoLevel() {
     CharacterOptions who;
     who.footstepSound = SoundFootstep;
     addCharacter(level, who);
-    addAnimationSound(level, 112, 1, SoundSplash);  // entering the water from the air
+    addAnimationSound(level, AnimEnterWater, 1, SoundSplash);
     return level;
 }

@@ -114,7 +114,7 @@ ModelSpec launcherModel(const DemoTextures& t) {
 // The dart: a thin rod flying along its heading at 60 units a frame.
 ModelSpec dartModel(const DemoTextures& t) {
     ModelSpec m;
-    m.id = TypeDart;
+    m.id = TypeProjectile;
     m.meshes = {boxMesh({-8, -8, -96}, {8, 8, 96}, textured(t.metal))};
     AnimationSpec fly;
     fly.speed = 60;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
+constexpr double Tau = 6.283185307179586;
 constexpr double Beat = 0.6;  // seconds
 constexpr int32_t Bars = 26;  // 4 beats each: 62.4 s, plus a tail
 
@@ -65,7 +65,7 @@ std::vector<int16_t> demoMusic() {
             double hz = midiHz(note);
             add({t0, 4 * Beat, hz, 0.05}, 0.0f, [hz](double t) {
                 double env = std::min(1.0, t / 0.4) * std::min(1.0, std::max(0.0, (4 * Beat + 0.5 - t) / 0.9));
-                return env * (std::sin(TwoPi * hz * t) + std::sin(TwoPi * hz * 1.004 * t));
+                return env * (std::sin(Tau * hz * t) + std::sin(Tau * hz * 1.004 * t));
             });
         }
         if (intro) continue;
@@ -74,7 +74,7 @@ std::vector<int16_t> demoMusic() {
             double hz = midiHz(chord[0] - 12);
             add({t0 + b * Beat, Beat, hz, 0.16}, -0.1f, [hz](double t) {
                 double phase = std::fmod(hz * t, 1.0);
-                double saw = (2 * phase - 1) * 0.5 + std::sin(TwoPi * hz * t);
+                double saw = (2 * phase - 1) * 0.5 + std::sin(Tau * hz * t);
                 return saw * std::exp(-t * 3.5) * std::min(1.0, t * 200);
             });
         }
@@ -83,7 +83,7 @@ std::vector<int16_t> demoMusic() {
             double at = t0 + e * Beat / 2;
             if (e % 4 == 0)
                 add({at, 0.3, 0, 0.5}, 0.0f, [](double t) {
-                    return std::sin(TwoPi * (50 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 9);
+                    return std::sin(Tau * (50 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 9);
                 });
             if (e % 4 == 2)
                 add({at, 0.2, 0, 0.18}, 0.1f, [&noise](double t) { return noise() * std::exp(-t * 22); });
@@ -97,8 +97,8 @@ std::vector<int16_t> demoMusic() {
             if (line[static_cast<size_t>(e)] == 0) continue;
             double hz = midiHz(line[static_cast<size_t>(e)]);
             add({t0 + e * Beat / 2, Beat, hz, 0.12}, 0.25f, [hz](double t) {
-                double tone = std::sin(TwoPi * hz * t) + 0.3 * std::sin(TwoPi * 2 * hz * t) +
-                              0.1 * std::sin(TwoPi * 3 * hz * t);
+                double tone = std::sin(Tau * hz * t) + 0.3 * std::sin(Tau * 2 * hz * t) +
+                              0.1 * std::sin(Tau * 3 * hz * t);
                 return tone * std::exp(-t * 4) * std::min(1.0, t * 300);
             });
         }

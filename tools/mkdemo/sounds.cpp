@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double TwoPi = 6.283185307179586;
+constexpr double Tau = 6.283185307179586;
 
 // A deterministic noise source, so the level file is the same every build.
 struct Noise {
@@ -47,39 +47,39 @@ void addDemoSounds(LevelBuilder& kit) {
     std::vector<std::vector<uint8_t>> steps;
     for (double pitch : {90.0, 110.0}) {
         steps.push_back(synth({11025, 8, 1}, 0.12, [&, pitch](double t) {
-            return (0.5 * noise.next() + std::sin(TwoPi * pitch * t)) * decay(t, 40) * 0.7;
+            return (0.5 * noise.next() + std::sin(Tau * pitch * t)) * decay(t, 40) * 0.7;
         }));
     }
     kit.addSound(SoundFootstep, steps, 40000);
     // Landing: a heavier thud, 16-bit mono at 22050 Hz.
     kit.addSound(SoundLanding, synth({22050, 16, 1}, 0.3, [&](double t) {
-        return (std::sin(TwoPi * (70 - 60 * t) * t) + 0.4 * noise.next()) * decay(t, 14);
+        return (std::sin(Tau * (70 - 60 * t) * t) + 0.4 * noise.next()) * decay(t, 14);
     }), 52000);
     // Splash: a falling hiss, 16-bit stereo at 44100 Hz.
     kit.addSound(SoundSplash, synth({44100, 16, 2}, 0.7, [&](double t) {
-        return noise.next() * decay(t, 5) * (0.6 + 0.4 * std::sin(TwoPi * 9 * t));
+        return noise.next() * decay(t, 5) * (0.6 + 0.4 * std::sin(Tau * 9 * t));
     }), 50000);
     // Switch: a metallic click, 8-bit stereo at 22050 Hz.
     kit.addSound(SoundSwitch, synth({22050, 8, 2}, 0.2, [&](double t) {
-        return (std::sin(TwoPi * 1800 * t) * 0.6 + noise.next() * 0.4) * decay(t, 30);
+        return (std::sin(Tau * 1800 * t) * 0.6 + noise.next() * 0.4) * decay(t, 30);
     }), 45000);
     // Door: a grinding rumble, 16-bit mono at 44100 Hz.
     kit.addSound(SoundDoor, synth({44100, 16, 1}, 1.3, [&](double t) {
         double env = std::min(1.0, t * 8) * std::min(1.0, (1.3 - t) * 4);
-        return (std::sin(TwoPi * 55 * t) * 0.5 + noise.next() * 0.3 * std::sin(TwoPi * 7 * t)) * env;
+        return (std::sin(Tau * 55 * t) * 0.5 + noise.next() * 0.3 * std::sin(Tau * 7 * t)) * env;
     }), 52000);
     // Random effect: a bird's chirp, 8-bit mono at 22050 Hz.
     kit.addSound(SoundRandomEffect, synth({22050, 8, 1}, 0.25, [](double t) {
-        return std::sin(TwoPi * (2200 + 1800 * t) * t) * decay(t, 10) * std::min(1.0, t * 60);
+        return std::sin(Tau * (2200 + 1800 * t) * t) * decay(t, 10) * std::min(1.0, t * 60);
     }), 36000);
     // The dart: a short whoosh, 16-bit mono at 22050 Hz.
-    kit.addSound(SoundDart, synth({22050, 16, 1}, 0.35, [&](double t) {
-        return noise.next() * std::sin(TwoPi * 1.4 * t) * 0.9 + std::sin(TwoPi * (900 - 1500 * t) * t) * 0.2;
+    kit.addSound(SoundLaunch, synth({22050, 16, 1}, 0.35, [&](double t) {
+        return noise.next() * std::sin(Tau * 1.4 * t) * 0.9 + std::sin(Tau * (900 - 1500 * t) * t) * 0.2;
     }), 50000);
     // The flag: a two-note chime, 16-bit stereo at 44100 Hz.
-    kit.addSound(SoundFlag, synth({44100, 16, 2}, 1.2, [](double t) {
-        double a = std::sin(TwoPi * 784 * t) * decay(t, 3);
-        double b = t > 0.25 ? std::sin(TwoPi * 1175 * (t - 0.25)) * decay(t - 0.25, 3) : 0.0;
+    kit.addSound(SoundTriggerFlag, synth({44100, 16, 2}, 1.2, [](double t) {
+        double a = std::sin(Tau * 784 * t) * decay(t, 3);
+        double b = t > 0.25 ? std::sin(Tau * 1175 * (t - 0.25)) * decay(t - 0.25, 3) : 0.0;
         return 0.45 * (a + b) * std::min(1.0, t * 200);
     }), 46000);
 }

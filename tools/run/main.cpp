@@ -20,7 +20,7 @@
 namespace {
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n%s\n", message.c_str(), runUsage);
+    std::fprintf(stderr, "%s\n%s\n", message.c_str(), RunUsage);
     return 2;
 }
 
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
                 ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
+            platformSwapBuffers();
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(now * 0.001) && ok;

@@ -19,7 +19,7 @@ struct RunOptions {
     int32_t width = 1280, height = 720;
 };
 
-extern const char* const runUsage;
+extern const char* const RunUsage;
 
 // False with message set for bad arguments.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);
