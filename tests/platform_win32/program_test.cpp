@@ -124,7 +124,8 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(readAll(s.errorRead), "");
+    // Without a music file it says so in one line and plays on silent.
+    EXPECT_EQ(readAll(s.errorRead), "Kestrune: 05.ogg: no music: the file cannot be opened\r\n");
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -179,7 +180,8 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(readAll(s.errorRead), "");
+    // Without a music file it says so in one line and plays on silent.
+    EXPECT_EQ(readAll(s.errorRead), "Kestrune: 05.ogg: no music: the file cannot be opened\r\n");
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
