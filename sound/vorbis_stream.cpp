@@ -6,7 +6,6 @@
 #include "sound/decoder.h"
 #include "sound/ogg_pages.h"
 #include "sound/vorbis_api.h"
-#include "sound/vorbis_checks.h"
 #include "sound/vorbis_headers.h"
 
 namespace {
@@ -96,13 +95,7 @@ stb_vorbis* openVorbis(const uint8_t* data, int32_t size, std::vector<uint8_t>& 
         }
         arena.resize(static_cast<size_t>(bytes));
         int error = 0;
-        if (stb_vorbis* v = openIn(data, size, arena, error)) {
-            if (!vorbisInterleavesManyChannels(v)) return v;
-            stb_vorbis_close(v);
-            problem = "the Vorbis stream interleaves more than two channels in one residue (as 5.1 "
-                      "encodings do), which stb_vorbis decodes wrongly";
-            return nullptr;
-        }
+        if (stb_vorbis* v = openIn(data, size, arena, error)) return v;
         if (error != VORBIS_outofmem) {
             problem = refusal(error);
             return nullptr;

@@ -110,7 +110,7 @@ ogg music_96000_stereo.ogg 96000 2 $half -6
 ogg music_8000_mono.ogg 8000 1 $half -6
 ogg music_48000_quad.ogg 48000 4 $half -12
 ogg music_44100_5.0.ogg 44100 5 $half -12
-ogg music_48000_5.1.ogg 48000 6 $half -12 "" "the Vorbis stream interleaves more than two channels in one residue (as 5.1 encodings do), which stb_vorbis decodes wrongly"
+ogg music_48000_5.1.ogg 48000 6 $half -12
 # Cover art in a tag, and tag counts on both sides of what a fixed arena held.
 { printf 'METADATA_BLOCK_PICTURE='; head -c 1048576 /dev/zero | tr '\0' 'A'; printf '\n'; } > cover.txt
 ogg music_cover_1mb.ogg 44100 2 $half -6 cover.txt

@@ -218,6 +218,7 @@ TEST(SoundFiles, DecoderMemoryGrowsWithTheTagsUpToItsLimit) {
         {"music_32765_tags.ogg", 32765 * 16},
         {"music_40000_tags.ogg", 40000 * 16},
         {"music_44100_5.0.ogg", VorbisArenaStart},
+        {"music_48000_5.1.ogg", VorbisArenaStart},
     };
     for (const auto& c : cases) {
         auto d = open(readSoundFile(c.file));
