@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "level/fixed_point.h"
 #include "level/floor.h"
 #include "tools/levelkit/character.h"
 
@@ -37,7 +38,7 @@ void addAnimations(LevelData& l) {
     Animation walkA = animation(5, 0, 9, 3, 10);
     Animation walkB = animation(6, 10, 19, 2, 0);
     Animation fly = animation(0, 0, 0, 4, 0);
-    fly.speed = 60 << 16;
+    fly.speed = floatToFixed(60.0f);
     off.firstStateChange = 0, off.stateChangeCount = 1;
     on.firstStateChange = 1, on.stateChangeCount = 1;
     l.stateChanges = {{1, 1, 0}, {0, 1, 1}};

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float FramesPerSecond = 30.0f;
 constexpr int32_t SoundNotPositional = 0;
 constexpr int32_t SoundIdMask = 0x3FFF;
 
@@ -80,6 +79,13 @@ Actor::Actor(World* w, int32_t index) : world(w), itemIndex(index) {
 Item& Actor::item() const { return world->level.items[itemIndex]; }
 LevelData& Actor::level() const { return world->level; }
 
+int32_t Actor::meshCount() const {
+    const Item& it = item();
+    const LevelData& l = level();
+    if (it.modelIndex <= 0 || static_cast<size_t>(it.modelIndex) > l.models.size()) return 0;
+    return l.models[it.modelIndex - 1].meshCount;
+}
+
 const Animation* Actor::currentAnimation() const {
     const auto& anims = world->level.animations;
     if (animIndex < 0 || static_cast<size_t>(animIndex) >= anims.size()) return nullptr;
@@ -92,25 +98,14 @@ BoundingBox Actor::getBoundingBox() {
     BoundingBox box{position, position};
     const Animation* a = currentAnimation();
     if (!a) return box;
-    const Item& it = item();
-    const LevelData& l = level();
-    int32_t meshCount = 0;
-    if (it.modelIndex > 0 && static_cast<size_t>(it.modelIndex) <= l.models.size())
-        meshCount = l.models[it.modelIndex - 1].meshCount;
-    float t = animTime * FramesPerSecond / static_cast<float>(a->frameRate);
-    int32_t k = static_cast<int32_t>(t);
-    float fraction = t - static_cast<float>(k);
-    const uint16_t* from = keyFrame(l, *a, k, meshCount);
-    const uint16_t* to = keyFrame(l, *a, k + 1, meshCount);
-    if (!from || !to) return box;
-    auto corner = [](const uint16_t* f, int first) {
-        return vec3{static_cast<float>(static_cast<int16_t>(f[first])),
-                    static_cast<float>(static_cast<int16_t>(f[first + 2])),
-                    static_cast<float>(static_cast<int16_t>(f[first + 4]))};
-    };
-    box.min = lerp(corner(from, 0), corner(to, 0), fraction);
-    box.max = lerp(corner(from, 1), corner(to, 1), fraction);
-    rotateQuarterTurns(box, it.angle >> 14);
+    // Wrapped within its own animation: unlike the drawn pose, the box needs
+    // no seamless join to the animation that follows.
+    KeyFramePose pose = sampleKeyFrames(level(), *a, animTime, meshCount(), PoseWrapSameAnimation);
+    if (!pose.from || !pose.to) return box;
+    BoundingBox from = keyFrameBox(pose.from), to = keyFrameBox(pose.to);
+    box.min = lerp(from.min, to.min, pose.fraction);
+    box.max = lerp(from.max, to.max, pose.fraction);
+    rotateQuarterTurns(box, item().angle >> 14);
     box.min += position;
     box.max += position;
     return box;

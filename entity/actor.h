@@ -106,6 +106,8 @@ public:
     LevelData& level() const;
     // The current Animation record; null only in a level without animations.
     const Animation* currentAnimation() const;
+    // Meshes of the Item's Model, which sizes its key frames; 0 without a model.
+    int32_t meshCount() const;
 
     World* world;
     int32_t itemIndex;

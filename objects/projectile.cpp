@@ -2,6 +2,7 @@
 
 #include "core/frame_state.h"
 #include "entity/world.h"
+#include "level/fixed_point.h"
 #include "level/floor.h"
 #include "level/ids.h"
 #include "objects/effect.h"
@@ -12,13 +13,6 @@ constexpr float ImpactSetBack = 64.0f;
 
 }  // namespace
 
-float animationSpeed(const Animation& anim) {
-    uint32_t word = static_cast<uint32_t>(anim.speed);
-    float integer = static_cast<float>(static_cast<int16_t>(word >> 16));
-    float fraction = static_cast<float>(word & 0xFFFF) / 65535.0f;
-    return integer + fraction;
-}
-
 ProjectileActor::ProjectileActor(World* w, int32_t index) : Actor(w, index) {
     flightDirection = {sinFloat(rotation.y), 0.0f, cosFloat(rotation.y)};
 }
@@ -26,7 +20,7 @@ ProjectileActor::ProjectileActor(World* w, int32_t index) : Actor(w, index) {
 void ProjectileActor::update() {
     float dt = frameStep;
     const Animation* a = currentAnimation();
-    float speed = a ? animationSpeed(*a) : 0.0f;
+    float speed = a ? fixedToFloat(a->speed) : 0.0f;  // units per 30-Hz frame
     velocity = flightDirection * speed;
     position += velocity * dt * 30.0f;
     syncItem();

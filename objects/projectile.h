@@ -13,7 +13,3 @@ public:
     vec3 flightDirection;      // unit horizontal direction of the heading
     bool notYetInside = true;  // placed in solid space: fly on until first inside
 };
-
-// World units per 30-Hz frame from an Animation's speed word: a 16-bit
-// fraction (of 65535) under a signed 16-bit integer part.
-float animationSpeed(const Animation& anim);

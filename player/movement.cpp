@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "core/frame_state.h"
+#include "entity/keyframe.h"
 #include "entity/world.h"
+#include "level/fixed_point.h"
 #include "level/ids.h"
 #include "player/player_actor.h"
 
@@ -49,12 +51,6 @@ constexpr StateOffset MoveOffsets[] = {
     {StateShimmyLeft, -PI / 2.0f},
     {StateSurfaceLeft, -PI / 2.0f},
 };
-
-// 16.16 fixed point whose fraction is read over 65535.
-float fixedPoint(int32_t v) {
-    return static_cast<float>(static_cast<int16_t>(static_cast<uint32_t>(v) >> 16)) +
-           static_cast<float>(static_cast<uint32_t>(v) & 0xFFFF) / 65535.0f;
-}
 
 bool isSurfaceSwimState(int32_t s) {
     return s == StateSurfaceSwim || s == StateSurfaceBack || s == StateSurfaceLeft ||
@@ -135,14 +131,14 @@ void PlayerActor::computeVelocity() {
     const float fs = frameStep;
     switch (footing) {
         case FootingAir:
-            velocity.y += fs * 30.0f * 6.0f;  // gravity: 6 units per frame per frame
+            velocity.y += fs * FramesPerSecond * 6.0f;  // gravity: 6 units per frame per frame
             return;
         case FootingGround:
         case FootingSlide:
         case FootingHang:
         case FootingSurface: {
             const Animation& a = level().animations[animIndex];
-            float speed = fixedPoint(a.speed) + animTime * 30.0f * fixedPoint(a.acceleration);
+            float speed = fixedToFloat(a.speed) + animTime * FramesPerSecond * fixedToFloat(a.acceleration);
             if (isSurfaceSwimState(state)) speed = 15.0f;
             if (animIndex == AnimTurnAroundEnd) speed = -speed;
             vec3 heading = {sinFloat(moveAngle), 0.0f, cosFloat(moveAngle)};
@@ -185,10 +181,10 @@ void PlayerActor::move() {
     if (length(velocity) < 0.001f) return;
     const float fs = frameStep;
     const vec3 old = position;
-    position.x += velocity.x * fs * 30.0f;
-    position.y += velocity.y * fs * 30.0f;
-    position.z += velocity.z * fs * 30.0f;
-    float dy = velocity.y * fs * 30.0f;
+    position.x += velocity.x * fs * FramesPerSecond;
+    position.y += velocity.y * fs * FramesPerSecond;
+    position.z += velocity.z * fs * FramesPerSecond;
+    float dy = velocity.y * fs * FramesPerSecond;
 
     FloorSample s;
     sampleFloor(level(), item().room, static_cast<int32_t>(position.x),
@@ -201,13 +197,14 @@ void PlayerActor::move() {
     const Animation& anim = level().animations[animIndex];
     float minY = 0.0f, maxY = 0.0f;
     if (footing == FootingAir) {
-        int32_t rate = anim.frameRate;  // at least 1: checked at load
-        int32_t key = static_cast<int32_t>(animTime * 30.0f / static_cast<float>(rate));
-        int32_t lastKey = (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / rate;
-        key = std::clamp(key, 0, std::max(lastKey, 0));
-        if (const uint16_t* frame = currentKeyFrame(key)) {
-            minY = static_cast<int16_t>(frame[2]);
-            maxY = static_cast<int16_t>(frame[3]);
+        // Held at the last key, not wrapped: past its end the clock still
+        // shows the animation's last pose, never its first.
+        int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0,
+                                          keyFrameCount(anim) - 1);
+        if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key))) {
+            BoundingBox box = keyFrameBox(frame);
+            minY = box.min.y;
+            maxY = box.max.y;
         }
     }
 
@@ -243,7 +240,7 @@ void PlayerActor::move() {
 
     const bool firstHalf =
         (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / 2 >
-        static_cast<int32_t>(animTime * 30.0f);
+        static_cast<int32_t>(animTime * FramesPerSecond);
 
     if (!ok) {
         position = old;

@@ -77,5 +77,4 @@ private:
     // Key-frame words of the current animation, or null when the frame would
     // lie outside the frame data.
     const uint16_t* currentKeyFrame(int32_t key) const;
-    int32_t meshCount() const;
 };

@@ -145,24 +145,6 @@ void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle
     drawRange(world.geometry->shadowRange);
 }
 
-vec3 frameVector(const uint16_t* frame, int first) {
-    return vec3{float(int16_t(frame[first])), float(int16_t(frame[first + 1])),
-                float(int16_t(frame[first + 2]))};
-}
-
-// A key frame's box is stored as min x, max x, min y, max y, min z, max z.
-BoundingBox frameBox(const uint16_t* frame) {
-    auto w = [&](int i) { return float(int16_t(frame[i])); };
-    return BoundingBox{{w(0), w(2), w(4)}, {w(1), w(3), w(5)}};
-}
-
-vec3 jointAngles(const uint16_t* frame, int32_t joint) {
-    uint32_t v = uint32_t(frame[10 + 2 * joint]) + uint32_t(frame[11 + 2 * joint]) * 65536u;
-    const float unit = TwoPi / 1024.0f;
-    return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit,
-                float(v & 0x3FF) * unit};
-}
-
 void drawModel(World& world, const Model& model, const Item& item) {
     const LevelData& level = world.level;
     Actor* actor = item.actor;
@@ -177,32 +159,20 @@ void drawModel(World& world, const Model& model, const Item& item) {
     if (angles.z != 0.0f) modelMatrix.rotateZ(angles.z);
 
     const Animation& a = level.animations[static_cast<size_t>(anim)];
-    int32_t keys = keyFrameCount(a);
-    float ft = t * 30.0f / float(a.frameRate);
-    int64_t k = static_cast<int64_t>(ft);
-    float f = ft - float(k);
-    int32_t key = static_cast<int32_t>(k % keys), next = static_cast<int32_t>((k + 1) % keys);
-    const uint16_t* frameA = keyFrame(level, a, key, model.meshCount);
-    const uint16_t* frameB = nullptr;
+    KeyFramePose pose = sampleKeyFrames(level, a, t, model.meshCount, PoseWrapNextAnimation);
+    if (!pose.from || !pose.to) return;  // a key frame outside FrameData: nothing to draw
+    const float f = pose.fraction;
     vec3 endOffset;
-    if (next != 0) {
-        frameB = keyFrame(level, a, next, model.meshCount);
-    } else {
-        // The next key wraps: blend toward the frame the animation leads to.
-        if (actor) actor->animEndOffset(endOffset);
-        const Animation& n = level.animations[a.nextAnimation];
-        frameB = keyFrame(level, n, (a.nextFrame - n.firstFrame) / n.frameRate, model.meshCount);
-    }
-    if (!frameA || !frameB) return;  // a key frame outside FrameData: nothing to draw
+    if (pose.wrapped && actor) actor->animEndOffset(endOffset);
 
-    BoundingBox boxA = frameBox(frameA), boxB = frameBox(frameB);
+    BoundingBox boxA = keyFrameBox(pose.from), boxB = keyFrameBox(pose.to);
     vec3 min = lerp(boxA.min, boxB.min, f), max = lerp(boxA.max, boxB.max, f);
     if (!(*viewFrustum)->isModelBoxVisible(min, max)) return;
 
     bool hasTree = model.meshTree < level.meshTree.size();
     JointStack jointStack;
     mat4 m = identity();
-    m.translate(lerp(frameVector(frameA, 6), frameVector(frameB, 6) + endOffset, f));
+    m.translate(lerp(keyFrameOffset(pose.from), keyFrameOffset(pose.to) + endOffset, f));
     for (int32_t i = 0; i < model.meshCount; ++i) {
         if (i > 0 && hasTree) {
             const int32_t* entry = &level.meshTree[model.meshTree + 4 * static_cast<size_t>(i - 1)];
@@ -210,7 +180,8 @@ void drawModel(World& world, const Model& model, const Item& item) {
             if (entry[0] & 2) jointStack.push(m);
             m.translate(vec3{float(entry[1]), float(entry[2]), float(entry[3])});
         }
-        Quat q = interpolateJointRotation(jointAngles(frameA, i), jointAngles(frameB, i), f);
+        Quat q = interpolateJointRotation(keyFrameAngles(pose.from, i), keyFrameAngles(pose.to, i),
+                                          f);
         m = multiply(m, quatToMatrix(q));
         mat4 saved = modelMatrix;
         modelMatrix = multiply(modelMatrix, m);

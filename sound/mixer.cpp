@@ -1,6 +1,7 @@
 #include "sound/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "sound/listener.h"
 
@@ -12,6 +13,9 @@ namespace {
 // thread never allocates.
 std::array<int32_t, framesPerBuffer * 2> accumulators;
 std::array<StereoFrame, framesPerBuffer> scratch;
+
+// Set from the main thread, read by the refill on the audio thread.
+std::atomic<bool> paused{false};
 
 void removeChannel(int32_t index) {
     int32_t last = channelTable.count - 1;
@@ -116,7 +120,15 @@ SpatialGains spatialGains(const SoundChannel& channel) {
     return {gl * gd, gr * gd, gd};
 }
 
+void pauseMixer(bool pause) { paused = pause; }
+
+bool mixerPaused() { return paused; }
+
 void fillBuffer(StereoFrame* out) {
+    if (paused) {
+        std::fill(out, out + framesPerBuffer, StereoFrame{});
+        return;
+    }
     accumulators.fill(0);
     for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c]);
     clampFrames(accumulators.data(), out);

@@ -13,6 +13,7 @@
 #include "entity/actor.h"
 #include "sound/listener.h"
 #include "tests/camera/camera_fixture.h"
+#include "tests/kit_fixture.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         resetFrameState();
         resetInputState();
         resetFrameMatrices();
-        w = buildCameraWorld(cameraLevel());
+        w = loadLogicWorld(cameraLevel());
         ASSERT_TRUE(w);
         owner = std::make_unique<Actor>(w.get(), OwnerItem);
     }

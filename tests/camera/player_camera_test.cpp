@@ -10,7 +10,7 @@ namespace {
 
 TEST(CameraWithPlayer, FollowsThePlayersViewPointAsItRuns) {
     PlayerLevel p;
-    p.level.rooms = {makeRoom(0, 0, 5, 16, 0, -16)};
+    p.kit.addRoom(makeRoom(0, 0, 5, 16, 0, -16));
     p.addItem(TypePlayer, 0, 2560, 0, 3072);
     PlayerScenario s(p);
     ASSERT_TRUE(s.world);

@@ -66,22 +66,12 @@ TEST(TraceCameraPosition, ShortWayReturnsTheStart) {
 }
 
 TEST(TraceCameraPosition, FollowsRoomsBelowAndAbove) {
-    // A second hall stacked under the first, open to it where x < 3072 and
-    // z >= 4096.
-    LevelData level = cameraLevel();
-    Room below = level.rooms[0];
-    below.info = {0, 0, 4096, 0};
-    for (Sector& s : below.sectors) {
-        s = Sector{0, 0, NoRoom, 16, NoRoom, 0};
-    }
-    int32_t belowRoom = int32_t(level.rooms.size());
-    level.rooms.push_back(below);
-    for (int sx = 0; sx < 3; ++sx) {
-        for (int sz = 4; sz < 10; ++sz) {
-            level.rooms[0].sectors[size_t(sx) * 10 + sz].roomBelow = uint8_t(belowRoom);
-            level.rooms[belowRoom].sectors[size_t(sx) * 10 + sz].roomAbove = HallRoom;
-        }
-    }
+    // A room under the hall's corner x < 3072, z >= 4096, its ceiling open
+    // to the hall's floor there.
+    LevelBuilder kit = cameraKit();
+    int32_t belowRoom = kit.addRoom(openGrid(0, 4096, 3, 6, 16, 0));
+    ASSERT_GT(kit.connect(HallRoom, belowRoom), 0);
+    LevelData level = kit.build();
     vec3 from{2048, -768, 5120};
     // Down through the opening: never pushed back, ends in the room below.
     vec3 end = traceCameraPosition(level, HallRoom, from, {2048, 1800, 5120}, Clearance);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/world_builder.h"
+#include "entity/keyframe.h"
 #include "level/ids.h"
 #include "tools/levelkit/character.h"
-#include "tools/levelkit/writer.h"
 
 LevelData characterLevel() {
     LevelData l;
@@ -32,23 +32,6 @@ LevelData characterLevel() {
     return l;
 }
 
-std::unique_ptr<World> loadCharacterWorld(const LevelData& level) {
-    std::vector<uint8_t> bytes = writeLevel(level);
-    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
-    EXPECT_TRUE(w) << error.block << ": " << error.detail;
-    return w;
-}
-
-int32_t characterKeyCount(const LevelData& level, int32_t anim) {
-    const Animation& a = level.animations[anim];
-    return (a.lastFrame - a.firstFrame) / a.frameRate + 1;
-}
-
 const uint16_t* characterKeyFrame(const LevelData& level, int32_t anim, int32_t k) {
-    const Animation& a = level.animations[anim];
-    size_t word = (a.frameOffset + static_cast<size_t>(k) * (20 + 4 * CharacterMeshCount)) / 2;
-    if (word + 10 + 2 * CharacterMeshCount > level.frameData.size()) return nullptr;
-    return &level.frameData[word];
+    return keyFrame(level, level.animations[anim], k, CharacterMeshCount);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/math.h"
+#include "entity/keyframe.h"
+#include "level/fixed_point.h"
 #include "level/loader.h"
 #include "tests/character/character_level.h"
 #include "tools/levelkit/character.h"
@@ -42,7 +44,7 @@ TEST(CharacterData, LoadsBackThroughTheLevelFile) {
     EXPECT_EQ(loaded.meshTree, built.meshTree);
     // Every stored key frame lies inside FrameData.
     for (size_t a = 0; a < loaded.animations.size(); ++a) {
-        int32_t keys = characterKeyCount(loaded, static_cast<int32_t>(a));
+        int32_t keys = keyFrameCount(loaded.animations[a]);
         EXPECT_NE(characterKeyFrame(loaded, static_cast<int32_t>(a), keys - 1), nullptr) << a;
     }
 }
@@ -170,12 +172,12 @@ TEST(CharacterData, KeyFrameBoxesHoldTheJoints) {
     const Model* m = characterModel(l);
     ASSERT_NE(m, nullptr);
     for (int32_t a = 0; a < CharacterAnimationCount; ++a)
-        for (int32_t k = 0; k < characterKeyCount(l, a); ++k) {
+        for (int32_t k = 0; k < keyFrameCount(l.animations[a]); ++k) {
             const uint16_t* f = characterKeyFrame(l, a, k);
             ASSERT_NE(f, nullptr);
-            auto s = [&](int i) { return static_cast<float>(static_cast<int16_t>(f[i])); };
+            BoundingBox box = keyFrameBox(f);
             mat4 mtx = identity();
-            mtx.translate({s(6), s(7), s(8)});
+            mtx.translate(keyFrameOffset(f));
             std::vector<mat4> stack;
             for (int32_t i = 0; i < m->meshCount; ++i) {
                 if (i > 0) {
@@ -189,15 +191,15 @@ TEST(CharacterData, KeyFrameBoxesHoldTheJoints) {
                     mtx.translate({static_cast<float>(j[1]), static_cast<float>(j[2]),
                                    static_cast<float>(j[3])});
                 }
-                uint32_t v = f[10 + 2 * i] | (static_cast<uint32_t>(f[11 + 2 * i]) << 16);
-                const float unit = 2.0f * PI / 1024.0f;
-                mtx.rotateY(static_cast<float>((v >> 10) & 0x3FF) * unit);
-                mtx.rotateX(static_cast<float>((v >> 20) & 0x3FF) * unit);
-                mtx.rotateZ(static_cast<float>(v & 0x3FF) * unit);
+                vec3 angles = keyFrameAngles(f, i);
+                mtx.rotateY(angles.y);
+                mtx.rotateX(angles.x);
+                mtx.rotateZ(angles.z);
                 vec3 p = transformPoint(mtx, {0, 0, 0});
                 const float slack = 2.0f;
-                EXPECT_TRUE(p.x >= s(0) - slack && p.x <= s(1) + slack && p.y >= s(2) - slack &&
-                            p.y <= s(3) + slack && p.z >= s(4) - slack && p.z <= s(5) + slack)
+                EXPECT_TRUE(p.x >= box.min.x - slack && p.x <= box.max.x + slack &&
+                            p.y >= box.min.y - slack && p.y <= box.max.y + slack &&
+                            p.z >= box.min.z - slack && p.z <= box.max.z + slack)
                     << "animation " << a << " key " << k << " joint " << i << " at (" << p.x
                     << ", " << p.y << ", " << p.z << ")";
             }
@@ -216,11 +218,6 @@ TEST(CharacterData, BoxesArePersonSized) {
         EXPECT_NEAR(static_cast<int16_t>(f[3]), 0, 64) << a;
         EXPECT_LT(static_cast<int16_t>(f[2]), -600) << a;
     }
-}
-
-float fixed(int32_t v) {
-    return static_cast<float>(static_cast<int16_t>(v >> 16)) +
-           static_cast<float>(v & 0xFFFF) / 65535.0f;
 }
 
 TEST(CharacterData, SpeedsMakeABelievableGait) {
@@ -242,15 +239,15 @@ TEST(CharacterData, SpeedsMakeABelievableGait) {
         {96, 0, 0},    // hang
     };
     for (const Case& c : cases) {
-        float v = fixed(l.animations[c.anim].speed);
+        float v = fixedToFloat(l.animations[c.anim].speed);
         EXPECT_GE(v, c.low) << c.anim;
         EXPECT_LE(v, c.high) << c.anim;
     }
     // Starting to run accelerates to the running speed by the end.
     const Animation& start = l.animations[3];
-    float end = fixed(start.speed) +
-                static_cast<float>(start.lastFrame - start.firstFrame + 1) * fixed(start.acceleration);
-    EXPECT_NEAR(end, fixed(l.animations[1].speed), 0.5f);
+    float frames = static_cast<float>(start.lastFrame - start.firstFrame + 1);
+    float end = fixedToFloat(start.speed) + frames * fixedToFloat(start.acceleration);
+    EXPECT_NEAR(end, fixedToFloat(l.animations[1].speed), 0.5f);
 }
 
 // Each mesh is a closed box: 24 corners with outward normals, and six sides

@@ -8,6 +8,7 @@
 #include "core/frame_state.h"
 #include "entity/actor.h"
 #include "tests/character/character_level.h"
+#include "tests/kit_fixture.h"
 #include "tools/levelkit/character.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Playback : ::testing::Test {
     void SetUp() override {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        w = loadCharacterWorld(characterLevel());
+        w = loadLogicWorld(characterLevel());
         ASSERT_TRUE(w);
         actor = w->setActor(0, std::make_unique<Actor>(w.get(), 0));
         ASSERT_NE(actor, nullptr);

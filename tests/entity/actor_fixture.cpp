@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/world_builder.h"
 #include "core/math.h"
 #include "core/reader.h"
 #include "level/ids.h"
@@ -37,23 +36,11 @@ void addCommands(LevelData& l, Animation& a, uint16_t count, std::initializer_li
     for (int16_t w : words) l.animCommands.push_back(w);
 }
 
-}  // namespace
-
-LevelData actorLevel() {
-    LevelData l;
-    l.version = 0x20;
-    l.tileCount = 1;
-    l.tiles.assign(TileSize, 0);
-
-    Room r;
-    r.info = {0, 0, 0, -2048};
-    r.xSectors = 4;
-    r.zSectors = 4;
-    r.sectors.assign(16, Sector{0, 0, NoRoom, 0, NoRoom, -8});
-    r.ambient = 1000;
-    l.rooms = {r};
-    l.floorData = {0};
-
+// The animation table is written record by record: its animations share one
+// run of key frames and overlapping frame numbers, and the models have no
+// meshes, which the kit's models (each with its own meshes, frames and
+// animations) cannot express.
+void addAnimations(LevelData& l) {
     // Key frames of 10 words (models without meshes): box then offset. The
     // first frame is a 100-unit cube; later ones grow by 10 units per key.
     for (int k = 0; k < 12; ++k) {
@@ -94,44 +81,35 @@ LevelData actorLevel() {
     l.models.push_back({TypeFrozen, 0, 0, 0, 0, AnimOff});
     l.models.push_back({TypeProjectile, 0, 0, 0, 0, AnimFly});
     l.models.push_back({200, 0, 0, 0, 0, AnimTimed});  // plain actor for tests
-
-    SpriteTexture st;
-    st.width = 256;
-    st.height = 256;
-    l.spriteTextures.assign(13, st);
-    l.spriteSequences = {{TypeSplash, 5, 0}, {TypeLaunchFlash, 5, 5}, {TypeImpact, 3, 10}};
-
-    l.soundMap.fill(-1);
-    const int32_t mapped[] = {FixtureSoundId, SoundRandomEffect, SoundLaunch, SoundTriggerFlag};
-    for (int32_t id : mapped) l.soundMap[id] = 0;
-    l.soundInfos = {{0, 32768, 0, 2 << 2}};
-    l.sampleData.assign(300, 0);
-    l.sampleOffsets = {0, 100};
-    return l;
 }
 
-int32_t addItem(LevelData& l, int16_t type, int32_t x, int32_t y, int32_t z, uint16_t angle,
+}  // namespace
+
+LevelBuilder actorKit() {
+    LevelBuilder kit = stoneKit();
+    RoomGrid room = openGrid(0, 0, 4, 4, 0, -8);
+    room.ambient = 1000;
+    kit.addRoom(room);
+    addAnimations(kit.level);
+
+    SpriteTexture sprite;
+    sprite.width = 256;
+    sprite.height = 256;
+    kit.addSpriteSequence(TypeSplash, std::vector<SpriteTexture>(5, sprite));
+    kit.addSpriteSequence(TypeLaunchFlash, std::vector<SpriteTexture>(5, sprite));
+    kit.addSpriteSequence(TypeImpact, std::vector<SpriteTexture>(3, sprite));
+
+    kit.addSound(FixtureSoundId, {std::vector<uint8_t>(100, 0), std::vector<uint8_t>(200, 0)},
+                 32768);
+    for (int id : {SoundRandomEffect, SoundLaunch, SoundTriggerFlag}) kit.level.soundMap[id] = 0;  // the same SoundInfo
+    return kit;
+}
+
+LevelData actorLevel() { return actorKit().build(); }
+
+int32_t addItem(LevelBuilder& kit, int16_t type, int32_t x, int32_t y, int32_t z, uint16_t angle,
                 int16_t room) {
-    Item it;
-    it.type = type;
-    it.room = room;
-    it.x = x;
-    it.y = y;
-    it.z = z;
-    it.angle = angle;
-    it.intensity = 4096;
-    l.items.push_back(it);
-    l.itemCount = static_cast<uint32_t>(l.items.size());
-    return static_cast<int32_t>(l.items.size()) - 1;
-}
-
-std::unique_ptr<World> buildFixtureWorld(const LevelData& level) {
-    std::vector<uint8_t> bytes = writeLevel(level);
-    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
-    EXPECT_TRUE(w) << error.block << ": " << error.detail;
-    return w;
+    return kit.addItem(type, room, x, y, z, angle, 0, 4096);
 }
 
 int32_t randomDrawsSince(uint32_t seed, int32_t limit) {

@@ -1,11 +1,10 @@
-// Small levels for actor tests, built in code and passed through the level
-// writer and the loader, so every fixture is a valid level file.
+// Small levels for actor tests, built with the level kit and passed through
+// the level writer and the loader (loadLogicWorld), so every fixture is a
+// valid level file.
 #pragma once
 #include <cstdint>
-#include <memory>
 
-#include "entity/world.h"
-#include "level/level_data.h"
+#include "tests/kit_fixture.h"
 
 // Animation numbers of the fixture.
 enum FixtureAnim : int32_t {
@@ -22,19 +21,16 @@ enum FixtureAnim : int32_t {
 constexpr int32_t FixtureAfterNextFrame = 55;  // AnimTimed continues at this frame of AnimAfter
 constexpr int16_t FixtureSoundId = 10;         // mapped to SoundInfo 0 (two variants)
 
-// One room of 4 x 4 sectors at the origin, floor 0, ceiling -2048; models
-// for the object, creature and projectile types; sprite sequences 153 (5
-// sprites), 160 (5) and 164 (3); SoundInfo 0 with two samples, mapped from
+// One room of 4 x 4 open sectors at the origin, floor 0, ceiling -2048;
+// models for the object, creature and projectile types; sprite sequences 153
+// (5 sprites), 160 (5) and 164 (3); SoundInfo 0 with two samples, mapped from
 // sound ids 10, 37, 151 and 173. No Items.
-LevelData actorLevel();
+LevelBuilder actorKit();
+LevelData actorLevel();  // actorKit().build()
 
-// Appends an Item of the given type to level (before loading).
-int32_t addItem(LevelData& level, int16_t type, int32_t x, int32_t y, int32_t z,
+// Adds an Item of the given type to the kit.
+int32_t addItem(LevelBuilder& kit, int16_t type, int32_t x, int32_t y, int32_t z,
                 uint16_t angle = 0, int16_t room = 0);
-
-// Writes, loads and builds a logic-only World from level; fails the test
-// (and returns null) when the fixture does not load.
-std::unique_ptr<World> buildFixtureWorld(const LevelData& level);
 
 // Random draws made since the last resetRandom(seed), found by replaying the
 // generator: each sound played with two variants draws one number.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/frame_state.h"
@@ -27,9 +28,9 @@ struct ActorTest : ::testing::Test {
     void SetUp() override {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        LevelData l = actorLevel();
-        index = addItem(l, TypePlain, 1536, -100, 2048, 16384);
-        w = buildFixtureWorld(l);
+        LevelBuilder kit = actorKit();
+        index = addItem(kit, TypePlain, 1536, -100, 2048, 16384);
+        w = loadLogicWorld(kit.build());
         ASSERT_TRUE(w);
         actor = w->setActor(index, std::make_unique<Actor>(w.get(), index));
     }
@@ -47,9 +48,9 @@ TEST_F(ActorTest, ConstructorTakesItemPlaceAndModelAnimation) {
     EXPECT_EQ(actor->pendingTriggers, nullptr);
 
     // An Item whose type has no model starts on animation 0.
-    LevelData l = actorLevel();
-    int32_t bare = addItem(l, 21, 0, 0, 0);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t bare = addItem(kit, 21, 0, 0, 0);
+    auto w2 = loadLogicWorld(kit.build());
     Actor plain(w2.get(), bare);
     EXPECT_EQ(plain.animIndex, 0);
     EXPECT_EQ(plain.state, 0);
@@ -343,10 +344,56 @@ TEST(KeyFrame, StaysInsideTheFrameData) {
     EXPECT_EQ(keyFrame(l, late, 0, 0), nullptr);
 }
 
+TEST(KeyFrame, PoseBlendsTheClocksKeyWithTheNextOrTheFollowingAnimation) {
+    LevelData l = actorLevel();  // key k of every animation is frame word 10k
+    const Animation& timed = l.animations[AnimTimed];  // 11 keys, then AnimAfter at its key 2
+    const uint16_t* data = l.frameData.data();
+    struct Case {
+        const char* name;
+        float frames;  // clock, in 30-Hz frames
+        PoseWrap wrap;
+        const uint16_t *from, *to;
+        bool wrapped;
+    } cases[] = {
+        {"inside", 3.25f, PoseWrapNextAnimation, data + 30, data + 40, false},
+        {"last key, own first", 10.5f, PoseWrapSameAnimation, data + 100, data, false},
+        {"last key, into the next", 10.5f, PoseWrapNextAnimation, data + 100, data + 20, true},
+        {"past the end wraps", 12.25f, PoseWrapSameAnimation, data + 10, data + 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyFramePose pose = sampleKeyFrames(l, timed, c.frames / 30.0f, 0, c.wrap);
+        EXPECT_EQ(pose.from, c.from);
+        EXPECT_EQ(pose.to, c.to);
+        EXPECT_EQ(pose.wrapped, c.wrapped);
+        EXPECT_NEAR(pose.fraction, c.frames - std::floor(c.frames), 1e-4);
+    }
+    KeyFrameClock clock = keyFrameClock(l.animations[AnimAfter], 7.0f / 30.0f);  // 2 frames a key
+    EXPECT_EQ(clock.key, 3);
+    EXPECT_NEAR(clock.fraction, 0.5f, 1e-5);
+}
+
+TEST(KeyFrame, ReadsBoxOffsetAndJointAngles) {
+    // Mesh 0 turns x 1023, y 256, z 5 in units of 2 pi / 1024: the value
+    // 0x3FF40005, low word first.
+    const uint16_t frame[12] = {static_cast<uint16_t>(-10), 20, static_cast<uint16_t>(-30), 40,
+                                static_cast<uint16_t>(-50), 60, 7, static_cast<uint16_t>(-8), 9,
+                                0, 0x0005, 0x3FF4};
+    BoundingBox box = keyFrameBox(frame);
+    EXPECT_EQ(box.min, (vec3{-10, -30, -50}));
+    EXPECT_EQ(box.max, (vec3{20, 40, 60}));
+    EXPECT_EQ(keyFrameOffset(frame), (vec3{7, -8, 9}));
+    vec3 angles = keyFrameAngles(frame, 0);
+    const float unit = TwoPi / 1024.0f;
+    EXPECT_FLOAT_EQ(angles.x, 1023 * unit);
+    EXPECT_FLOAT_EQ(angles.y, 256 * unit);
+    EXPECT_FLOAT_EQ(angles.z, 5 * unit);
+}
+
 TEST_F(ActorTest, LoopingActorFollowsNextAnimationLinksForEver) {
-    LevelData l = actorLevel();
-    int32_t i = addItem(l, 6, 1000, 0, 1000);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t i = addItem(kit, 6, 1000, 0, 1000);
+    auto w2 = loadLogicWorld(kit.build());
     Actor* creature = w2->level.items[i].actor;
     ASSERT_TRUE(dynamic_cast<LoopingActor*>(creature));
     int32_t switches = 0, last = creature->animIndex;
@@ -360,9 +407,9 @@ TEST_F(ActorTest, LoopingActorFollowsNextAnimationLinksForEver) {
 }
 
 TEST_F(ActorTest, FrozenActorNeverGetsPastItsFirstMoment) {
-    LevelData l = actorLevel();
-    int32_t i = addItem(l, 9, 1000, 0, 1000);
-    auto w2 = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t i = addItem(kit, 9, 1000, 0, 1000);
+    auto w2 = loadLogicWorld(kit.build());
     Actor* frozen = w2->level.items[i].actor;
     ASSERT_TRUE(dynamic_cast<FrozenActor*>(frozen));
     for (int step = 0; step < 20; ++step) w2->updateActors();

@@ -40,9 +40,9 @@ struct TriggerTest : ::testing::Test {
     void SetUp() override {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        LevelData l = actorLevel();
-        for (int i = 0; i < 8; ++i) addItem(l, TypePlain, 512 + 100 * i, 0, 512);
-        w = buildFixtureWorld(l);
+        LevelBuilder kit = actorKit();
+        for (int i = 0; i < 8; ++i) addItem(kit, TypePlain, 512 + 100 * i, 0, 512);
+        w = loadLogicWorld(kit.build());
         ASSERT_TRUE(w);
         w->activeCamera = nullptr;  // camera actions have nobody to go to
         holder = static_cast<Receiver*>(w->setActor(0, std::make_unique<Receiver>(w.get(), 0)));

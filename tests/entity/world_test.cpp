@@ -43,21 +43,21 @@ TEST(ActorFactory, ChoosesTheClassByItemType) {
         {136, Kind::None},    {137, Kind::ObjectAtEnd}, {138, Kind::None},
         {0x7FFF, Kind::None},
     };
-    LevelData l = actorLevel();
-    for (const Case& c : cases) addItem(l, c.type, 1000, 0, 1000);
-    auto w = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    for (const Case& c : cases) addItem(kit, c.type, 1000, 0, 1000);
+    auto w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(kindOf(w->level.items[i].actor), cases[i].kind) << "type " << cases[i].type;
-    for (size_t i = l.items.size(); i < w->level.items.size(); ++i)
+    for (size_t i = std::size(cases); i < w->level.items.size(); ++i)
         EXPECT_EQ(w->level.items[i].actor, nullptr) << "spare slot " << i;
 }
 
 TEST(World, LevelWithoutPlayerItemRuns) {
-    LevelData l = actorLevel();
-    addItem(l, 6, 1000, 0, 1000);
-    addItem(l, 57, 2000, 0, 1000);
-    auto w = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    addItem(kit, 6, 1000, 0, 1000);
+    addItem(kit, 57, 2000, 0, 1000);
+    auto w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->player, nullptr);
     EXPECT_EQ(w->worldTime, 0.0f);
@@ -67,14 +67,14 @@ TEST(World, LevelWithoutPlayerItemRuns) {
 }
 
 TEST(World, LevelWithoutAnimationsStandsStill) {
-    LevelData l = actorLevel();
-    l.animations.clear();
-    l.stateChanges.clear();
-    l.animRanges.clear();
-    l.animCommands.clear();
-    l.models.clear();
-    for (int16_t type : {6, 9, 38, 40, 57}) addItem(l, type, 1000, -100, 1000);
-    auto w = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    kit.level.animations.clear();
+    kit.level.stateChanges.clear();
+    kit.level.animRanges.clear();
+    kit.level.animCommands.clear();
+    kit.level.models.clear();
+    for (int16_t type : {6, 9, 38, 40, 57}) addItem(kit, type, 1000, -100, 1000);
+    auto w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     frameStep = 1.0f / 30.0f;
     TriggerAction a{ActionItem, 3, 0.0f, nullptr};
@@ -92,10 +92,10 @@ TEST(World, LevelWithoutAnimationsStandsStill) {
 }
 
 TEST(World, SpawnItemSearchesOnlyTheSpareSlots) {
-    LevelData l = actorLevel();
-    addItem(l, 57, 1000, 0, 1000);
-    addItem(l, 21, 1000, 0, 1000);
-    auto w = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    addItem(kit, 57, 1000, 0, 1000);
+    addItem(kit, 21, 1000, 0, 1000);
+    auto w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     LevelData& level = w->level;
     level.items[1].type = -1;  // a freed file Item is never reused
@@ -148,8 +148,7 @@ struct Probe : Actor {
 };
 
 TEST(World, UpdateLoopSurvivesSelfRemovalAndFillsHigherSlots) {
-    LevelData l = actorLevel();
-    auto w = buildFixtureWorld(l);
+    auto w = loadLogicWorld(actorLevel());
     ASSERT_TRUE(w);
     std::vector<int32_t> log;
     int destroyed = 0;

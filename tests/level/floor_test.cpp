@@ -5,13 +5,6 @@
 
 namespace {
 
-// A grid with no walls, so every sector carries the heights given.
-RoomGrid openGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling) {
-    RoomGrid g = boxGrid(x, z, xs, zs, floor, ceiling);
-    for (auto& s : g.sectors) s.wall = false;
-    return g;
-}
-
 int32_t sectorIndex(const LevelData& l, const Sector* s) {
     return static_cast<int32_t>(s - l.rooms[0].sectors.data());
 }

@@ -11,6 +11,7 @@
 #include "level/ids.h"
 #include "level/loader.h"
 #include "tools/levelkit/builder.h"
+#include "tools/levelkit/character.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -132,17 +133,64 @@ TEST(LevelInfo, DamagedAndMissingFilesFailWithTheLoadersLine) {
     EXPECT_EQ(missing.err, "Kestrune: no_such_level.phd: the file cannot be opened\n");
 }
 
+// --check: exit 0 and nothing said for a level that plays as meant, 3 with
+// one line per warning (the file, the record, what is wrong), 1 for a level
+// that does not load.
+TEST(LevelInfo, CheckSaysWhatWillNotPlayInItsExitCode) {
+    LevelData level = twoRooms();
+    ASSERT_TRUE(addCharacter(level));
+    write("plays.phd", writeLevel(level));
+    Outcome plays = inspect({"--check", "plays.phd"});
+    EXPECT_EQ(plays.exitCode, 0) << plays.out;
+    EXPECT_TRUE(plays.out.empty());
+    EXPECT_TRUE(plays.err.empty());
+
+    write("bodiless.phd", writeLevel(twoRooms()));  // players, and no model for them
+    Outcome warned = inspect({"--check", "bodiless.phd"});
+    EXPECT_EQ(warned.exitCode, 3);
+    EXPECT_EQ(warned.out,
+              "bodiless.phd: item 0 (type 0): is the player, but no model has id 0: the game has no body or "
+              "animations for it\n"
+              "bodiless.phd: item 1 (type 0): is the player, but no model has id 0: the game has no body or "
+              "animations for it\n");
+    EXPECT_TRUE(warned.err.empty());
+
+    std::vector<uint8_t> bytes = writeLevel(level);
+    write("cut.phd", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+    Outcome cut = inspect({"--check", "cut.phd"});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.out.empty());
+    EXPECT_NE(cut.err.find("cut.phd"), std::string::npos);
+
+    Outcome help = inspect({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo", 0), 0u);
+}
+
 TEST(LevelInfo, BadArgumentsPrintUsage) {
     write("two_rooms.phd", writeLevel(twoRooms()));
     const std::vector<std::string> cases[] = {
         {}, {"--json"}, {"--yaml", "two_rooms.phd"}, {"two_rooms.phd", "two_rooms.phd"},
-        {"--json", "--json", "two_rooms.phd"}};
+        {"--json", "--json", "two_rooms.phd"}, {"--check", "--json", "two_rooms.phd"}};
     for (const auto& args : cases) {
         Outcome r = inspect(args);
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
-        EXPECT_EQ(r.err, "usage: kestrune-levelinfo [--json] FILE\n");
+        EXPECT_EQ(r.err, "usage: kestrune-levelinfo [--json | --check] FILE\n");
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST(LevelInfo, HelpAndVersionAnswerOnStandardOutput) {
+    Outcome version = inspect({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kestrune-levelinfo " KESTRUNE_VERSION "\n");
+    EXPECT_TRUE(version.err.empty());
+    // Even beside a file: the answer, not the level.
+    Outcome help = inspect({"no_such_level.phd", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo [--json | --check] FILE\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Exit code"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
 }
 
 }  // namespace

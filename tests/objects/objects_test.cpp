@@ -28,9 +28,9 @@ struct ObjectTest : ::testing::Test {
 
     template <typename T = ObjectActor>
     T* build(std::initializer_list<int16_t> types) {
-        LevelData l = actorLevel();
-        for (int16_t t : types) addItem(l, t, 2048, 0, 2048);
-        w = buildFixtureWorld(l);
+        LevelBuilder kit = actorKit();
+        for (int16_t t : types) addItem(kit, t, 2048, 0, 2048);
+        w = loadLogicWorld(kit.build());
         return w ? dynamic_cast<T*>(w->level.items[0].actor) : nullptr;
     }
 };

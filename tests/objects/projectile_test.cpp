@@ -3,28 +3,12 @@
 #include "core/frame_state.h"
 #include "core/math.h"
 #include "level/ids.h"
+#include "level/fixed_point.h"
 #include "objects/effect.h"
 #include "objects/projectile.h"
 #include "tests/entity/actor_fixture.h"
 
 namespace {
-
-TEST(Projectile, SpeedWordIsFractionUnderSignedInteger) {
-    struct Case {
-        int32_t word;
-        float speed;
-    } cases[] = {
-        {100 << 16, 100.0f},
-        {(3 << 16) | 0xFFFF, 4.0f},
-        {static_cast<int32_t>(0xFFFF0000u), -1.0f},
-        {0x8000, 32768.0f / 65535.0f},
-    };
-    for (const Case& c : cases) {
-        Animation a;
-        a.speed = c.word;
-        EXPECT_FLOAT_EQ(animationSpeed(a), c.speed) << c.word;
-    }
-}
 
 struct Flight {
     std::unique_ptr<World> w;
@@ -34,7 +18,7 @@ struct Flight {
     Flight(int32_t x, int32_t y, int32_t z, uint16_t angle, const LevelData& level = actorLevel()) {
         resetFrameState();
         frameStep = 1.0f / 30.0f;
-        w = buildFixtureWorld(level);
+        w = loadLogicWorld(level);
         index = w->spawnItem(TypeProjectile, 0, x, y, z, static_cast<int16_t>(angle), 0);
         shot = static_cast<ProjectileActor*>(
             w->setActor(index, std::make_unique<ProjectileActor>(w.get(), index)));
@@ -44,7 +28,7 @@ struct Flight {
 TEST(Projectile, StartedInSolidSpaceFliesUntilInsideThenStopsShortAtTheWall) {
     Flight f(1000, -1000, -700, 0);  // outside the room, heading +z into it
     ASSERT_TRUE(f.shot);
-    const float speed = animationSpeed(f.w->level.animations[AnimFly]);
+    const float speed = fixedToFloat(f.w->level.animations[AnimFly].speed);
     int steps = 0;
     bool wasInside = false;
     float lastZ = 0;
@@ -95,9 +79,9 @@ TEST(Projectile, LeavesByTheWallItHeadsFor) {
 }
 
 TEST(Projectile, EndsAtARaisedFloor) {
-    LevelData l = actorLevel();
-    l.rooms[0].sectors[2 * 4 + 2].floor = -4;  // sector (2, 2): floor at -1024
-    Flight f(2500, -500, 1000, 0, l);           // heading +z at height -500
+    LevelBuilder kit = actorKit();
+    kit.grid(0).at(2, 2).floor = -4;             // floor at -1024
+    Flight f(2500, -500, 1000, 0, kit.build());  // heading +z at height -500
     ASSERT_TRUE(f.shot);
     int steps = 0;
     while (f.w->level.items[f.index].actor && steps < 100) {

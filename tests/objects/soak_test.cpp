@@ -25,12 +25,12 @@ struct Chain {
 };
 
 TEST(Soak, TenThousandStepsReuseSpawnedSlots) {
-    LevelData l = actorLevel();
-    int32_t sw = addItem(l, 55, 1000, 0, 1000);
-    int32_t door = addItem(l, 57, 3000, 0, 1000);
-    int32_t launcher = addItem(l, 40, 2048, 0, 2048);
-    int32_t creature = addItem(l, 6, 1000, 0, 3000);
-    auto w = buildFixtureWorld(l);
+    LevelBuilder kit = actorKit();
+    int32_t sw = addItem(kit, 55, 1000, 0, 1000);
+    int32_t door = addItem(kit, 57, 3000, 0, 1000);
+    int32_t launcher = addItem(kit, 40, 2048, 0, 2048);
+    int32_t creature = addItem(kit, 6, 1000, 0, 3000);
+    auto w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     resetFrameState();
     frameStep = 1.0f / 30.0f;

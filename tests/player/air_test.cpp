@@ -11,9 +11,9 @@ constexpr int32_t LedgeY = -1024;  // the ledge in sector column 1, rows 3 and o
 // A room 2048 high whose column 1 rises to a ledge 1024 up from row 3 on.
 PlayerLevel ledgeLevel(int32_t x, int32_t y, int32_t z, int8_t ceiling = -8) {
     PlayerLevel p;
-    Room r = makeRoom(0, 0, 3, 8, 0, ceiling);
-    for (int32_t sz = 3; sz < 8; ++sz) sectorAt(r, 1, sz).floor = LedgeY / 256;
-    p.level.rooms = {r};
+    RoomGrid r = makeRoom(0, 0, 3, 8, 0, ceiling);
+    for (int32_t sz = 3; sz < 8; ++sz) r.at(1, sz).floor = LedgeY / 256;
+    p.kit.addRoom(r);
     p.addItem(TypePlayer, 0, x, y, z);
     return p;
 }
@@ -94,7 +94,7 @@ class PlayerBounce : public testing::TestWithParam<BounceCase> {};
 TEST_P(PlayerBounce, AJumpIntoAWallBouncesBackAtHalfSpeed) {
     const BounceCase& c = GetParam();
     PlayerLevel level = ledgeLevel(1536, -300, EdgeZ - 10);
-    for (int32_t sz = 3; sz < 8; ++sz) sectorAt(level.level.rooms[0], 1, sz).floor = -8;
+    for (int32_t sz = 3; sz < 8; ++sz) level.kit.grid(0).at(1, sz).floor = -8;
     PlayerScenario s(level, FixtureAnimForwardJump, FootingAir);
     PlayerActor& p = s.player();
     p.velocity = {0.0f, c.vy, 20.0f};

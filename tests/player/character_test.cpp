@@ -11,9 +11,9 @@ constexpr int32_t EdgeZ = 3 * 1024;
 
 PlayerLevel characterCorridor(int8_t ahead, int32_t z) {
     PlayerLevel p = PlayerLevel::withCharacter();
-    Room r = makeRoom(0, 0, 3, 8, 0, -16);
-    for (int32_t sz = 3; sz < 8; ++sz) sectorAt(r, 1, sz).floor = ahead;
-    p.level.rooms = {r};
+    RoomGrid r = makeRoom(0, 0, 3, 8, 0, -16);
+    for (int32_t sz = 3; sz < 8; ++sz) r.at(1, sz).floor = ahead;
+    p.kit.addRoom(r);
     p.addItem(TypePlayer, 0, 1536, 0, z);
     return p;
 }

@@ -14,10 +14,10 @@ namespace {
 // (its floor is 384 at x = 1536). Room 1: a water room elsewhere.
 PlayerLevel footingLevel() {
     PlayerLevel p;
-    Room dry = makeRoom(0, 0, 3, 8, 0, -8);
-    sectorAt(dry, 1, 3).floorIndex = p.addFloorData({FloorSlope | FloorEndBit, 0x0003});
-    Room water = makeRoom(8192, 0, 3, 3, 8, 0, RoomFlagWater);
-    p.level.rooms = {dry, water};
+    RoomGrid dry = makeRoom(0, 0, 3, 8, 0, -8);
+    dry.at(1, 3).floorSlope = Slope{3, 0};
+    p.kit.addRoom(dry);
+    p.kit.addRoom(makeRoom(8192, 0, 3, 3, 8, 0, RoomFlagWater));
     p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }
@@ -199,11 +199,7 @@ class PlayerLanding : public testing::TestWithParam<LandingCase> {};
 TEST_P(PlayerLanding, OnlyAFallOntoASteepSlopeSoundsTheLanding) {
     const LandingCase& c = GetParam();
     PlayerLevel level = footingLevel();
-    LevelData& l = level.level;
-    l.sampleData = toneWave(WaveFormat{}, 440.0, 0.1);
-    l.sampleOffsets = {0};
-    l.soundInfos = {{0, 65535, 0, 1 << 2}};
-    l.soundMap[SoundLanding] = 0;
+    level.kit.addSound(SoundLanding, toneWave(WaveFormat{}, 440.0, 0.1), 65535);
     PlayerScenario s(level, c.anim, c.footing);
     PlayerActor& p = s.player();
     p.position = {1536.0f, static_cast<float>(c.y), static_cast<float>(c.z)};

@@ -12,16 +12,15 @@ constexpr int32_t StartX = 1536;     // middle of sector column 1
 constexpr int32_t EdgeZ = 3 * 1024;  // where sector row 3 begins
 
 // A long room along +z whose sector row 3 (and beyond) has floor byte
-// `ahead`, optionally with a floor slope word.
-PlayerLevel corridor(int8_t ahead, uint16_t slope = 0) {
+// `ahead`, optionally sloping.
+PlayerLevel corridor(int8_t ahead, Slope slope = {}) {
     PlayerLevel p;
-    Room r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
-    uint16_t fd = slope ? p.addFloorData({static_cast<uint16_t>(FloorSlope | FloorEndBit), slope}) : 0;
+    RoomGrid r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
     for (int32_t sz = 3; sz < RoomZSectors; ++sz) {
-        sectorAt(r, 1, sz).floor = ahead;
-        sectorAt(r, 1, sz).floorIndex = fd;
+        r.at(1, sz).floor = ahead;
+        r.at(1, sz).floorSlope = slope;
     }
-    p.level.rooms = {r};
+    p.kit.addRoom(r);
     return p;
 }
 
@@ -119,9 +118,9 @@ TEST(PlayerGround, AStepTooHighBlocksTheWalk) {
 TEST(PlayerGround, ASideStepIsBlockedByAStepAHalfSectorHigh) {
     // Step right (heading +z, moving -x) towards column 0, raised 256.
     PlayerLevel p;
-    Room r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
-    for (int32_t sz = 0; sz < RoomZSectors; ++sz) sectorAt(r, 0, sz).floor = -1;
-    p.level.rooms = {r};
+    RoomGrid r = makeRoom(0, 0, RoomXSectors, RoomZSectors, 0, -8);
+    for (int32_t sz = 0; sz < RoomZSectors; ++sz) r.at(0, sz).floor = -1;
+    p.kit.addRoom(r);
     // Facing -z so that stepping right moves towards -x.
     p.addItem(TypePlayer, 0, 1024 + 15, 0, 2048, 32768);
     PlayerScenario s(p);
@@ -160,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ClimbCase {
     const char* name;
     int8_t ledge;     // floor byte of the ledge sector
-    uint16_t slope;   // floor slope word that lowers it along +z
+    Slope slope;      // lowers it along +z
     int32_t playerZ;  // so that 64 ahead falls on the chosen ledge height
     int32_t rise;     // the ledge height above the feet there
     int32_t anim;     // -1: no climb, the player runs
@@ -187,15 +186,15 @@ TEST_P(PlayerClimb, ActionAndForwardFromStandingPicksTheClimbForTheHeight) {
     EXPECT_EQ(s.player().rotation.y, 0.0f) << c.name;  // faces the sector edge ahead
 }
 
-// Slope words: high byte the z slope. -1 lowers the floor by dz / 4 along +z,
-// -3 by 3 dz / 4, -5 by 5 dz / 4.
+// A z slope of -1 lowers the floor by dz / 4 along +z, -3 by 3 dz / 4, -5 by
+// 5 dz / 4.
 INSTANTIATE_TEST_SUITE_P(
     Heights, PlayerClimb,
-    testing::Values(ClimbCase{"500 above", -2, 0xFF00, EdgeZ + 48 - 64, 500, AnimClimbLow, -500 + 512},
-                    ClimbCase{"700 above", -3, 0xFB00, EdgeZ + 54 - 64, 700, AnimClimbHigh, -700 + 768},
-                    ClimbCase{"1500 above", -6, 0xFD00, EdgeZ + 48 - 64, 1500, AnimJumpToLedge, 0},
-                    ClimbCase{"256 is too low", -1, 0, EdgeZ - 32, 256, -1, 0},
-                    ClimbCase{"2048 is too high", -8, 0, EdgeZ - 32, 2048, -1, 0}));
+    testing::Values(ClimbCase{"500 above", -2, {0, -1}, EdgeZ + 48 - 64, 500, AnimClimbLow, -500 + 512},
+                    ClimbCase{"700 above", -3, {0, -5}, EdgeZ + 54 - 64, 700, AnimClimbHigh, -700 + 768},
+                    ClimbCase{"1500 above", -6, {0, -3}, EdgeZ + 48 - 64, 1500, AnimJumpToLedge, 0},
+                    ClimbCase{"256 is too low", -1, {}, EdgeZ - 32, 256, -1, 0},
+                    ClimbCase{"2048 is too high", -8, {}, EdgeZ - 32, 2048, -1, 0}));
 
 TEST(PlayerGround, RunningWithLeftHeldLeansAndTurns) {
     PlayerScenario s(withPlayerAt(corridor(0), 1024));

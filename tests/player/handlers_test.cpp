@@ -20,7 +20,7 @@ struct HandlerCase {
 
 PlayerLevel flatLevel() {
     PlayerLevel p;
-    p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8)};
+    p.kit.addRoom(makeRoom(0, 0, 3, 8, 0, -8));
     p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }
@@ -121,9 +121,9 @@ TEST(PlayerTurning, TurningInPlaceBecomesAFastTurnAfterASecond) {
 
 TEST(PlayerTurning, MovingBackOverAnEdgeFalls) {
     PlayerLevel level;
-    Room r = makeRoom(0, 0, 3, 8, 0, -8);
-    for (int32_t sz = 3; sz < 8; ++sz) sectorAt(r, 1, sz).floor = 1;
-    level.level.rooms = {r};
+    RoomGrid r = makeRoom(0, 0, 3, 8, 0, -8);
+    for (int32_t sz = 3; sz < 8; ++sz) r.at(1, sz).floor = 1;
+    level.kit.addRoom(r);
     level.addItem(TypePlayer, 0, 1536, 0, 3 * 1024 - 10, 32768);  // facing -z, the drop behind
     PlayerScenario s(level);
     PlayerActor& p = s.player();
@@ -144,7 +144,7 @@ namespace {
 // numbers above that (112, 114, 119, 146) leave the current animation running.
 TEST(PlayerMissingAnimations, NumbersBeyondTheSetAreSkipped) {
     PlayerLevel p = flatLevel();
-    LevelData& l = p.level;
+    LevelData& l = p.kit.level;
     l.animations.resize(100);
     for (Animation& a : l.animations)
         if (a.nextAnimation >= 100) {

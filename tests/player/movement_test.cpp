@@ -8,10 +8,11 @@ namespace {
 
 PlayerLevel flatWithWater() {
     PlayerLevel p;
-    p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8), makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater)};
+    p.kit.addRoom(makeRoom(0, 0, 3, 8, 0, -8));
+    p.kit.addRoom(makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater));
     // The walk gains half a unit per frame per frame; 1.5 reads as 1 + 32768 / 65535.
-    p.level.animations[FixtureAnimWalk].acceleration = 0x00008000;
-    p.level.animations[FixtureAnimWalkBack].speed = 0x00018000;
+    p.kit.level.animations[FixtureAnimWalk].acceleration = 0x00008000;
+    p.kit.level.animations[FixtureAnimWalkBack].speed = 0x00018000;
     p.addItem(TypePlayer, 0, 1536, 0, 1536);
     return p;
 }

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/world_builder.h"
 #include "core/frame_state.h"
-#include "core/reader.h"
-#include "level/loader.h"
+#include "level/fixed_point.h"
+#include "tests/kit_fixture.h"
 #include "tools/levelkit/character.h"
-#include "tools/levelkit/writer.h"
 
 namespace {
 
@@ -114,7 +112,7 @@ void addAnimations(LevelData& l) {
         a.frameOffset = 0;
         a.frameRate = 255;  // one key frame covers the whole animation
         a.state = row ? row->state : FixtureStateUnused;
-        a.speed = (row ? row->speed : 0) * 65536;
+        a.speed = floatToFixed(static_cast<float>(row ? row->speed : 0));
         a.firstFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(i));
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + frames - 1);
         int32_t next = row && row->next >= 0 ? row->next : i;
@@ -175,37 +173,29 @@ void addAnimations(LevelData& l) {
 
 }  // namespace
 
-Room makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
-              int8_t ceiling, uint16_t flags) {
-    Room r;
-    r.info = {x, z, floor * 256, ceiling * 256};
-    r.xSectors = xSectors;
-    r.zSectors = zSectors;
-    r.sectors.assign(static_cast<size_t>(xSectors) * zSectors,
-                     Sector{0, 0, NoRoom, floor, NoRoom, ceiling});
-    r.flags = flags;
-    return r;
+RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
+                  int8_t ceiling, uint16_t flags) {
+    RoomGrid g = openGrid(x, z, xSectors, zSectors, floor, ceiling);
+    g.flags = flags;
+    return g;
 }
 
-Sector& sectorAt(Room& room, int32_t sx, int32_t sz) {
-    return room.sectors[static_cast<size_t>(sx) * room.zSectors + sz];
-}
-
-PlayerLevel::PlayerLevel() {
-    LevelData& l = level;
-    l.version = 0x20;
-    l.floorData = {0};  // word 0 means "no floor data"
-    l.meshData = {0, 0, 0, 10, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
-    l.meshOffsets = {0};
-    addAnimations(l);
-    l.models = {{0, 1, 0, 0, 0, FixtureAnimStand}};
-    l.soundMap.fill(-1);
-    l.itemCount = 0;
+PlayerLevel::PlayerLevel() : kit(stoneKit()) {
+    MeshDesc point;  // one vertex with its normal, no faces
+    point.radius = 10;
+    point.vertices = {{0, 0, 0}};
+    point.normals = {{0, 0, 1}};
+    kit.addMesh(point);
+    // The animation table is written record by record: every animation
+    // shares one key frame and starts at a round frame number, which the
+    // kit's models (each animation with its own key frames) do not make.
+    addAnimations(kit.level);
+    kit.level.models = {{0, 1, 0, 0, 0, FixtureAnimStand}};
 }
 
 PlayerLevel PlayerLevel::withCharacter() {
     PlayerLevel p;
-    LevelData& l = p.level;
+    LevelData& l = p.kit.level;
     l.meshData.clear();
     l.meshOffsets.clear();
     l.meshTree.clear();
@@ -219,39 +209,17 @@ PlayerLevel PlayerLevel::withCharacter() {
     return p;
 }
 
-uint16_t PlayerLevel::addFloorData(std::initializer_list<uint16_t> words) {
-    uint16_t first = static_cast<uint16_t>(level.floorData.size());
-    level.floorData.insert(level.floorData.end(), words);
-    return first;
-}
-
 int32_t PlayerLevel::addItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
                              uint16_t angle, uint16_t flags) {
-    Item it;
-    it.type = type;
-    it.room = room;
-    it.x = x;
-    it.y = y;
-    it.z = z;
-    it.angle = angle;
-    it.flags = flags;
-    level.items.push_back(it);
-    level.itemCount = static_cast<uint32_t>(level.items.size());
-    level.itemCapacity = level.itemCount;
-    return static_cast<int32_t>(level.itemCount - 1);
+    return kit.addItem(type, room, x, y, z, angle, flags);
 }
 
-PlayerScenario::PlayerScenario(const PlayerLevel& source, int32_t anim, int32_t footing) {
-    std::vector<uint8_t> bytes = writeLevel(source.level);
-    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    WorldOptions options;
-    options.withGpu = false;
-    world = buildWorld(reader, options, error);
-    if (!world) {
-        ADD_FAILURE() << formatLevelError("player level", error);
-        return;
-    }
+PlayerScenario::PlayerScenario(const PlayerLevel& source, int32_t anim, int32_t footing)
+    : PlayerScenario(source.build(), anim, footing) {}
+
+PlayerScenario::PlayerScenario(const LevelData& source, int32_t anim, int32_t footing) {
+    world = loadLogicWorld(source);
+    if (!world) return;
     actor = world->player;
     if (!actor) {
         owned = std::make_unique<PlayerActor>(world.get(), 0);

@@ -1,17 +1,17 @@
-// A small player level built in code: rooms made of whole sectors, one person
-// model whose animation set carries the numbers and state ids the player code
-// names, and a player Item. The World is written with the level writer and
-// loaded back in logic-only mode, then driven step by step.
+// A small player level built with the level kit: rooms of whole sectors, one
+// person model whose animation set carries the numbers and state ids the
+// player code names, and a player Item. The World is written with the level
+// writer and loaded back in logic-only mode, then driven step by step.
 #pragma once
 #include <initializer_list>
 #include <memory>
-#include <vector>
 
 #include "core/input_state.h"
 #include "entity/world.h"
 #include "level/ids.h"
 #include "level/level_data.h"
 #include "player/player_actor.h"
+#include "tools/levelkit/builder.h"
 
 // Animation numbers the fixture gives the hub states (those the player moves
 // between freely); the player code itself names the others (level/ids.h).
@@ -68,23 +68,23 @@ constexpr int32_t WalkSpeed = 20;
 constexpr int16_t ClimbUpRise = 735;   // the climb-up animation's end offset
 constexpr int16_t ClimbUpReach = 224;
 
-// One room of xSectors x zSectors sectors, all with the same heights (in
+// One room of xSectors x zSectors open sectors, all with the same heights (in
 // units of 256, y downward).
-Room makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
-              int8_t ceiling, uint16_t flags = 0);
-Sector& sectorAt(Room& room, int32_t sx, int32_t sz);
+RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
+                  int8_t ceiling, uint16_t flags = 0);
 
 struct PlayerLevel {
-    LevelData level;
+    // Rooms, Items and sounds go in through the kit; the model and its
+    // animation set lie in kit.level.
+    LevelBuilder kit;
     PlayerLevel();
     // The same level with the playable character's model and animation set
     // in place of the fixture's.
     static PlayerLevel withCharacter();
-    // Appends a floor-data list and returns its first word for a sector.
-    uint16_t addFloorData(std::initializer_list<uint16_t> words);
     // Places an Item; returns its index. The player is always Item 0.
     int32_t addItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, uint16_t angle = 0,
                     uint16_t flags = 0);
+    LevelData build() const { return kit.build(); }
     // Animation number anim starts at this absolute frame.
     static int32_t firstFrame(int32_t anim) { return anim * 100; }
 };
@@ -96,6 +96,8 @@ public:
     // Builds the World from the level's file bytes and puts the player in
     // animation anim with the given footing.
     explicit PlayerScenario(const PlayerLevel& level, int32_t anim = FixtureAnimStand,
+                            int32_t footing = FootingGround);
+    explicit PlayerScenario(const LevelData& level, int32_t anim = AnimStand,
                             int32_t footing = FootingGround);
     ~PlayerScenario();
 

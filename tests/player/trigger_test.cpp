@@ -8,7 +8,8 @@ namespace {
 // A dry room 0 and a water room 1 side by side (not joined), each 3 x 3.
 PlayerLevel interactionLevel() {
     PlayerLevel p;
-    p.level.rooms = {makeRoom(0, 0, 3, 3, 0, -8), makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater)};
+    p.kit.addRoom(makeRoom(0, 0, 3, 3, 0, -8));
+    p.kit.addRoom(makeRoom(8192, 0, 3, 3, 8, -8, RoomFlagWater));
     return p;
 }
 
@@ -74,9 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A sector (1, 1) of room 0 with a trigger under the player.
 struct TriggerLevel {
     PlayerLevel level = interactionLevel();
-    explicit TriggerLevel(std::initializer_list<uint16_t> trigger) {
-        sectorAt(level.level.rooms[0], 1, 1).floorIndex = level.addFloorData(trigger);
-    }
+    explicit TriggerLevel(const TriggerSpec& trigger) { level.kit.setTrigger(0, 1, 1, trigger); }
 };
 
 constexpr uint16_t degrees(double d) { return static_cast<uint16_t>(d / 90.0 * 16384.0 + 0.5); }
@@ -92,7 +91,7 @@ class PlayerSwitch : public testing::TestWithParam<SwitchCase> {};
 TEST_P(PlayerSwitch, ASwitchTriggerFiresOnlyWhenFacingTheSwitch) {
     const SwitchCase& c = GetParam();
     // Switch trigger, timer 0, one action: Item 1 (the switch).
-    TriggerLevel t({0x8000 | (TriggerSwitch << 8) | FloorTrigger, 0x0000, 0x8001});
+    TriggerLevel t({TriggerSwitch, 0, false, {{ActionItem, 1}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800, c.playerAngle);
     t.level.addItem(55, 0, 1536, 0, 1100, 0);
     PlayerScenario s(t.level);
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, PlayerSwitch,
                                          SwitchCase{"50 degrees off", degrees(50), false}));
 
 TEST(PlayerTrigger, ASwitchNeedsTheActionControl) {
-    TriggerLevel t({0x8000 | (TriggerSwitch << 8) | FloorTrigger, 0x0000, 0x8001});
+    TriggerLevel t({TriggerSwitch, 0, false, {{ActionItem, 1}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     t.level.addItem(55, 0, 1536, 0, 1100, 0);
     PlayerScenario s(t.level);
@@ -133,7 +132,7 @@ TEST(PlayerTrigger, ASwitchNeedsTheActionControl) {
 
 TEST(PlayerTrigger, AKeyListWaitsForTheEndOfTheKeyAnimation) {
     // Key trigger: the key hole (Item 1), then the door (Item 2).
-    TriggerLevel t({0x8000 | (TriggerKey << 8) | FloorTrigger, 0x0000, 0x0001, 0x8002});
+    TriggerLevel t({TriggerKey, 0, false, {{ActionItem, 1}, {ActionItem, 2}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     t.level.addItem(137, 0, 1536, 0, 1100, 0);
     t.level.addItem(57, 0, 2048, 0, 512, 0);
@@ -159,8 +158,7 @@ TEST(PlayerTrigger, AKeyListWaitsForTheEndOfTheKeyAnimation) {
 
 TEST(PlayerTrigger, ActionWordsBecomeRecordsWithTheirTimers) {
     // Plain trigger, timer 7: [flag 3] [camera 2, extra word with timer 5].
-    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0007, (ActionFlag << 10) | 3,
-                    (ActionCamera << 10) | 2, 0x8005});
+    TriggerLevel t({TriggerPlain, 7, false, {{ActionFlag, 3}, {ActionCamera, 2, 5}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
@@ -179,7 +177,7 @@ TEST(PlayerTrigger, ActionWordsBecomeRecordsWithTheirTimers) {
 }
 
 TEST(PlayerTrigger, AFirstTargetBeyondTheItemsDoesNothing) {
-    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0000, 0x8000 | 1000});
+    TriggerLevel t({TriggerPlain, 0, false, {{ActionItem, 1000}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
     PlayerScenario s(t.level);
     PlayerActor& p = s.player();
@@ -196,7 +194,7 @@ TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
     } cases[] = {{0, true}, {0x3E00, false}};
     for (const auto& c : cases) {
         // Once bit set; the list: Item 1, then flag 5.
-        TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0100, 0x0001, 0x8000 | (ActionFlag << 10) | 5});
+        TriggerLevel t({TriggerPlain, 0, true, {{ActionItem, 1}, {ActionFlag, 5}}});
         t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
         t.level.addItem(6, 0, 512, 0, 512, 0, c.targetFlags);  // a looping actor
         PlayerScenario s(t.level);
@@ -210,11 +208,18 @@ TEST(PlayerTrigger, AOnceTriggerIsSkippedWhenItsTargetIsActive) {
 namespace {
 
 TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
-    // The camera word itself ends the trigger: there is no extra word.
-    TriggerLevel t({0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0009, (ActionFlag << 10) | 1,
-                    0x8000 | (ActionCamera << 10) | 4});
-    t.level.addItem(TypePlayer, 0, 1536, 0, 1800);
-    PlayerScenario s(t.level);
+    // The camera word itself ends the trigger: there is no extra word. The
+    // kit always writes that word, so this list goes into the built level's
+    // floor data by hand.
+    PlayerLevel level = interactionLevel();
+    level.addItem(TypePlayer, 0, 1536, 0, 1800);
+    LevelData l = level.build();
+    if (l.floorData.empty()) l.floorData.push_back(0);  // word 0 means "no floor data"
+    l.rooms[0].sectors[1 * 3 + 1].floorIndex = static_cast<uint16_t>(l.floorData.size());
+    l.floorData.insert(l.floorData.end(), {0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0009,
+                                           (ActionFlag << 10) | 1,
+                                           0x8000 | (ActionCamera << 10) | 4});
+    PlayerScenario s(l);
     PlayerActor& p = s.player();
     s.step();
     ASSERT_EQ(p.triggerHead.next, &p.triggerRecords[0]);
@@ -254,7 +259,7 @@ class PlayerTriggerTypes : public testing::TestWithParam<TriggerTypeCase> {};
 
 TEST_P(PlayerTriggerTypes, FireOnlyUnderTheirConditions) {
     const TriggerTypeCase& c = GetParam();
-    TriggerLevel t({static_cast<uint16_t>(0x8000 | (c.type << 8) | FloorTrigger), 0x0000, 0x8001});
+    TriggerLevel t({static_cast<uint8_t>(c.type), 0, false, {{ActionItem, 1}}});
     t.level.addItem(TypePlayer, 0, 1536, 0, 1800, c.playerAngle);
     t.level.addItem(6, 0, 1536, 0, 1100, 0, c.targetFlags);  // a looping actor takes any list
     PlayerScenario s(t.level);

@@ -13,16 +13,17 @@ namespace {
 // is a ledge 256 above the water.
 PlayerLevel poolLevel(int16_t room, int32_t x, int32_t y, int32_t z) {
     PlayerLevel p;
-    Room dry = makeRoom(0, 0, 3, 8, 0, -8);
-    for (int32_t sz = 0; sz < 3; ++sz) sectorAt(dry, 1, sz).roomBelow = 1;
-    sectorAt(dry, 1, 3).floor = -1;
-    Room pool = makeRoom(0, 0, 3, 3, 8, 0, RoomFlagWater);
+    RoomGrid dry = makeRoom(0, 0, 3, 8, 0, -8);
+    for (int32_t sz = 0; sz < 3; ++sz) dry.at(1, sz).roomBelow = 1;
+    dry.at(1, 3).floor = -1;
+    RoomGrid pool = makeRoom(0, 0, 3, 3, 8, 0, RoomFlagWater);
     for (int32_t sz = 0; sz < 3; ++sz) {
-        sectorAt(pool, 0, sz) = {0, 0, NoRoom, 0, NoRoom, 0};  // walls around it
-        sectorAt(pool, 2, sz) = {0, 0, NoRoom, 0, NoRoom, 0};
-        sectorAt(pool, 1, sz).roomAbove = 0;
+        pool.at(0, sz).floor = 0;  // walls around it: no height between floor and ceiling
+        pool.at(2, sz).floor = 0;
+        pool.at(1, sz).roomAbove = 0;
     }
-    p.level.rooms = {dry, pool};
+    p.kit.addRoom(dry);
+    p.kit.addRoom(pool);
     p.addItem(TypePlayer, room, x, y, z);
     return p;
 }
@@ -129,7 +130,7 @@ namespace {
 TEST(PlayerWater, ClimbingOutWaitsUntilStandingIsOpen) {
     PlayerLevel level = poolLevel(1, 1536, 0, 3050);
     // Treading at the surface may turn into standing only from its 10th frame.
-    LevelData& l = level.level;
+    LevelData& l = level.kit.level;
     const Animation& tread = l.animations[FixtureAnimSurfaceTread];
     for (int32_t i = 0; i < tread.stateChangeCount; ++i) {
         const StateChange& sc = l.stateChanges[tread.firstStateChange + i];

@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     PlayerLevel p;
-    p.level.rooms = {makeRoom(0, 0, 3, 8, 0, -8)};
+    p.kit.addRoom(makeRoom(0, 0, 3, 8, 0, -8));
     p.addItem(TypePlayer, 0, 1536, 0, 1024);
-    if (!saveLevel(p.level, argv[1])) {
+    if (!saveLevel(p.build(), argv[1])) {
         std::fprintf(stderr, "write_player_level: cannot write %s\n", argv[1]);
         return 1;
     }

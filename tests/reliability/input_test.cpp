@@ -12,15 +12,14 @@
 #include "app/input.h"
 #include "app/joystick.h"
 #include "app/window_messages.h"
-#include "app/world_builder.h"
 #include "core/frame_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "sound/mixer.h"
 #include "tests/app/recording_platform.h"
 #include "tests/app/scripted_joystick.h"
+#include "tests/kit_fixture.h"
 #include "tests/reliability/levels.h"
-#include "tools/levelkit/writer.h"
 
 namespace {
 
@@ -197,11 +196,8 @@ TEST_F(OutsideInput, FocusLostWhileHeldClearsEverythingButPresence) {
 // Random messages and joystick readings, most outside the tables, into a
 // running World: the player stays in a room at a finite position.
 TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
-    std::vector<uint8_t> bytes = writeLevel(objectsLevel());
-    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
-    ASSERT_TRUE(w) << error.block << ": " << error.detail;
+    std::unique_ptr<World> w = loadLogicWorld(objectsLevel());
+    ASSERT_TRUE(w);
     ASSERT_TRUE(w->player);
     world = w.get();
     resetInputState();

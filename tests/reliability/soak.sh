@@ -17,7 +17,7 @@ python3 "$here/soak_input.py" "$turns" "$seed" > "$work/input.txt"
 
 # The mixer only reclaims channels when it runs, so the sound is mixed (and dropped).
 set +e
-"$runner" --level "$level" --music "" --no-render --turns "$turns" \
+"$runner" --level "$level" --music "$work/none.ogg" --no-render --turns "$turns" \
   --input "$work/input.txt" --trace /dev/stdout --audio-out "$work/sound.wav" \
   2> "$work/stderr.txt" | python3 "$here/soak_check.py" "$rooms" "$items" "$turns" "$@"
 codes=("${PIPESTATUS[@]}")
@@ -27,9 +27,11 @@ if [ "${codes[0]}" -ne 0 ]; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
-if [ -s "$work/stderr.txt" ]; then
+# It runs without music on purpose; the one line saying so is expected.
+grep -v '^Kestrune: no music: cannot open .*none\.ogg$' "$work/stderr.txt" > "$work/errors.txt" || true
+if [ -s "$work/errors.txt" ]; then
   echo "soak: the runner wrote errors:" >&2
-  cat "$work/stderr.txt" >&2
+  cat "$work/errors.txt" >&2
   exit 1
 fi
 exit "${codes[1]}"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/world_builder.h"
 #include "entity/world.h"
 #include "objects/effect.h"
 #include "render/draw.h"
+#include "tests/kit_fixture.h"
 #include "tests/render/fixtures.h"
 
 namespace {
@@ -92,11 +92,8 @@ TEST(DrawState, SpriteFrame) {
     LevelData l = baseLevel();
     l.spriteTextures.resize(4);
     l.spriteSequences = {{300, 4, 0}};
-    std::vector<uint8_t> bytes = levelBytes(l);
-    Reader r = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    auto w = buildWorld(r, WorldOptions{false}, error);
-    ASSERT_TRUE(w) << error.detail;
+    auto w = loadLogicWorld(l);
+    ASSERT_TRUE(w);
     Item plain;
     plain.type = 300;
     const struct {

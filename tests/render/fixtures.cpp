@@ -8,26 +8,8 @@
 uint32_t appendMesh(std::vector<uint16_t>& words, const MeshDesc& m) {
     while (words.size() % 2) words.push_back(0);
     uint32_t offset = static_cast<uint32_t>(2 * words.size());
-    auto put = [&](int32_t w) { words.push_back(static_cast<uint16_t>(w)); };
-    for (int i = 0; i < 5; ++i) put(0);  // centre and radius
-    put(static_cast<int32_t>(m.vertices.size()));
-    for (const auto& v : m.vertices)
-        for (int16_t c : v) put(c);
-    put(m.normalCount);
-    for (int16_t s : m.shades) put(s);
-    put(static_cast<int32_t>(m.texturedQuads.size()));
-    for (const auto& f : m.texturedQuads)
-        for (uint16_t w : f) put(w);
-    put(static_cast<int32_t>(m.texturedTriangles.size()));
-    for (const auto& f : m.texturedTriangles)
-        for (uint16_t w : f) put(w);
-    put(static_cast<int32_t>(m.colouredQuads.size()));
-    for (const auto& f : m.colouredQuads)
-        for (uint16_t w : f) put(w);
-    put(static_cast<int32_t>(m.colouredTriangles.size()));
-    for (const auto& f : m.colouredTriangles)
-        for (uint16_t w : f) put(w);
-    while (words.size() % 2) words.push_back(0);
+    std::vector<uint16_t> record = encodeMesh(m);
+    words.insert(words.end(), record.begin(), record.end());
     return offset;
 }
 
@@ -35,7 +17,7 @@ MeshDesc whiteSquare(int16_t shiftX) {
     int16_t x0 = static_cast<int16_t>(shiftX - 300), x1 = static_cast<int16_t>(shiftX + 300);
     MeshDesc m;
     m.vertices = {{x0, -300, -300}, {x1, -300, -300}, {x1, -300, 300}, {x0, -300, 300}};
-    m.colouredQuads = {{3, 2, 1, 0, 4}};
+    m.coloured = {{{3, 2, 1, 0}, 4}};
     return m;
 }
 

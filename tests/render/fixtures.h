@@ -1,29 +1,20 @@
 // Small levels for the renderer's tests, built in code and sent through the
 // level writer and the loader so they are exactly what a file would give.
+// Their rooms are bare floors, quad by quad: the level kit's room grids always
+// close a room with walls and a ceiling, which would stand in the pictures.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "level/level_data.h"
-
-// One mesh record as the builder walks it. normalCount > 0: that many normals
-// follow the vertices; < 0: -normalCount light values; 0: neither.
-struct MeshDesc {
-    std::vector<std::array<int16_t, 3>> vertices;
-    int16_t normalCount = 0;
-    std::vector<int16_t> shades;  // 3 per normal, or one per light value
-    std::vector<std::array<uint16_t, 5>> texturedQuads;    // 4 vertices, texture
-    std::vector<std::array<uint16_t, 4>> texturedTriangles;
-    std::vector<std::array<uint16_t, 5>> colouredQuads;    // 4 vertices, colour word
-    std::vector<std::array<uint16_t, 4>> colouredTriangles;
-};
+#include "tools/levelkit/mesh.h"
 
 // A horizontal 600-unit square 300 above its origin (shifted along x), one
 // coloured quad of palette index 4 seen from above, without normals.
 MeshDesc whiteSquare(int16_t shiftX = 0);
 
-// Appends a record at the next 4-byte boundary; returns its byte offset.
+// Appends the kit's record of a mesh at the next 4-byte boundary; returns its
+// byte offset.
 uint32_t appendMesh(std::vector<uint16_t>& meshData, const MeshDesc& mesh);
 
 // An object texture on tile, its four corners at texel (u, v) + (0|size).

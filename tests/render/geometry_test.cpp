@@ -56,12 +56,14 @@ TEST(GeometryBuilder, RangesFollowBufferOrder) {
     l.rooms = {full, emptyRoom(0, 0, 1, 1, 0, 2048), facesOnly};
     MeshDesc m;
     m.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
-    m.normalCount = -4;
-    m.shades = {0, 0, 0, 0};
-    m.texturedQuads = {{0, 1, 2, 3, 0}};
-    m.colouredTriangles = {{0, 1, 2, 4}};
+    m.lights = {0, 0, 0, 0};
+    m.textured = {{{0, 1, 2, 3}, 0}};
+    m.coloured = {{{0, 1, 2}, 4}};
     appendMesh(l.meshData, m);
-    appendMesh(l.meshData, MeshDesc{{{0, 0, 0}}, -1, {0}, {}, {}, {}, {}});  // no faces
+    MeshDesc point;  // no faces
+    point.vertices = {{0, 0, 0}};
+    point.lights = {0};
+    appendMesh(l.meshData, point);
     l.meshOffsets = {0};
     l.spriteSequences = {{900, 2, 0}};
     auto b = build(roundTrip(l));
@@ -233,14 +235,12 @@ TEST(GeometryBuilder, MeshShading) {
     l.palette[9] = {200, 100, 52};
     MeshDesc base;
     base.vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
-    base.texturedTriangles = {{0, 1, 2, 0}};
-    base.colouredTriangles = {{0, 1, 2, 0x1209}};  // low byte: palette index 9
+    base.textured = {{{0, 1, 2}, 0}};
+    base.coloured = {{{0, 1, 2}, 0x1209}};  // low byte: palette index 9
     MeshDesc normals = base;
-    normals.normalCount = 3;
-    normals.shades = {0, -16384, 0, 16384, 0, 0, 0, 0, 16384};
+    normals.normals = {{0, -16384, 0}, {16384, 0, 0}, {0, 0, 16384}};
     MeshDesc lights = base;
-    lights.normalCount = -3;
-    lights.shades = {0, 4096, 8191};
+    lights.lights = {0, 4096, 8191};
     MeshDesc neither = base;
     uint32_t offsets[3];
     offsets[0] = appendMesh(l.meshData, normals);

@@ -190,8 +190,7 @@ TEST(DrawModel, MeshWithNormalsIsLitByTheNearestLight) {
         LevelData l = modelLevel(ModelLevel{});
         l.meshData.clear();
         MeshDesc square = whiteSquare();
-        square.normalCount = 4;
-        for (int k = 0; k < 4; ++k) square.shades.insert(square.shades.end(), {0, c.normalY, 0});
+        square.normals.assign(4, MeshPoint{0, c.normalY, 0});
         l.meshOffsets = {appendMesh(l.meshData, square)};
         l.rooms[0].ambient = c.ambient;
         if (c.light) l.rooms[0].lights = {{2048, -2000, 2048, 8191, 8192}};

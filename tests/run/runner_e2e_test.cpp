@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "level/fixed_point.h"
 #include "level/floor.h"
 #include "level/ids.h"
 #include "tools/levelkit/builder.h"
@@ -117,7 +118,7 @@ TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
         if (field(a, "state") != StateRun || field(b, "state") != StateRun) continue;
         if (field(a, "anim") != field(b, "anim")) continue;
         const Animation& anim = level.animations[static_cast<size_t>(field(b, "anim"))];
-        double speed = (anim.speed >> 16) + (anim.speed & 0xFFFF) / 65535.0;
+        double speed = fixedToFloat(anim.speed);
         covered += field(b, "pos", 2) - field(a, "pos", 2);
         predicted += speed * 30 * 0.033;
         EXPECT_NEAR(field(b, "pos", 0), field(a, "pos", 0), 1.0) << "runs straight along +z";

@@ -7,9 +7,8 @@
 #include "entity/sample.h"
 #include "level/loader.h"
 #include "sound/mixer.h"
-#include "tests/level/full_level.h"
+#include "tests/kit_fixture.h"
 #include "tests/sound/wave_bytes.h"
-#include "tools/levelkit/writer.h"
 
 namespace {
 
@@ -21,14 +20,10 @@ TEST(LevelSamples, DamagedSamplesStayInsideTheirOwnBytes) {
     WaveBytes last;
     last.pcm(1, 44100, 16).data16({7, 7, 7});
 
-    LevelData level = fullLevel();
-    level.sampleData.clear();
-    level.sampleOffsets.clear();
-    for (const auto* w : {&reachesOver, &overlong, &last}) {
-        level.sampleOffsets.push_back(static_cast<uint32_t>(level.sampleData.size()));
-        level.sampleData.insert(level.sampleData.end(), w->bytes.begin(), w->bytes.end());
-    }
-    std::vector<uint8_t> file = writeLevel(level);
+    LevelBuilder kit = stoneKit();
+    kit.addRoom(boxGrid(0, 0, 3, 3, 0, -8));
+    kit.addSound(0, {reachesOver.bytes, overlong.bytes, last.bytes}, 65535);
+    std::vector<uint8_t> file = writeLevel(kit.build());
     LevelData loaded;
     LevelError error;
     Reader r = memoryReader(file.data(), static_cast<int32_t>(file.size()));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <map>
 
+#include "level/fixed_point.h"
 #include "level/loader.h"
 
 namespace {
@@ -52,13 +52,6 @@ struct AxisView {
 };
 
 }  // namespace
-
-int32_t fixedSpeed(float value) {
-    double whole = std::floor(value);
-    int32_t fraction = static_cast<int32_t>(std::lround((value - whole) * 65535.0));
-    if (fraction > 65535) fraction = 65535;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(whole)) << 16) | fraction;
-}
 
 LevelBuilder::LevelBuilder() {
     level.soundMap.fill(-1);
@@ -311,8 +304,8 @@ int32_t LevelBuilder::addModel(const ModelSpec& model) {
         a.frameRate = std::max<uint8_t>(s.frameRate, 1);
         a.frameSize = static_cast<uint8_t>(10 + 2 * m.meshCount);
         a.state = s.state;
-        a.speed = fixedSpeed(s.speed);
-        a.acceleration = fixedSpeed(s.acceleration);
+        a.speed = floatToFixed(s.speed);
+        a.acceleration = floatToFixed(s.acceleration);
         a.firstFrame = firstFrame[k];
         size_t keys = std::max<size_t>(s.frames.size(), 1);
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + (keys - 1) * a.frameRate);

@@ -65,9 +65,6 @@ struct ModelSpec {
     std::vector<AnimationSpec> animations;  // at least one
 };
 
-// 16.16 fixed point with the fraction over 65535, as Animation stores speeds.
-int32_t fixedSpeed(float value);
-
 class LevelBuilder {
 public:
     LevelBuilder();

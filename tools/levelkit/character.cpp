@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/math.h"
+#include "level/fixed_point.h"
 #include "level/ids.h"
 #include "level/loader.h"
 #include "tools/levelkit/character_body.h"
@@ -497,19 +498,6 @@ public:
             if (state != a[n].state) on(n, state, anim, 0, low);
     }
 };
-
-float fixedToFloat(int32_t v) {
-    return static_cast<float>(static_cast<int16_t>(v >> 16)) +
-           static_cast<float>(v & 0xFFFF) / 65535.0f;
-}
-
-int32_t floatToFixed(float v) {
-    float whole = std::floor(v);
-    int32_t fraction = static_cast<int32_t>(std::lround((v - whole) * 65535.0f));
-    if (fraction > 0xFFFF) fraction = 0xFFFF;
-    uint32_t high = static_cast<uint16_t>(static_cast<int16_t>(whole));
-    return static_cast<int32_t>((high << 16) | static_cast<uint32_t>(fraction));
-}
 
 void groundAnims(Table& t, int16_t step) {
     t.def(AnimStart, StateStand, "stand (first)", Kind::Ground, 10, 1, breathe, true, AnimStand);

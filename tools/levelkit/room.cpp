@@ -146,6 +146,12 @@ RoomGrid boxGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, i
     return g;
 }
 
+RoomGrid openGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling) {
+    RoomGrid g = boxGrid(x, z, xs, zs, floor, ceiling);
+    for (GridSector& s : g.sectors) s.wall = false;
+    return g;
+}
+
 int32_t floorCornerY(const GridSector& s, int cx, int cz) {
     int32_t lo = s.floorSlope.x, hi = s.floorSlope.z;
     return s.floor * 256 - (slopeTerm(1024 * cx, lo > 0, lo) + slopeTerm(1024 * cz, hi > 0, hi));

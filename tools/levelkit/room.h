@@ -56,6 +56,10 @@ struct RoomGrid {
 // inside has the given floor and ceiling.
 RoomGrid boxGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling);
 
+// As boxGrid without the ring: every sector open, so the room ends in the
+// grid's bounds (for logic tests that place walls themselves or need none).
+RoomGrid openGrid(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling);
+
 // The height of a sector's floor or ceiling at one of its corners (cx, cz in
 // {0, 1}: 0 the low edge, 1 the high edge), exactly as the floor query
 // computes it there.

@@ -17,9 +17,14 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
+    bool help = false;     // --help: print RunHelp and stop
+    bool version = false;  // --version: print the version and stop
 };
 
 extern const char* const RunUsage;
+// What --help prints after the usage: every option and the exit codes.
+extern const char* const RunHelp;
 
-// False with message set for bad arguments.
+// False with message set for bad arguments: one line that starts with
+// "kestrune-run:", names the argument and says what it needs.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);

@@ -6,6 +6,7 @@
 
 #include "camera/camera.h"
 #include "entity/actor.h"
+#include "entity/keyframe.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "sound/mixer.h"
@@ -55,7 +56,7 @@ void writePlayer(Json& j, const Actor* p) {
     j.key("room").number(p->item().room);
     j.key("state").number(p->state);
     j.key("anim").number(p->animIndex);
-    j.key("frame").number(static_cast<int32_t>(p->animTime * 30.0f));
+    j.key("frame").number(static_cast<int32_t>(p->animTime * FramesPerSecond));
     j.key("footing").number(p->footing);
     j.key("health").number(p->health);
     j.raw("}");
