@@ -47,6 +47,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// What a run said beyond the line on its music: these levels come without.
+std::vector<std::string> saidBesidesMusic(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(text))
+        if (line.rfind("Kestrune: no music:", 0) != 0) lines.push_back(line);
+    return lines;
+}
+
 // A sanitizer report has exit codes of its own, so it cannot pass for 0 or 1.
 const char* const Sanitizers = "ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=87:halt_on_error=1 ";
 const char* const NoLeakCheck = "ASAN_OPTIONS=exitcode=86:detect_leaks=0 ";
@@ -122,7 +130,7 @@ TEST_F(PlayedRuns, APlayerWithoutAModelIsLeftOutWithOneLineAndTheLevelPlays) {
         SCOPED_TRACE(args);
         Outcome o = runner(args);
         EXPECT_EQ(o.status, 0) << o.output;
-        EXPECT_EQ(linesOf(o.output), std::vector<std::string>{line});
+        EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{line});
     }
     Outcome o = game(4);
     EXPECT_EQ(o.status, 124) << o.output;  // still playing when stopped
@@ -147,13 +155,13 @@ TEST_F(PlayedRuns, AnItemOutsideItsRoomIsMovedToTheRoomHoldingItOrThePlayerIsLef
     save(level);
     Outcome moved = runner("--no-render --turns 60");
     EXPECT_EQ(moved.status, 0) << moved.output;
-    EXPECT_EQ(moved.output, "");
+    EXPECT_EQ(saidBesidesMusic(moved.output), std::vector<std::string>{});
 
     level.items[0].x = -5000;  // beside every room
     save(level);
     Outcome o = runner("--no-render --turns 60");
     EXPECT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(linesOf(o.output),
+    EXPECT_EQ(saidBesidesMusic(o.output),
               std::vector<std::string>{"Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but it lies at (-5000, 0, "
                                        "1536) outside every room; the player is left out"});
 }
@@ -208,7 +216,7 @@ TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
     for (const std::string& args : {"--turns 30", "--no-render --turns 30"}) {
         Outcome o = runner(args);
         EXPECT_EQ(o.status, 0) << args << ": " << o.output;
-        EXPECT_EQ(o.output, "") << args;
+        EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{}) << args;
     }
 }
 
