@@ -55,12 +55,12 @@ void registerPair(const std::string& name, const std::string& path) {
 void registerLoadBenchmarks() {
     registerPair("demo", demoLevelPath());
     registerPair("stress", stressLevelPath(StressShape{}));
-    for (int32_t rooms : {25, 50, 100, 200, 400}) {
+    for (int32_t rooms : RoomSeries) {
         StressShape s;
         s.rooms = rooms;
         registerPair("rooms:" + std::to_string(rooms), stressLevelPath(s));
     }
-    for (int32_t items : {50, 200, 800, 3200}) {
+    for (int32_t items : ItemSeries) {
         StressShape s;
         s.items = items;
         registerPair("items:" + std::to_string(items), stressLevelPath(s));
