@@ -1,26 +1,33 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test build deps fuzz bench soak
+.PHONY: run test build deps fuzz bench soak install uninstall package package-windows
 
 JOBS ?= $(shell nproc)
 
 deps:
 	@bash scripts/install-deps
 
-# The release build in build/: the game, its tools and the files to play.
+# The release build in build/, configured for every target below.
+configure_release = cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+
+# Everything in build/: the game, its tools, tests, benchmarks and the files to play.
 build: deps
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
+	@$(configure_release)
 	@cmake --build build -j $(JOBS)
 
-run: build
+# Only what it runs: the game and the demo level with its music.
+run: deps
+	@$(configure_release)
+	@cmake --build build -j $(JOBS) --target kestrune demo-content
 	cd build && ./kestrune
 
 # Every test: the native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the Windows build with its tests under Wine.
+# then the Windows build with its tests under Wine, then the packages.
 test: build
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure --timeout 900 -j $(JOBS)
 	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi
+	@JOBS=$(JOBS) bash scripts/test-packages
 	@bash scripts/check-clean-checkout
 
 fuzz: deps
@@ -31,3 +38,22 @@ bench: build
 
 soak: build
 	@bash scripts/soak
+
+# Installs the game, its tools, the demo level and music, the menu entry, the
+# icons and the manuals under PREFIX (DESTDIR in front, if set); asks for
+# sudo only to copy into a folder you cannot write.
+PREFIX ?= /usr/local
+install: deps
+	@PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" JOBS=$(JOBS) bash scripts/install
+
+# Removes what the last `make install` installed.
+uninstall:
+	@bash scripts/uninstall
+
+# build/kestrune_VERSION_amd64.deb and build/kestrune-VERSION-linux-x86_64.tar.gz.
+package: deps
+	@JOBS=$(JOBS) bash scripts/package
+
+# build-win/kestrune-VERSION-windows.zip: unzip the folder, double-click kestrune.exe.
+package-windows: deps
+	@JOBS=$(JOBS) bash scripts/package-windows

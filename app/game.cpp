@@ -1,9 +1,14 @@
 #include "app/game.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/pause.h"
+#include "app/screenshot_file.h"
 #include "app/step.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
@@ -17,6 +22,7 @@ namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
+GameOptions runningOptions;
 
 // The music plays once, not positional. Without its file the game is silent.
 void startMusic(const std::string& path) {
@@ -26,9 +32,26 @@ void startMusic(const std::string& path) {
     play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
 }
 
+// The path as the user would look for it: relative paths from the folder the game runs in.
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
+void report(const std::string& line) {
+    if (runningOptions.report) {
+        runningOptions.report(line);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 bool initGame(const GameOptions& options, std::string& message) {
+    runningOptions = options;
     const char* missing = nullptr;
     if (options.withGpu && !loadGLFunctions(options.glLookup, &missing)) {
         message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
@@ -37,7 +60,7 @@ bool initGame(const GameOptions& options, std::string& message) {
     }
     Reader reader;
     if (!openReader(reader, options.levelPath.c_str())) {
-        message = "Kestrune: " + options.levelPath + ": cannot open the level file";
+        message = "Kestrune: cannot open the level file: tried " + fullPath(options.levelPath);
         return false;
     }
     LevelError error;
@@ -57,7 +80,12 @@ bool initGame(const GameOptions& options, std::string& message) {
 void startGameClock(uint32_t now) { previousTime = now; }
 
 bool runGameTurn(uint32_t now) {
+    if (takeClockRestart()) previousTime = now;
     if (!(now > previousTime)) return false;
+    if (gamePaused()) {
+        previousTime = now;
+        return true;
+    }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
         std::lock_guard<std::mutex> hold(audioLock);
@@ -74,6 +102,8 @@ void drawGamePicture() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     drawFrame();
+    std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
+    if (!saved.empty()) report(saved);
 }
 
 void shutdownGame() {

@@ -11,10 +11,14 @@ struct GameOptions {
     // The platform's look-up of GL entry points by name (SDL_GL_GetProcAddress,
     // wglGetProcAddress); null in logic-only mode.
     void* (*glLookup)(const char* name) = nullptr;
+    // Where the game's one-line notes go while it runs (where a screenshot
+    // went); standard error when null.
+    void (*report)(const std::string& line) = nullptr;
 };
 
 // Builds the World from the level file. False with a one-line message when
-// the file is missing or damaged; the caller prints it and exits with 1.
+// the file is missing (naming the full path it tried) or damaged; the caller
+// prints it and exits with 1.
 bool initGame(const GameOptions& options, std::string& message);
 
 // Starts the loop's clock: the first turn measures from here.
@@ -22,9 +26,12 @@ void startGameClock(uint32_t now);
 
 // One loop turn with the clock now at `now` ms: runs the update steps under
 // the audio lock. False when the clock has not advanced (no picture is due).
+// While the game is paused (app/pause.h) it runs no steps and the same
+// picture is due again.
 bool runGameTurn(uint32_t now);
 
-// Clears, sets the viewport and blending, and draws the World.
+// Clears, sets the viewport and blending, and draws the World; then writes
+// the screenshot F12 asked for, if any.
 void drawGamePicture();
 
 // Destroys the World and what it owns; the audio device is closed before.

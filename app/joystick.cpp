@@ -24,7 +24,13 @@ float scaleJoystickAxis(uint32_t raw, uint32_t min, uint32_t max) {
 
 void probeJoystick(JoystickSource& source) {
     JoystickReading reading;
-    InputState.joyPresent = source.readPosition(reading);
+    // A device that went away between two polls takes its held buttons and
+    // values with it, as a failed poll does: polling stops now.
+    if (!source.readPosition(reading)) {
+        dropJoystick();
+        return;
+    }
+    InputState.joyPresent = true;
 }
 
 void dropJoystick() {

@@ -33,7 +33,8 @@ public:
     virtual bool readCaps(JoystickCaps& caps) = 0;
 };
 
-// Sets joyPresent from one reading of the device.
+// Sets joyPresent from one reading of the device; a device that does not
+// answer also has its flags and values cleared.
 void probeJoystick(JoystickSource& source);
 
 // Once per loop turn: nothing while the joystick is absent; a failed read

@@ -1,6 +1,8 @@
 #include "app/window_messages.h"
 
 #include "app/input.h"
+#include "app/pause.h"
+#include "app/screenshot_file.h"
 #include "core/frame_state.h"
 
 namespace {
@@ -16,6 +18,24 @@ vec2 mousePosition(uint32_t lParam) {
 void keyboard(uint64_t virtualKey, bool isDown) {
     uint32_t key = virtualKey > 0xFFFFFFFFull ? 0 : static_cast<uint32_t>(virtualKey);
     setKeyDown(keyCodeForVirtualKey(key), isDown);
+}
+
+struct GameKey {
+    uint64_t virtualKey;
+    void (*act)();
+};
+
+// Keys the game acts on itself besides their down flags.
+constexpr GameKey gameKeys[] = {
+    {0x1B, toggleGamePause},    // Esc
+    {0x7B, requestScreenshot},  // F12
+};
+
+void keyPressed(const WindowMessage& message) {
+    keyboard(message.wParam, true);
+    if (message.lParam & KeyWasDown) return;
+    for (const GameKey& key : gameKeys)
+        if (key.virtualKey == message.wParam) key.act();
 }
 
 void mouseButton(int32_t code, bool isDown, uint32_t lParam, WindowPlatform& platform) {
@@ -57,7 +77,7 @@ WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlat
         clearInputOnActivation();
         return {true, 0};
     case WmKeyDown:
-        keyboard(message.wParam, true);
+        keyPressed(message);
         return {true, 0};
     case WmKeyUp:
     case WmSysKeyUp:

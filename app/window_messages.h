@@ -2,7 +2,9 @@
 // turns its own events into WindowMessage (Windows message numbers, the
 // virtual-key code in wParam, the mouse position or client size in the
 // lParam words) and hands them to handleWindowMessage, which writes
-// InputState and the window size and calls back into the platform.
+// InputState and the window size and calls back into the platform. Two keys
+// the game answers itself, on a fresh press: Esc pauses and resumes
+// (app/pause.h), F12 saves a screenshot (app/screenshot_file.h).
 #pragma once
 #include <cstdint>
 
@@ -32,8 +34,11 @@ enum WindowMessageKind : uint32_t {
 struct WindowMessage {
     uint32_t kind = 0;
     uint64_t wParam = 0;  // the virtual-key code for key messages
-    uint32_t lParam = 0;  // low and high 16-bit words: mouse x and y, or client width and height
+    uint32_t lParam = 0;  // low and high 16-bit words: mouse x and y, or client width and height;
+                          // for key messages, bit 30 (KeyWasDown) marks an auto-repeat
 };
+
+constexpr uint32_t KeyWasDown = 1u << 30;
 
 // Packs two 16-bit words the way the window system does (x or width low).
 constexpr uint32_t packWords(int32_t low, int32_t high) {

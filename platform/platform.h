@@ -9,6 +9,8 @@
 //   and start the turn again; else
 //   pollJoystick(platformJoystick());
 //   if (runGameTurn(platformMilliseconds())) { drawGamePicture(); platformSwapBuffers(); }
+//   and while gamePaused() (app/pause.h), wait a little for the next event.
+// A backend with a window asks for vsync once its GL context is current.
 //
 // Parts of the contract that a lower module calls are declared there, and
 // listed here:

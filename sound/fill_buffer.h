@@ -8,4 +8,9 @@ constexpr int32_t framesPerBuffer = 2304;  // about 52 ms at 44100 Hz
 
 // Mixes every channel into out (framesPerBuffer frames, always all written),
 // then destroys the channels that have ended. Call with audioLock held.
+// While the mixer is paused it writes silence and no channel moves on.
 void fillBuffer(StereoFrame* out);
+
+// Holds every sound where it is (the game's pause) or lets it go on.
+void pauseMixer(bool paused);
+bool mixerPaused();

@@ -1,6 +1,7 @@
 #include "sound/mixer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "sound/listener.h"
 
@@ -12,6 +13,9 @@ namespace {
 // thread never allocates.
 std::array<int32_t, framesPerBuffer * 2> accumulators;
 std::array<StereoFrame, framesPerBuffer> scratch;
+
+// Set from the main thread, read by the refill on the audio thread.
+std::atomic<bool> paused{false};
 
 int16_t clampSample(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -84,7 +88,15 @@ bool renderChannel(SoundChannel& channel, StereoFrame* out) {
     return true;
 }
 
+void pauseMixer(bool pause) { paused = pause; }
+
+bool mixerPaused() { return paused; }
+
 void fillBuffer(StereoFrame* out) {
+    if (paused) {
+        std::fill(out, out + framesPerBuffer, StereoFrame{});
+        return;
+    }
     accumulators.fill(0);
     for (int32_t c = 0; c < channelTable.count; ++c) {
         scratch.fill(StereoFrame{});

@@ -18,7 +18,7 @@ void keyEvent(const SDL_KeyboardEvent& key, SdlWindowPlatform& platform) {
     bool system = (key.keysym.mod & KMOD_ALT) || virtualKey == VirtualKeyAlt || virtualKey == VirtualKeyF10;
     bool down = key.type == SDL_KEYDOWN;
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
-    send(platform, kind, virtualKey);
+    send(platform, kind, virtualKey, key.repeat ? KeyWasDown : 0);
 }
 
 void buttonEvent(const SDL_MouseButtonEvent& button, SdlWindowPlatform& platform) {
@@ -107,3 +107,5 @@ void SdlWindowPlatform::setMouseCapture() { SDL_CaptureMouse(SDL_TRUE); }
 void SdlWindowPlatform::releaseMouseCapture() { SDL_CaptureMouse(SDL_FALSE); }
 
 void SdlWindowPlatform::probeJoystick() { ::probeJoystick(platformJoystick()); }
+
+void waitWhilePaused(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }

@@ -2,17 +2,31 @@
 // context, the start-up order, one event or one frame per loop turn, and the
 // shutdown order.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/level_location.h"
+#include "app/pause.h"
 #include "platform/sdl/sdl_backend.h"
+
+// The installed game is this program built once more with the data folder
+// relative to its own; the game run where it was built has none and looks in
+// the current folder only.
+#ifndef KESTRUNE_DATA_FROM_PROGRAM
+#define KESTRUNE_DATA_FROM_PROGRAM ""
+#endif
 
 namespace {
 
 constexpr int ClientWidth = 1280;
 constexpr int ClientHeight = 720;
+constexpr int PausedWaitMs = 50;  // a paused picture is drawn again at least this often
 
 int fail(const char* what) {
     std::fprintf(stderr, "Kestrune: %s: %s\n", what, SDL_GetError());
@@ -32,6 +46,21 @@ bool onRealDisplay() {
     return asked && std::strcmp(asked, driver) == 0;
 }
 
+// The installed data folder, found from the program's own folder so that a
+// copy installed under any prefix, DESTDIR or package root finds the level
+// installed with it; empty for the game run where it was built.
+std::string dataFolder() {
+    char* programFolder = SDL_GetBasePath();
+    if (!programFolder) return "";
+    std::string folder = installedDataFolder(programFolder, KESTRUNE_DATA_FROM_PROGRAM);
+    SDL_free(programFolder);
+    return folder;
+}
+
+std::string currentFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? folder : ".";
+}
 
 void closeWindow(SDL_Window* window, SDL_GLContext context) {
     closeSdlJoystick();
@@ -43,9 +72,17 @@ void closeWindow(SDL_Window* window, SDL_GLContext context) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    std::string answer = gameCommandLineAnswer(std::vector<std::string>(argv + 1, argv + argc), dataFolder());
+    if (!answer.empty()) {
+        std::fputs(answer.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // Over an empty SDL_VIDEODRIVER too, which SDL would take as its own.
+    if (const char* driver = preferredVideoDriver())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
-        return fail("no display, cannot open the window");
+        return fail("no display, cannot open the window (set DISPLAY)");
     if (!onRealDisplay()) {
         std::fprintf(stderr, "Kestrune: no display, cannot open the window (set DISPLAY)\n");
         SDL_Quit();
@@ -68,15 +105,19 @@ int main(int, char**) {
         return fail("cannot create an OpenGL 2.0 context");
     }
     SDL_GL_MakeCurrent(window, context);
+    // The loop's steps stay as they are; only SwapBuffers waits for the display.
+    enableVsync(SDL_GL_SetSwapInterval);
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
     probeJoystick(platformJoystick());
+    SDL_ClearError();
     openAudio();
+    if (!deviceOpen) std::fprintf(stderr, "Kestrune: no sound: cannot open the audio device (%s)\n", SDL_GetError());
 
     GameOptions options;
     options.glLookup = platformGLLookup;
     std::string message;
-    if (!initGame(options, message)) {
+    if (!locateGameFiles(currentFolder(), dataFolder(), options, message) || !initGame(options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         closeAudio();
         shutdownGame();
@@ -99,6 +140,7 @@ int main(int, char**) {
         if (!runGameTurn(platformMilliseconds())) continue;
         drawGamePicture();
         platformSwapBuffers();
+        if (gamePaused()) waitWhilePaused(PausedWaitMs);
     }
 
     closeAudio();

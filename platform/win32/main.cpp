@@ -6,29 +6,70 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/level_location.h"
+#include "app/pause.h"
 
 namespace {
 
 constexpr LONG ClientWidth = 1280;
 constexpr LONG ClientHeight = 720;
 
-// A GUI program may have no standard error; then the message goes in a box.
-void reportFailure(const std::string& message) {
+constexpr DWORD PausedWaitMs = 50;  // a paused picture is drawn again at least this often
+
+bool hasErrorOutput() {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
-        std::string line = message + "\n";
-        DWORD written = 0;
-        WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    return error != nullptr && error != INVALID_HANDLE_VALUE;
+}
+
+// One line to standard error; a GUI program started from Explorer has none,
+// and then a note goes nowhere.
+void writeErrorLine(const std::string& message) {
+    if (!hasErrorOutput()) return;
+    std::string line = message + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// A failure that ends the program goes in a box when there is no standard error.
+void reportFailure(const std::string& message) {
+    if (hasErrorOutput()) {
+        writeErrorLine(message);
         return;
     }
     MessageBoxA(nullptr, message.c_str(), "Kestrune", MB_OK | MB_ICONERROR);
 }
 
+// The answer to --help or --version: to standard output, or in a box when
+// the program has none.
+void showAnswer(const std::string& text) {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    MessageBoxA(nullptr, text.c_str(), "Kestrune", MB_OK | MB_ICONINFORMATION);
+}
+
+std::string currentFolder() {
+    char folder[MAX_PATH] = {};
+    DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? folder : ".";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string answer = gameCommandLineAnswer(std::vector<std::string>(__argv + 1, __argv + __argc), "");
+    if (!answer.empty()) {
+        showAnswer(answer);
+        return 0;
+    }
     RECT rect = {0, 0, ClientWidth, ClientHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     // Created with the system's static class; the program's own procedure is
@@ -50,17 +91,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 1;
     }
 
+    // The loop's steps stay as they are; only SwapBuffers waits for the display.
+    enableVsync();
+
     // The millisecond clock at its finest, for even steps.
     timeBeginPeriod(1);
     probeJoystick(platformJoystick());
     // The audio device opens here, after the joystick probe and before the
     // game, so the music can start playing as soon as the World is built.
     openAudio();
+    if (!deviceOpen) writeErrorLine("Kestrune: no sound: cannot open the wave-out device");
 
     GameOptions options;
     options.glLookup = platformGLLookup;
+    options.report = writeErrorLine;
     std::string message;
-    bool ready = initGame(options, message);
+    bool ready = locateGameFiles(currentFolder(), "", options, message) && initGame(options, message);
     if (ready) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);
@@ -78,6 +124,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             if (!runGameTurn(platformMilliseconds())) continue;
             drawGamePicture();
             platformSwapBuffers();
+            if (gamePaused()) MsgWaitForMultipleObjects(0, nullptr, FALSE, PausedWaitMs, QS_ALLINPUT);
         }
     }
 

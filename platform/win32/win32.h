@@ -23,6 +23,10 @@ void toggleFullScreen(HWND window);
 // makes a new GL context current on it; null when that fails.
 HGLRC createGLContext(HDC dc);
 
+// Vsync for the current context through wglSwapIntervalEXT(1), where the
+// driver offers it: 1 when the driver took it, else 0.
+int enableVsync();
+
 // The platform contract (platform/platform.h) is met here by: the clock
 // (timeGetTime), the GL look-up (wglGetProcAddress, then opengl32's own
 // exports) and the swap, joystick 0 through joyGetPosEx and joyGetDevCapsA,

@@ -176,6 +176,20 @@ TEST_F(Joystick, UnpluggingClearsItsPartAndStopsPollingUntilAProbe) {
     EXPECT_NEAR(InputState.stickLeft.x, 1.0f, 1e-6f);
 }
 
+TEST_F(Joystick, AProbeThatFindsItGoneClearsItsPart) {
+    // Unplugged between two polls: the device-change message comes first.
+    device.reading.buttons = 0x1;
+    device.reading.pov = 0;
+    pollJoystick(device);
+    ASSERT_TRUE(InputState.down[JoyButton1]);
+    device.answers = false;
+    probeJoystick(device);
+    EXPECT_FALSE(InputState.joyPresent);
+    EXPECT_FALSE(InputState.down[JoyButton1]);
+    EXPECT_FALSE(InputState.down[JoyPov]);
+    EXPECT_EQ(InputState.pov, 0);
+}
+
 TEST(JoystickProbe, AbsentDeviceIsNeverPolled) {
     resetInputState();
     ScriptedJoystick device;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/input.h"
+#include "app/pause.h"
+#include "app/screenshot_file.h"
 #include "app/window_messages.h"
 #include "core/frame_state.h"
 #include "recording_platform.h"
+#include "sound/fill_buffer.h"
 
 namespace {
 
@@ -69,6 +72,38 @@ TEST_F(WindowMessages, KeysGoDownAndUpThroughBothKindsOfKeyMessage) {
         EXPECT_EQ(downCount(), 0);
     }
     EXPECT_TRUE(platform.calls.empty());
+}
+
+TEST_F(WindowMessages, EscPausesAndResumesOnEachFreshPress) {
+    resetGamePause();
+    struct Step {
+        uint32_t kind;
+        uint32_t lParam;
+        bool paused;
+    } steps[] = {
+        {WmKeyDown, 0, true},            {WmKeyDown, KeyWasDown, true},  // an auto-repeat
+        {WmKeyUp, 0, true},              {WmSysKeyDown, 0, true},        // with Alt: not the pause
+        {WmSysKeyUp, 0, true},           {WmKeyDown, 0, false},
+        {WmKeyUp, 0, false},
+    };
+    for (const auto& step : steps) {
+        send(step.kind, 0x1B, step.lParam);
+        EXPECT_EQ(gamePaused(), step.paused) << step.kind << " " << step.lParam;
+        EXPECT_EQ(mixerPaused(), step.paused);
+    }
+    EXPECT_FALSE(InputState.down[KeyEscape]);  // its flag went down and up as any key's
+    resetGamePause();
+}
+
+TEST_F(WindowMessages, F12AsksForOneScreenshotAPress) {
+    // Nothing drawn here: the request shows as the answer of the next save.
+    send(WmKeyDown, 0x7B);
+    send(WmKeyDown, 0x7B, KeyWasDown);
+    EXPECT_NE(saveRequestedScreenshot("LEVEL.PHD", 0, 0), "");
+    EXPECT_EQ(saveRequestedScreenshot("LEVEL.PHD", 0, 0), "");
+    send(WmKeyUp, 0x7B);
+    EXPECT_EQ(saveRequestedScreenshot("LEVEL.PHD", 0, 0), "");
+    EXPECT_FALSE(InputState.down[KeyNone]);
 }
 
 TEST_F(WindowMessages, AltEnterTogglesOnEveryRepeatAndLeavesEnterAlone) {

@@ -23,25 +23,38 @@ run_game() {  # folder, seconds, env...; prints output, sets status
   status=$?
 }
 
-# Without the level: one line naming it, exit 1.
+one_line() {  # the output is exactly one line and holds the text
+  [ "$(wc -l <"$work/out")" -eq 1 ] && grep -qF -- "$1" "$work/out"
+}
+
+# Without the level: one line naming the full path it tried, exit 1.
 mkdir -p "$work/empty"
-run_game "$work/empty" 20 SDL_VIDEODRIVER=offscreen
-[ "$status" -eq 1 ] && [ "$(wc -l <"$work/out")" -eq 1 ] && grep -q 'LEVEL2_DEMO.PHD' "$work/out"
-check "missing level: one line naming the file, exit 1" $?
+run_game "$work/empty" 20 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+[ "$status" -eq 1 ] && one_line "Kestrune: cannot open the level file: tried $(cd "$work/empty" && pwd -P)/LEVEL2_DEMO.PHD"
+check "missing level: one line naming its full path, exit 1" $?
 
 # A damaged level: one line naming the block, exit 1.
 mkdir -p "$work/damaged"
 "$mkdemo" "$work/damaged" && truncate -s 100 "$work/damaged/LEVEL2_DEMO.PHD"
-run_game "$work/damaged" 20 SDL_VIDEODRIVER=offscreen
+run_game "$work/damaged" 20 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 [ "$status" -eq 1 ] && grep -Eq 'LEVEL2_DEMO.PHD: [a-zA-Z]+: .*\(byte [0-9]+\)$' "$work/out"
 check "damaged level: the block named, exit 1" $?
 
-# No display: one clear line, exit 1.
+# No display, or an X display that does not answer: one clear line (and no
+# word from a Wayland probe), exit 1.
 mkdir -p "$work/level"
 "$mkdemo" "$work/level"
-run_game "$work/level" 20 DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11
-[ "$status" -eq 1 ] && grep -q 'no display' "$work/out"
-check "no display: one clear line, exit 1" $?
+for display in "" ":77"; do
+  run_game "$work/level" 20 DISPLAY="$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER= XDG_RUNTIME_DIR=
+  [ "$status" -eq 1 ] && one_line 'no display'
+  check "no display (DISPLAY='$display'): one clear line, exit 1" $?
+done
+
+# An audio device that cannot be opened: one line, and the game plays on silent.
+run_game "$work/level" 3 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver
+[ "$status" -eq 0 ] && one_line "Kestrune: no sound: cannot open the audio device"
+check "no audio device: one line, then exit 0 at SIGTERM (got $status)" $?
+cat "$work/out"
 
 # With a level it runs until told to stop, then shuts down in order with 0.
 run_game "$work/level" 3 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -49,5 +62,5 @@ run_game "$work/level" 3 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 check "runs until SIGTERM, then exit 0 (got $status)" $?
 cat "$work/out"
 
-echo "$((4 - failures)) passed, $failures failed"
+echo "$((6 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

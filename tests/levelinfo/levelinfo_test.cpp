@@ -145,4 +145,17 @@ TEST(LevelInfo, BadArgumentsPrintUsage) {
     }
 }
 
+TEST(LevelInfo, HelpAndVersionAnswerOnStandardOutput) {
+    Outcome version = inspect({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kestrune-levelinfo " KESTRUNE_VERSION "\n");
+    EXPECT_TRUE(version.err.empty());
+    // Even beside a file: the answer, not the level.
+    Outcome help = inspect({"no_such_level.phd", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo [--json] FILE\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Exit code"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+}
+
 }  // namespace

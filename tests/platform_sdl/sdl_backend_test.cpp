@@ -4,6 +4,8 @@
 
 #include "app/input.h"
 #include "core/frame_state.h"
+#include "entity/actor.h"
+#include "player/player_actor.h"
 #include "sdl_harness.h"
 
 namespace {
@@ -174,6 +176,50 @@ TEST_F(SdlBackend, JoystickZeroThroughTheJoystickApi) {
     EXPECT_EQ(InputState.stickLeft.x, 0.0f);
     pumpEvents();  // the device-removed event probes again: still absent
     EXPECT_FALSE(InputState.joyPresent);
+}
+
+TEST(SdlRawAxis, IsMeasuredFromItsRest) {
+    struct Case {
+        int16_t value, rest;
+        uint32_t want;
+    } cases[] = {
+        {0, 0, 32768},          {-32768, 0, 0},         {32767, 0, 65535},    {1234, 0, 34002},
+        {-32768, -32768, 32768}, {0, -32768, 49151},    {32767, -32768, 65535},
+        {32767, 32767, 32768},  {-32768, 32767, 0},     {1000, 1000, 32768},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rawAxisFromRest(c.value, c.rest), c.want) << c.value << " from " << c.rest;
+}
+
+TEST_F(SdlBackend, AnAxisRestingAtOneEndDoesNotReadAsHeld) {
+    // A pad SDL has no mapping for, its triggers on axes 2 and 5 resting at
+    // the negative end when it is plugged in.
+    ASSERT_TRUE(attachJoystick(6, 12, 1));
+    setJoystickAxis(2, -32768);
+    setJoystickAxis(5, -32768);
+    pumpEvents();
+    ASSERT_TRUE(InputState.joyPresent);
+    pollTheJoystick();
+    EXPECT_FALSE(InputState.down[JoyZPlus]);
+    EXPECT_FALSE(InputState.down[JoyZMinus]);
+    EXPECT_EQ(controlBits(InputState, 100), 0);
+
+    setJoystickHat(HatUp);  // the hat is no longer overridden by a sidestep
+    pollTheJoystick();
+    EXPECT_EQ(controlBits(InputState, 100), InputForward);
+
+    setJoystickHat(HatCentred);
+    setJoystickAxis(2, 32767);  // pressed all the way: one half of the Z axis
+    pollTheJoystick();
+    EXPECT_NEAR(InputState.zPlus, 1.0f, 1e-4f);
+    EXPECT_EQ(controlBits(InputState, 100), InputWalk | InputLeft);
+    setJoystickAxis(2, 0);
+    pollTheJoystick();
+    EXPECT_NEAR(InputState.zPlus, 0.5f, 1e-4f);
+    setJoystickAxis(2, -32768);
+    pollTheJoystick();
+    EXPECT_FALSE(InputState.down[JoyZPlus]);
+    detachJoystick();
+    pumpEvents();
 }
 
 TEST_F(SdlBackend, QuitEndsTheLoop) {

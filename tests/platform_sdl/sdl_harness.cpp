@@ -109,12 +109,46 @@ bool isFullScreen() { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN
 
 void windowSize(int& width, int& height) { SDL_GetWindowSize(window, &width, &height); }
 
-bool attachJoystick(int axes, int buttons, int hats) {
-    virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+namespace {
+
+bool attachVirtual(SDL_JoystickType type, int axes, int buttons, int hats) {
+    virtualIndex = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
     if (virtualIndex < 0) return false;
     // A second handle on the same device, to set its inputs.
     virtualHandle = SDL_JoystickOpen(virtualIndex);
     return virtualHandle != nullptr;
+}
+
+}  // namespace
+
+bool attachPad() {
+    // SDL maps a virtual game controller in its own button order, which PadButton follows.
+    if (!attachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, PadAxes, PadButtons, 0)) return false;
+    setJoystickAxis(PadLeftTrigger, -32768);
+    setJoystickAxis(PadRightTrigger, -32768);
+    SDL_JoystickUpdate();
+    return SDL_IsGameController(virtualIndex);
+}
+
+bool attachJoystick(int axes, int buttons, int hats) {
+    return attachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, axes, buttons, hats);
+}
+
+bool attachedIsPad() { return virtualIndex >= 0 && SDL_IsGameController(virtualIndex); }
+
+std::string joystickGuid() {
+    char text[64] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(virtualHandle), text, sizeof text);
+    // Mapping databases leave out the checksum of the name (the GUID's second 16-bit word).
+    std::string guid = text;
+    if (guid.size() == 32) guid.replace(4, 4, "0000");
+    return guid;
+}
+
+bool restartJoysticks() {
+    closeSdlJoystick();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    return initSdlJoystick();
 }
 
 void setJoystickAxis(int axis, int16_t value) { SDL_JoystickSetVirtualAxis(virtualHandle, axis, value); }
@@ -138,3 +172,5 @@ void pollTheJoystick() {
 }
 
 uint32_t povForHat(uint8_t hat) { return povForSdlHat(hat); }
+
+uint32_t rawAxisFromRest(int16_t value, int16_t rest) { return axisFromRest(value, rest); }

@@ -4,6 +4,7 @@
 // speak in key names and plain numbers, not SDL types.
 #pragma once
 #include <cstdint>
+#include <string>
 
 bool startSdl();  // offscreen video and the joystick subsystem; false with a message printed
 void stopSdl();
@@ -27,6 +28,12 @@ bool quitPosted();
 bool isFullScreen();
 void windowSize(int& width, int& height);
 
+// Virtual devices as joystick 0, one at a time. attachPad: a pad that SDL's
+// game controller layer maps on its own, its buttons in the order of
+// PadButton, its axes those of PadAxis, its triggers at rest (-32768).
+// attachJoystick: a device SDL knows nothing of, read raw. Both are set with
+// the three calls below, which take effect at the next poll.
+bool attachPad();
 bool attachJoystick(int axes, int buttons, int hats);
 void setJoystickAxis(int axis, int16_t value);
 void setJoystickHat(uint8_t hat);
@@ -34,8 +41,21 @@ void setJoystickButton(int button, bool down);
 void detachJoystick();
 void probeTheJoystick();
 void pollTheJoystick();
+// Whether SDL's game controller layer knows the attached device.
+bool attachedIsPad();
+// The attached device's GUID, as mapping strings name it.
+std::string joystickGuid();
+// Stops and starts SDL's joystick layers, which read SDL_GAMECONTROLLERCONFIG anew.
+bool restartJoysticks();
+
+enum PadButton : int {
+    PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStickClick, PadRightStickClick,
+    PadLeftShoulder, PadRightShoulder, PadDpadUp, PadDpadDown, PadDpadLeft, PadDpadRight, PadButtons
+};
+enum PadAxis : int { PadLeftX, PadLeftY, PadRightX, PadRightY, PadLeftTrigger, PadRightTrigger, PadAxes };
 
 uint32_t povForHat(uint8_t hat);
+uint32_t rawAxisFromRest(int16_t value, int16_t rest);
 enum : uint8_t {
     HatCentred = 0, HatUp = 1, HatRight = 2, HatDown = 4, HatLeft = 8,
 };

@@ -1,6 +1,7 @@
 // The real kestrune.exe: in a folder with a level it opens its window and
 // keeps running until the window is closed, then exits 0; in a folder
-// without one it prints one line naming the level file and exits 1.
+// without one it prints one line naming the level file's full path and
+// exits 1. A machine without a sound device adds one line saying so.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,6 +74,14 @@ std::string stopAndRead(Started& s) {
     return readAll(s.errorRead);
 }
 
+// The output less the one line that says the machine has no sound device
+// (Wine without a sound card), which the game prints before anything else.
+std::string withoutNoSound(std::string text) {
+    const std::string noSound = "Kestrune: no sound: cannot open the wave-out device\n";
+    if (text.rfind(noSound, 0) == 0) text.erase(0, noSound.size());
+    return text;
+}
+
 struct Search {
     DWORD processId;
     HWND found;
@@ -124,7 +133,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(readAll(s.errorRead), "");
+    EXPECT_EQ(withoutNoSound(readAll(s.errorRead)), "");
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -155,8 +164,14 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = readAll(s.errorRead);
+        std::string text = withoutNoSound(readAll(s.errorRead));
         EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
+        if (!c.content) {
+            // The full path it tried, in the form the system writes it.
+            char full[MAX_PATH] = {};
+            GetFullPathNameA(level.c_str(), MAX_PATH, full, nullptr);
+            EXPECT_NE(text.find("cannot open the level file: tried " + std::string(full)), std::string::npos) << text;
+        }
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
         finish(s);
@@ -179,7 +194,7 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(readAll(s.errorRead), "");
+    EXPECT_EQ(withoutNoSound(readAll(s.errorRead)), "");
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -214,7 +229,7 @@ TEST(Program, WithADamagedLevelNamesTheBlockAndExitsOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = readAll(s.errorRead);
+        std::string text = withoutNoSound(readAll(s.errorRead));
         EXPECT_NE(text.find(std::string("LEVEL2_DEMO.PHD: ") + c.block + ": "), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
         finish(s);

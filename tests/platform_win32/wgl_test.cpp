@@ -2,6 +2,7 @@
 // behind it, and the GL 2.0 entry points the renderer looks up by name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/win32/win32.h"
@@ -40,6 +41,46 @@ TEST(Wgl, ContextIsCurrentAndFindsGl20EntryPoints) {
     EXPECT_EQ(pixel[0], 0);
     EXPECT_EQ(pixel[1], 255);
 
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// Vsync where the driver offers wglSwapIntervalEXT: the driver then holds
+// interval 1, and swaps come no faster than the display refreshes.
+TEST(Wgl, VsyncWhereTheDriverOffersIt) {
+    HWND window = CreateWindowExA(0, "static", "Kestrune GL", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 64, 64,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    HGLRC context = createGLContext(dc);
+    ASSERT_NE(context, nullptr);
+    using GetInterval = int(WINAPI*)();
+    auto getInterval = reinterpret_cast<GetInterval>(platformGLLookup("wglGetSwapIntervalEXT"));
+    int interval = enableVsync();
+    if (interval == 0) {
+        EXPECT_EQ(platformGLLookup("wglSwapIntervalEXT"), nullptr) << "offered, yet refused";
+    } else {
+        ASSERT_NE(getInterval, nullptr);
+        EXPECT_EQ(getInterval(), 1);
+        DWORD start = GetTickCount();
+        int frames = 0;
+        while (GetTickCount() - start < 1000) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            SwapBuffers(dc);
+            ++frames;
+        }
+        int refresh = GetDeviceCaps(dc, VREFRESH);
+        std::printf("vsync granted: %d pictures in a second, refresh %d Hz\n", frames, refresh);
+        // A virtual display may take the interval and never wait; only a real refresh rate bounds.
+        if (refresh > 1) {
+            EXPECT_LE(frames, refresh + refresh / 4);
+        }
+    }
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
     ReleaseDC(window, dc);

@@ -1,8 +1,10 @@
 // The real window procedure on a real window: posted messages reach
-// InputState and the size globals, and Alt+Enter goes full screen and back.
+// InputState and the size globals, Esc pauses, and Alt+Enter goes full
+// screen and back.
 #include <gtest/gtest.h>
 
 #include "app/input.h"
+#include "app/pause.h"
 #include "core/frame_state.h"
 #include "platform/win32/win32.h"
 
@@ -76,6 +78,23 @@ TEST_F(Win32Window, PostedKeysAndButtonsReachInputState) {
     EXPECT_FALSE(InputState.down[KeyW]);
     EXPECT_FALSE(InputState.down[MouseRight]);
     EXPECT_NE(GetCapture(), window);
+}
+
+TEST_F(Win32Window, EscPausesOnAFreshPressOnly) {
+    resetGamePause();
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    pumpMessages();
+    EXPECT_TRUE(gamePaused());
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x40010001);  // the system's auto-repeat
+    pumpMessages();
+    EXPECT_TRUE(gamePaused());
+    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    pumpMessages();
+    EXPECT_FALSE(gamePaused());
+    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    pumpMessages();
+    resetGamePause();
 }
 
 TEST_F(Win32Window, ResizingWritesTheClientSize) {

@@ -35,6 +35,25 @@ TEST(RunOptions, DefaultsAndEveryFlag) {
     EXPECT_EQ(o.height, 200);
 }
 
+TEST(RunOptions, HelpAndVersionAreFlagsAnywhere) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+    } cases[] = {
+        {{"--help"}, true, false},
+        {{"--version"}, false, true},
+        {{"--turns", "5", "--help"}, true, false},
+        {{"--level", "--help"}, false, false},  // a level file named --help
+    };
+    for (const auto& c : cases) {
+        RunOptions o;
+        std::string message;
+        ASSERT_TRUE(parse(c.args, o, message)) << message;
+        EXPECT_EQ(o.help, c.help) << c.args.back();
+        EXPECT_EQ(o.version, c.version) << c.args.back();
+    }
+}
+
 TEST(RunOptions, BadArgumentsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},

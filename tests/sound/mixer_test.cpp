@@ -17,7 +17,10 @@ protected:
         freeChannels();
         listenerMatrix = identity();
     }
-    void TearDown() override { freeChannels(); }
+    void TearDown() override {
+        pauseMixer(false);
+        freeChannels();
+    }
 
     // Keeps the sample bytes alive as long as the channel reads them.
     SoundChannel* playBytes(std::vector<uint8_t> bytes, vec3 position = {}, float volume = 1.0f,
@@ -64,6 +67,27 @@ TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
     EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
     EXPECT_EQ(channelTable.count, 0);
     EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+}
+
+TEST_F(Mixer, PausedItWritesSilenceAndEverySoundResumesWhereItStood) {
+    WaveBytes w;
+    std::vector<int16_t> values;
+    for (int i = 0; i < framesPerBuffer * 4; ++i) values.push_back(static_cast<int16_t>(i * 7 - 20000));
+    w.pcm(2, 44100, 16).data16(values);  // two buffers of stereo frames, each frame different
+    ASSERT_TRUE(playBytes(w.bytes));
+
+    Buffer first = mix();
+    pauseMixer(true);
+    EXPECT_TRUE(mixerPaused());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 1);
+    pauseMixer(false);
+    Buffer second = mix();
+    for (int i = 0; i < framesPerBuffer; ++i) {
+        ASSERT_EQ(first[i].left, values[i * 2]) << i;
+        ASSERT_EQ(second[i].left, values[(framesPerBuffer + i) * 2]) << i;
+        ASSERT_EQ(second[i].right, values[(framesPerBuffer + i) * 2 + 1]) << i;
+    }
 }
 
 TEST_F(Mixer, ThirtyThirdSoundIsRefusedUntilOneEnds) {

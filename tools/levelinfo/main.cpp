@@ -1,6 +1,7 @@
 // kestrune-levelinfo [--json] FILE: loads and validates a level file and
 // describes it. Exit 0 when the level loads, 1 when the file is missing or
 // damaged (the loader's message on standard error), 2 on bad arguments.
+// --help and --version answer on standard output with exit code 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,9 +12,26 @@
 
 namespace {
 
+constexpr const char* UsageText = "usage: kestrune-levelinfo [--json] FILE\n";
+
+constexpr const char* HelpText =
+    "       kestrune-levelinfo --help | --version\n"
+    "\n"
+    "Loads and checks a level file and tells what it holds: how many rooms,\n"
+    "textures, meshes, models, animations, items and sounds, then each room.\n"
+    "--json writes every block and room as one JSON object.\n"
+    "Exit code 0 when the level loads, 1 when the file is missing or damaged (the\n"
+    "reason, naming the block and byte offset, on standard error), 2 for bad\n"
+    "arguments.\n";
+
 int usage() {
-    std::fputs("usage: kestrune-levelinfo [--json] FILE\n", stderr);
+    std::fputs(UsageText, stderr);
     return 2;
+}
+
+int answer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -22,6 +40,9 @@ int main(int argc, char** argv) {
     bool json = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return answer(std::string(UsageText) + HelpText);
+        if (std::strcmp(argv[i], "--version") == 0)
+            return answer(std::string("kestrune-levelinfo ") + KESTRUNE_VERSION + "\n");
         if (std::strcmp(argv[i], "--json") == 0 && !json && !file)
             json = true;
         else if (argv[i][0] == '-' && argv[i][1] != '\0')

@@ -1,5 +1,6 @@
 // Builds the files to play into the folder given: the level LEVEL2_DEMO.PHD
-// and, where the Ogg Vorbis encoder is built, its music 05.ogg.
+// and, where the Ogg Vorbis encoder is built, its music 05.ogg. --help and
+// --version answer instead.
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,16 @@ namespace {
 
 int main(int argc, char** argv) {
     std::string folder = argc > 1 ? argv[1] : ".";
+    if (folder == "--help") {
+        std::puts("usage: kestrune-mkdemo [FOLDER]\n"
+                  "Writes the demo level LEVEL2_DEMO.PHD and its music 05.ogg into FOLDER\n"
+                  "(the current folder by default).");
+        return 0;
+    }
+    if (folder == "--version") {
+        std::printf("kestrune-mkdemo %s\n", KESTRUNE_VERSION);
+        return 0;
+    }
     std::string level = folder + "/LEVEL2_DEMO.PHD";
     if (!saveLevel(demoLevel(), level)) {
         std::fprintf(stderr, "kestrune-mkdemo: cannot write %s\n", level.c_str());

@@ -19,6 +19,12 @@
 
 namespace {
 
+// --help and --version: the text on standard output, exit code 0.
+int answer(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int usageError(const std::string& message) {
     std::fprintf(stderr, "%s\n%s\n", message.c_str(), RunUsage);
     return 2;
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
     std::string message;
     if (!parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, message))
         return usageError(message);
+    if (options.help) return answer(std::string(RunUsage) + "\n\n" + RunHelp);
+    if (options.version) return answer(std::string("kestrune-run ") + KESTRUNE_VERSION + "\n");
     std::vector<InputEvent> events;
     if (!options.input.empty() && !readScript(options.input, events, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());

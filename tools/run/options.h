@@ -17,9 +17,13 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
+    bool help = false;     // --help: print RunHelp and stop
+    bool version = false;  // --version: print the version and stop
 };
 
 extern const char* const RunUsage;
+// The usage followed by what each option does.
+extern const char* const RunHelp;
 
 // False with message set for bad arguments.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);

@@ -1,0 +1,76 @@
+#include "app/level_location.h"
+
+#include <filesystem>
+
+#include "app/game.h"
+#include "core/file.h"
+
+namespace {
+
+constexpr const char* LevelName = "LEVEL2_DEMO.PHD";
+constexpr const char* MusicName = "05.ogg";
+
+// Joined with the system's own separator, so the path reads as the system
+// writes it.
+std::string inFolder(const std::string& folder, const char* name) {
+    if (folder.empty()) return name;
+    return (std::filesystem::path(folder) / name).string();
+}
+
+bool canOpen(const std::string& path) {
+    FileHandle* file = fileOpen(path.c_str(), "rb");
+    if (!file) return false;
+    fileClose(file);
+    return true;
+}
+
+}  // namespace
+
+LevelLocation locateLevel(const std::string& currentFolder, const std::string& dataFolder) {
+    struct Place {
+        std::string opened;  // "" for the current folder
+        std::string shown;
+    };
+    std::vector<Place> places = {{"", currentFolder}};
+    if (!dataFolder.empty()) places.push_back({dataFolder, dataFolder});
+
+    LevelLocation location;
+    for (const Place& place : places) {
+        location.tried.push_back(inFolder(place.shown, LevelName));
+        if (!canOpen(inFolder(place.opened, LevelName))) continue;
+        location.found = true;
+        location.levelPath = inFolder(place.opened, LevelName);
+        location.musicPath = inFolder(place.opened, MusicName);
+        return location;
+    }
+    return location;
+}
+
+std::string missingLevelMessage(const LevelLocation& location) {
+    std::string message = "Kestrune: cannot open the level file: tried ";
+    for (size_t i = 0; i < location.tried.size(); ++i) {
+        if (i > 0) message += ", then ";
+        message += location.tried[i];
+    }
+    return message;
+}
+
+bool locateGameFiles(const std::string& currentFolder, const std::string& dataFolder,
+                     GameOptions& options, std::string& message) {
+    LevelLocation location = locateLevel(currentFolder, dataFolder);
+    if (!location.found) {
+        message = missingLevelMessage(location);
+        return false;
+    }
+    options.levelPath = location.levelPath;
+    options.musicPath = location.musicPath;
+    return true;
+}
+
+std::string installedDataFolder(const std::string& programFolder, const std::string& fromProgram) {
+    if (programFolder.empty() || fromProgram.empty()) return "";
+    std::filesystem::path joined = std::filesystem::path(programFolder) / fromProgram;
+    std::string tidy = joined.lexically_normal().generic_string();
+    while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+    return tidy;
+}

@@ -1,0 +1,36 @@
+#include "app/pause.h"
+
+#include "sound/fill_buffer.h"
+
+namespace {
+
+bool paused = false;
+bool clockRestart = false;
+
+}  // namespace
+
+bool gamePaused() { return paused; }
+
+void toggleGamePause() {
+    paused = !paused;
+    pauseMixer(paused);
+    if (!paused) clockRestart = true;
+}
+
+void resetGamePause() {
+    paused = false;
+    clockRestart = false;
+    pauseMixer(false);
+}
+
+bool takeClockRestart() {
+    bool restart = clockRestart;
+    clockRestart = false;
+    return restart;
+}
+
+void PauseButton::set(bool held) {
+    if (seen && held && !wasHeld) toggleGamePause();
+    seen = true;
+    wasHeld = held;
+}

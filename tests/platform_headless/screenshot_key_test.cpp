@@ -1,0 +1,77 @@
+// F12 on the game drawn into the headless backend's offscreen GL: each press
+// writes the next picture as kestrune-NNNN.png beside the level, under the
+// first number not taken, and says so in one line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/window_messages.h"
+#include "core/frame_state.h"
+#include "platform/headless/headless.h"
+#include "render/screenshot.h"
+#include "tests/app/recording_platform.h"
+#include "tests/small_level.h"
+#include "tests/stb_image.h"
+
+namespace {
+
+std::vector<std::string> reported;
+
+void keepLine(const std::string& line) { reported.push_back(line); }
+
+void pressF12(WindowPlatform& platform) {
+    handleWindowMessage(WindowMessage{WmKeyDown, 0x7B, 0}, platform);
+    handleWindowMessage(WindowMessage{WmKeyUp, 0x7B, 0}, platform);
+}
+
+TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
+    namespace fs = std::filesystem;
+    fs::create_directories("levels");
+    ASSERT_TRUE(writeSmallLevel("levels/LEVEL2_DEMO.PHD"));
+    std::ofstream("levels/kestrune-0001.png") << "taken";
+
+    OffscreenGL gl;
+    std::string message;
+    ASSERT_TRUE(gl.open(96, 64, message)) << message;
+    windowWidth = 96;
+    windowHeight = 64;
+    GameOptions options;
+    options.levelPath = "levels/LEVEL2_DEMO.PHD";
+    options.glLookup = platformGLLookup;
+    options.report = keepLine;
+    ASSERT_TRUE(initGame(options, message)) << message;
+    RecordingPlatform platform;
+
+    drawGamePicture();  // nothing asked for: nothing written
+    EXPECT_TRUE(reported.empty());
+    pressF12(platform);
+    drawGamePicture();
+    Picture drawn = readPicture(96, 64);
+    pressF12(platform);
+    drawGamePicture();
+    drawGamePicture();
+    shutdownGame();
+
+    std::string first = (fs::path("levels") / "kestrune-0000.png").string();
+    std::string second = (fs::path("levels") / "kestrune-0002.png").string();
+    EXPECT_EQ(reported, (std::vector<std::string>{"Kestrune: screenshot " + first, "Kestrune: screenshot " + second}));
+    EXPECT_FALSE(fs::exists("levels/kestrune-0003.png"));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(first.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 64);
+    // The picture as drawn, opaque.
+    for (size_t i = 0; i < drawn.rgba.size(); i += 4) {
+        ASSERT_EQ(pixels[i], drawn.rgba[i]) << i;
+        ASSERT_EQ(pixels[i + 2], drawn.rgba[i + 2]) << i;
+        ASSERT_EQ(pixels[i + 3], 255) << i;
+    }
+    stbi_image_free(pixels);
+}
+
+}  // namespace
