@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "level/file_offsets.h"
@@ -33,7 +34,12 @@ public:
 
     template <typename T>
     bool get(T& out) {
-        return bytes(&out, sizeof(T));
+        if (at >= windowStart && static_cast<int64_t>(sizeof(T)) <= windowEnd - at) {
+            std::memcpy(&out, window + (at - windowStart), sizeof(T));
+            at += static_cast<int64_t>(sizeof(T));
+            return true;
+        }
+        return bytesPastWindow(reinterpret_cast<uint8_t*>(&out), sizeof(T));
     }
 
     // count values, or records whose memory layout is their file layout. A
@@ -45,8 +51,14 @@ public:
         out.clear();
         if (count == 0) return true;
         if (!fits(count, sizeof(T))) return false;
+        int64_t n = static_cast<int64_t>(count * sizeof(T));
+        if (const T* records = inWindow<T>(n)) {
+            out.assign(records, records + count);
+            at += n;
+            return true;
+        }
         out.resize(count);
-        return bytes(out.data(), static_cast<int64_t>(count * sizeof(T)));
+        return bytes(out.data(), n);
     }
 
     bool bytes(void* out, int64_t n) {
@@ -82,10 +94,32 @@ public:
     }
 
 private:
+    // The n bytes at the position as records of a trivial type, when the
+    // window holds them all at the type's alignment: the window's bytes are
+    // the records' own representation (their layout is asserted below), and
+    // a vector of a trivial type fills itself from them with one copy. Null
+    // otherwise.
+    template <typename T>
+    const T* inWindow(int64_t n) {
+        if constexpr (!std::is_trivial_v<T>) {
+            return nullptr;
+        } else {
+            if (at < windowStart || n > windowEnd - at) {
+                if (!reader.file || n > WindowBytes || n > size - at || !refill()) return nullptr;
+            }
+            const uint8_t* p = window + (at - windowStart);
+            if (reinterpret_cast<uintptr_t>(p) % alignof(T) != 0) return nullptr;
+            return std::launder(reinterpret_cast<const T*>(p));
+        }
+    }
+
     // Large enough that the system is asked a few dozen times for a level,
     // small enough to stay in the second-level cache.
     static constexpr int64_t WindowBytes = 256 * 1024;
 
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
     bool bytesPastWindow(uint8_t* out, int64_t n) {
         if (n < 0 || n > size - at || !reader.file) return fail();
         if (at >= windowStart && at < windowEnd) {  // the part the window still holds
