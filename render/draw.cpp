@@ -1,5 +1,7 @@
 #include "render/draw.h"
 
+#include <vector>
+
 #include "core/frame_matrices.h"
 #include "core/frustum.h"
 #include "entity/actor.h"
@@ -83,18 +85,49 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
     }
 }
 
+// Which of the level's room chunks this picture has drawn: a chunk is drawn
+// once, on the first visit that sees it.
+std::vector<uint8_t> chunkDrawn;
+
+// The room's chunks that this visit sees through the current frustum and no
+// earlier visit drew, runs of neighbours in one draw; on the room's first
+// visit, its sprites after them. The room counts as drawn from its first
+// visit on, whatever its chunks.
 void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset) {
+    const GeometryBuilder& g = *world.geometry;
+    const RoomRanges& ranges = g.roomRanges[static_cast<size_t>(roomIndex)];
+    bool firstVisit = !(room.flags & RoomFlagDrawn);
     room.flags |= RoomFlagDrawn;
-    lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    ambientColor = {1.0f, 1.0f, 1.0f};
-    setUniform4(UniformLightColor, asFloats(lightColor));
-    setUniform3(UniformAmbient, asFloats(ambientColor));
-    const RoomRanges& ranges = world.geometry->roomRanges[static_cast<size_t>(roomIndex)];
     mat4 saved = modelMatrix;
     modelMatrix.translate(roomOffset);
-    setModelUniform(modelMatrix);
-    drawRange(ranges.geometry);
-    if (ranges.sprites.indexCount > 0) {
+    bool uniformsSet = false;
+    IndexSpan run{0, 0, ranges.geometry.firstVertex};
+    auto drawRun = [&] {
+        if (run.indexCount == 0) return;
+        if (!uniformsSet) {
+            lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
+            ambientColor = {1.0f, 1.0f, 1.0f};
+            setUniform4(UniformLightColor, asFloats(lightColor));
+            setUniform3(UniformAmbient, asFloats(ambientColor));
+            setModelUniform(modelMatrix);
+            uniformsSet = true;
+        }
+        drawRange(run);
+        run.indexCount = 0;
+    };
+    for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
+        const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
+        uint8_t& drawn = chunkDrawn[static_cast<size_t>(c)];
+        if (drawn || !(*viewFrustum)->isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
+            drawRun();
+            continue;
+        }
+        drawn = 1;
+        if (run.indexCount == 0) run.firstIndex = chunk.span.firstIndex;
+        run.indexCount += chunk.span.indexCount;
+    }
+    drawRun();
+    if (firstVisit && ranges.sprites.indexCount > 0) {
         bindProgram(world.shaders[2].get());
         setModelUniform(modelMatrix);
         setUniform4(UniformColor, asFloats(drawColor));
@@ -109,7 +142,7 @@ void drawRoom(World& world, int32_t roomIndex, int32_t fromRoom) {
     bindProgram(selectRoomProgram(world, room, 1.0f));
     setUniform4(UniformColor, asFloats(drawColor));
     drawStatics(world, room, roomIndex);
-    if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset);
+    drawRoomGeometry(world, room, roomIndex, roomOffset);
 
     Frustum* remembered = *viewFrustum;
     Frustum narrowed;
@@ -321,6 +354,7 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
         room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
+    chunkDrawn.assign(world.geometry->roomChunks.size(), 0);
     viewFrustum = &frustum;
     if (startRoom >= 0 && static_cast<size_t>(startRoom) < level.rooms.size())
         drawRoom(world, startRoom, -1);

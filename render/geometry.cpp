@@ -277,6 +277,72 @@ private:
     std::vector<Vertex> templates;  // of the room or mesh being added, by vertex
 };
 
+// Chunks close at this many faces or when a face would stretch them wider
+// than this along x or z: small enough that a view through a portal leaves
+// out much of a large room, large enough that a room stays a few draws.
+constexpr int32_t ChunkFaces = 64;
+constexpr float ChunkSpan = 4096.0f;
+
+BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
+
+BoundingBox faceBox(const Room& room, const uint16_t* vertices, int32_t corners) {
+    const RoomVertex& first = room.vertices[vertices[0]];
+    vec3 p{float(first.x), float(first.y), float(first.z)};
+    BoundingBox box{p, p};
+    for (int32_t k = 1; k < corners; ++k) {
+        const RoomVertex& v = room.vertices[vertices[k]];
+        box = joined(box, BoundingBox{{float(v.x), float(v.y), float(v.z)}, {float(v.x), float(v.y), float(v.z)}});
+    }
+    return box;
+}
+
+// Cuts a room's geometry range, quads then triangles as it holds them, into
+// runs of faces next to each other; the faces keep their order.
+class ChunkCutter {
+public:
+    ChunkCutter(const IndexSpan& geometry, std::vector<RoomChunk>& out)
+        : out(out), nextIndex(geometry.firstIndex), firstVertex(geometry.firstVertex) {}
+
+    void add(const BoundingBox& box, int32_t corners) {
+        if (faces > 0) {
+            BoundingBox both = joined(current.box, box);
+            bool tooWide = both.max.x - both.min.x > ChunkSpan || both.max.z - both.min.z > ChunkSpan;
+            if (faces == ChunkFaces || tooWide) close();
+        }
+        if (faces == 0)
+            current = RoomChunk{{nextIndex, 0, firstVertex}, box};
+        else
+            current.box = joined(current.box, box);
+        int32_t indices = corners == 4 ? 6 : 3;
+        current.span.indexCount += indices;
+        nextIndex += indices;
+        ++faces;
+    }
+
+    void close() {
+        if (faces > 0) out.push_back(current);
+        faces = 0;
+    }
+
+private:
+    std::vector<RoomChunk>& out;
+    int32_t nextIndex, firstVertex;
+    RoomChunk current;
+    int32_t faces = 0;
+};
+
+void cutIntoChunks(const Room& room, RoomRanges& ranges, std::vector<RoomChunk>& chunks) {
+    ranges.firstChunk = static_cast<int32_t>(chunks.size());
+    ChunkCutter cut(ranges.geometry, chunks);
+    for (const RoomQuad& q : room.quads) cut.add(faceBox(room, q.vertices, 4), 4);
+    for (const RoomTriangle& t : room.triangles) cut.add(faceBox(room, t.vertices, 3), 3);
+    cut.close();
+    ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
+}
+
 }  // namespace
 
 void buildAnimatedTextures(const LevelData& level, GeometryBuilder& g) {
@@ -321,6 +387,8 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         i += 6 * sprites;
         v += 4 * sprites;
     }
+    roomChunks.clear();
+    for (size_t r = 0; r < level.rooms.size(); ++r) cutIntoChunks(level.rooms[r], roomRanges[r], roomChunks);
     std::vector<MeshRecord> records;
     records.reserve(level.meshOffsets.size());  // usually one offset per record
     forEachMesh(level.meshData, [&](const MeshRecord& r) {
