@@ -103,16 +103,16 @@ TEST(DemoReferencePictures, TheRouteLooksAsItDid) {
                {
                    {150, 0x970e883b6464ab18ull},
                    {300, 0xc5678f20d0f8817bull},
-                   {450, 0xa69704a0f9bb9fafull},
-                   {600, 0xdabb963e45df4c43ull},
-                   {750, 0x67b715b4b6ec7557ull},
-                   {900, 0x80b0e49980d366cbull},
-                   {1050, 0x00842657721199deull},
-                   {1200, 0xe31e868ca68e3a54ull},
-                   {1350, 0x1ce14071f95330cdull},
-                   {1500, 0xff3bec7fd6509b66ull},
-                   {1650, 0x3632f97d4a61675dull},
-                   {1800, 0xeef49d114f446d2cull},
+                   {450, 0x3e8369de4aa869feull},
+                   {600, 0x435a8c442fb05361ull},
+                   {750, 0x1944b41d1313a454ull},
+                   {900, 0x429b5d2adab1a7b5ull},
+                   {1050, 0xd03c2c90ba1474cdull},
+                   {1200, 0x4b7b7e23853aa091ull},
+                   {1350, 0x2a4cb5080a489e63ull},
+                   {1500, 0x9adf9999f9c01c74ull},
+                   {1650, 0x8ac51595ea166e6cull},
+                   {1800, 0xfb325818cc3d685dull},
                }});
 }
 
