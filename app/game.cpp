@@ -64,7 +64,7 @@ bool initGame(const GameOptions& options, std::string& message) {
         return false;
     }
     LevelError error;
-    runningWorld = buildWorld(reader, WorldOptions{options.withGpu}, error);
+    runningWorld = buildWorld(reader, WorldOptions{options.withGpu, options.shaderLanguage}, error);
     closeReader(reader);
     if (!runningWorld) {
         // An empty block means the level loaded but its GPU objects did not build.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/shader_language.h"
+
 struct GameOptions {
     std::string levelPath = "LEVEL2_DEMO.PHD";
     std::string musicPath = "05.ogg";
@@ -14,6 +16,8 @@ struct GameOptions {
     // Where the game's one-line notes go while it runs (where a screenshot
     // went); standard error when null.
     void (*report)(const std::string& line) = nullptr;
+    // The GLSL form of the platform's GL: ES 1.00 on WebGL.
+    ShaderLanguage shaderLanguage = ShaderLanguageGlsl120;
 };
 
 // Builds the World from the level file. False with a one-line message when

@@ -11,10 +11,10 @@ namespace {
 
 // GPU objects, in this order: geometry, atlas, shaders. False with the
 // message when a shader program does not build.
-bool buildGpuObjects(World& w, std::string& message) {
+bool buildGpuObjects(World& w, ShaderLanguage language, std::string& message) {
     w.geometry = handOver(buildGeometry(w.level));
     w.atlas = handOver(buildAtlas(w.level));
-    ShaderPrograms programs = buildShaders(*w.geometry, message);
+    ShaderPrograms programs = buildShaders(*w.geometry, message, language);
     if (!programs[0]) return false;
     for (size_t i = 0; i < programs.size(); ++i) w.shaders[i] = handOver(std::move(programs[i]));
     return true;
@@ -53,7 +53,7 @@ std::unique_ptr<World> buildWorld(Reader& reader, const WorldOptions& options, L
     w->worldTime = 0.0f;
     w->player = nullptr;
     std::string message;
-    if (options.withGpu && !buildGpuObjects(*w, message)) {
+    if (options.withGpu && !buildGpuObjects(*w, options.shaderLanguage, message)) {
         error = {"", message, 0};
         return nullptr;
     }

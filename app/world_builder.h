@@ -6,9 +6,11 @@
 #include "core/reader.h"
 #include "entity/world.h"
 #include "level/loader.h"
+#include "render/shader_language.h"
 
 struct WorldOptions {
     bool withGpu = true;  // false: logic only (tests, the headless runner without pictures)
+    ShaderLanguage shaderLanguage = ShaderLanguageGlsl120;
 };
 
 // Creates every Item's actor by type, in index order. buildWorld calls it;

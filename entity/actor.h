@@ -83,6 +83,9 @@ public:
     // The sprite of its sequence that an actor drawn as a sprite shows; -1
     // lets the world clock choose.
     virtual int32_t shownSprite() const { return -1; }
+    // Whether the player collides with this actor's bounding box (the
+    // switchable world objects do); the player's own actor never is.
+    virtual bool isSolid() const { return false; }
 
     // Non-virtual helpers shared by every actor class.
     // Writes position (truncated) and the heading, wrapped into 0..2pi, to the Item.

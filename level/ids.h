@@ -172,6 +172,14 @@ constexpr ActorClass actorClassForType(int16_t type) {
     return ActorClassNone;
 }
 
+// The classes whose actors the player collides with: the world objects.
+// Their actors say so themselves (Actor::isSolid); this is the same answer
+// for tools that read a level without building its actors.
+constexpr bool isSolidActorClass(ActorClass c) {
+    return c == ActorClassObjectPassingOnAtOnce || c == ActorClassObjectPassingOnAtEnd ||
+           c == ActorClassGatedObject || c == ActorClassLauncher;
+}
+
 // Sound ids (indices of the level's SoundMap) the code plays by number.
 enum SoundId : int32_t {
     SoundLanding = 4,        // a fall that ends on a slope too steep to stand on

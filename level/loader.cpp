@@ -23,7 +23,9 @@ class BlockReader {
 public:
     BlockReader(Reader& r, LevelError& e) : reader(r), error(e), at(r.position), size(r.size) {
         if (r.file) {
-            buffer = std::make_unique_for_overwrite<uint8_t[]>(WindowBytes);
+            // Plain new[]: overwritten before it is read, so not zero-filled
+            // (the web build's C++ library has no make_unique_for_overwrite).
+            buffer.reset(new uint8_t[WindowBytes]);
         } else {
             window = r.data;
             windowEnd = r.size;

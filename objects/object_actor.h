@@ -12,6 +12,9 @@ public:
 
     bool activate(TriggerAction* record) override;
     void update() override;
+    // Doors, switches, gated objects and launchers stand in the player's way;
+    // one without a model has no box of its own to do it with.
+    bool isSolid() const override { return item().modelIndex > 0; }
 
     // The activation bits and the state agree: switched on exactly when the
     // state differs from the initial one.

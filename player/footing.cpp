@@ -3,6 +3,7 @@
 #include "entity/world.h"
 #include "level/ids.h"
 #include "player/player_actor.h"
+#include "player/solid_objects.h"
 #include "sound/mixer.h"
 
 namespace {
@@ -32,6 +33,8 @@ int32_t PlayerActor::detectFooting() {
     const Item& it = item();
     FloorSample s;
     sampleFloor(level(), it.room, it.x, it.z, s, true, NoRoom);
+    const vec3 feet{static_cast<float>(it.x), static_cast<float>(it.y), static_cast<float>(it.z)};
+    laySolidObjects(*world, itemIndex, feet, feet, bodyHeight(footing), s);
     const int32_t floorY = s.floor;
     auto snap = [&] {
         position.y = static_cast<float>(floorY);

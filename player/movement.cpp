@@ -8,6 +8,7 @@
 #include "level/fixed_point.h"
 #include "level/ids.h"
 #include "player/player_actor.h"
+#include "player/solid_objects.h"
 
 namespace {
 
@@ -156,6 +157,9 @@ void PlayerActor::computeVelocity() {
                     s = sampleAt(s.roomAbove, hands.x, hands.z, false);
             } else {
                 sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
+                const vec3 feet{static_cast<float>(it.x), static_cast<float>(it.y),
+                                static_cast<float>(it.z)};
+                laySolidObjects(*world, itemIndex, feet, feet, bodyHeight(footing), s);
             }
             velocity = floorDirection(s, heading) * speed;
             return;
@@ -189,6 +193,7 @@ void PlayerActor::move() {
     FloorSample s;
     sampleFloor(level(), item().room, static_cast<int32_t>(position.x),
                 static_cast<int32_t>(position.z), s, true, NoRoom);
+    const bool intoObject = laySolidObjects(*world, itemIndex, old, position, bodyHeight(footing), s);
     const float floorY = static_cast<float>(s.floor), ceilingY = static_cast<float>(s.ceiling);
     const float below = floorY - position.y;
     const float above = position.y - ceilingY;
@@ -208,7 +213,7 @@ void PlayerActor::move() {
         }
     }
 
-    bool ok = s.floor - s.ceiling >= (footing == FootingGround ? 768 : 512);
+    bool ok = !intoObject && s.floor - s.ceiling >= bodyHeight(footing);
     if (ok) {
         switch (footing) {
             case FootingAir:

@@ -17,6 +17,16 @@ const char* const UniformNames[UniformCount] = {
 
 constexpr int32_t LogSize = 4096;
 
+// The first source string of each stage, by language. ES needs a default
+// float precision in the fragment stage; highp where the GL has it keeps the
+// maths of the desktop form.
+const char* const StagePrefixes[2][2] = {
+    {"#version 120\n#define VERTEX\n", "#version 120\n#define FRAGMENT\n"},
+    {"#version 100\nprecision highp float;\n#define VERTEX\n",
+     "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n"
+     "precision mediump float;\n#endif\n#define FRAGMENT\n"},
+};
+
 }  // namespace
 
 bool ShaderProgram::compileStage(GLenum kind, const char* prefix, const char* defines) {
@@ -37,11 +47,12 @@ bool ShaderProgram::compileStage(GLenum kind, const char* prefix, const char* de
     return compiled == GL_TRUE;
 }
 
-ShaderProgram::ShaderProgram(const char* defines) {
+ShaderProgram::ShaderProgram(const char* defines, ShaderLanguage language) {
     for (int32_t& location : uniformLocations) location = -1;
     glProgram = glCreateProgram();
-    built = compileStage(GL_VERTEX_SHADER, "#version 120\n#define VERTEX\n", defines);
-    built = compileStage(GL_FRAGMENT_SHADER, "#version 120\n#define FRAGMENT\n", defines) && built;
+    const char* const* prefixes = StagePrefixes[language];
+    built = compileStage(GL_VERTEX_SHADER, prefixes[0], defines);
+    built = compileStage(GL_FRAGMENT_SHADER, prefixes[1], defines) && built;
     for (GLuint i = 0; i < 4; ++i) glBindAttribLocation(glProgram, i, AttributeNames[i]);
     glLinkProgram(glProgram);
     GLint linked = GL_FALSE;
@@ -93,7 +104,7 @@ void setUniform4(Uniform u, const float* value) {
     if (GLint at = location(u); at != -1) glUniform4fv(at, 1, value);
 }
 
-ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message) {
+ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message, ShaderLanguage language) {
     static const char* const programNames[3] = {"default", "caustics", "sprite"};
     static const char* const variantDefines[3] = {"", "#define CAUSTICS\n", "#define SPRITE\n"};
     char block[256];
@@ -103,7 +114,7 @@ ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& messag
     for (int i = 0; i < 3; ++i) {
         char defines[sizeof block + 32];
         std::snprintf(defines, sizeof defines, "%s%s", block, variantDefines[i]);
-        programs[i] = std::make_unique<ShaderProgram>(defines);
+        programs[i] = std::make_unique<ShaderProgram>(defines, language);
         if (!programs[i]->ok()) {
             std::fprintf(stderr, "%s\n", programs[i]->log().c_str());
             message = std::string("Kestrune: the ") + programNames[i] +

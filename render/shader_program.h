@@ -1,6 +1,7 @@
-// The three shader programs, built from one embedded GLSL 1.20 text that the
-// preprocessor splits into stages and variants. Each program remembers its
-// uniform locations so the frame drawing never looks names up.
+// The three shader programs, built from one embedded GLSL text (1.20, or ES
+// 1.00 on WebGL) that the preprocessor splits into stages and variants. Each
+// program remembers its uniform locations so the frame drawing never looks
+// names up.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "render/gl_functions.h"
+#include "render/shader_language.h"
 
 // Attribute locations, in the vertex layout's order.
 enum Attribute : int32_t { AttribCoord = 0, AttribTexCoord = 1, AttribNormal = 2, AttribColor = 3 };
@@ -35,7 +37,7 @@ public:
     // Compiles and links the shader text with the variant's defines, binds the
     // program and makes it currentProgram. ok() tells whether both stages
     // compiled and the program linked; log() then holds the GL's own words.
-    explicit ShaderProgram(const char* defines);
+    explicit ShaderProgram(const char* defines, ShaderLanguage language = ShaderLanguageGlsl120);
     virtual ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -73,4 +75,5 @@ using ShaderPrograms = std::array<std::unique_ptr<ShaderProgram>, 3>;
 // Builds the three programs, sized by the geometry's animated-texture
 // tables. All null with a one-line message naming the program that failed
 // (its log goes to standard error).
-ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message);
+ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message,
+                            ShaderLanguage language = ShaderLanguageGlsl120);

@@ -70,7 +70,9 @@ void main() {
 #ifndef SPRITE
     // Light in linear space; a normal with w = 1 takes the full light colour.
     color.xyz = pow(abs(color.xyz), vec3(2.2));
-    vec3 n = normalize(vNormal.xyz);
+    // Room faces carry no normal (0, 0, 0, 1): normalize would make NaN of
+    // it, and max(1.0, NaN) is 1 on some GLs and NaN (a white face) on others.
+    vec3 n = dot(vNormal.xyz, vNormal.xyz) > 0.0 ? normalize(vNormal.xyz) : vec3(0.0);
     vec3 l = normalize(vLightVec);
     vec3 v = normalize(vViewVec);
     float lum = dot(n, l);

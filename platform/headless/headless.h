@@ -1,23 +1,23 @@
 // The headless backend: the game without a window and without real time, for
 // the runner kestrune-run, the benchmarks and the drawing tests. Its caller
 // owns the loop and sets the clock; pictures go to an offscreen OpenGL
-// context (SDL's offscreen driver over Mesa); the audio device runs the mixer
+// context (SDL's offscreen driver over Mesa on Linux, a window that is never
+// shown with its own WGL context on Windows); the audio device runs the mixer
 // in step with that clock, into a WAV file when one is given; input comes
 // from a script (input_script.h). The rest of the contract is
 // platform/platform.h.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
-
-struct SDL_Window;
 
 // An OpenGL 2.0 context on a hidden offscreen drawable, current once open,
 // with the renderer's GL entry points loaded.
 class OffscreenGL {
 public:
-    OffscreenGL() = default;
+    OffscreenGL();
     ~OffscreenGL();
     OffscreenGL(const OffscreenGL&) = delete;
     OffscreenGL& operator=(const OffscreenGL&) = delete;
@@ -27,10 +27,9 @@ public:
     bool isOpen() const { return ready; }
 
 private:
-    bool started = false;
+    struct Native;  // the drawable and its context, as the system names them
     bool ready = false;
-    SDL_Window* window = nullptr;
-    void* context = nullptr;
+    std::unique_ptr<Native> native;
 };
 
 // The clock that platformMilliseconds reads: set by the caller's loop.

@@ -1,9 +1,15 @@
 #include "platform/headless/input_script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <iterator>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/input.h"
+#include "platform/headless/near_names.h"
 
 namespace {
 
@@ -19,28 +25,45 @@ const char* const KeyNames[KeyCodeCount] = {
     "JoyButton10", "JoyZPlus", "JoyZMinus", "JoyPov",
 };
 
+// strtof held to what from_chars takes: no '+', no space before, no hex, no
+// overflow (the web build's C++ library has no from_chars for floats).
 bool toFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+        s.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && !(errno == ERANGE && std::isinf(out));
 }
 
-bool parseLine(const std::string& line, InputEvent& e, bool& empty) {
+std::vector<std::string> allKeyNames() { return {std::begin(KeyNames), std::end(KeyNames)}; }
+
+// Reads one line into e; returns why it is not an event, or "" when it is
+// one (or is empty: then `empty` is set).
+std::string parseLine(const std::string& line, InputEvent& e, bool& empty) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::string turn, what, x, y, extra;
     empty = !(in >> turn);
-    if (empty) return true;
-    if (!(in >> what)) return false;
+    if (empty) return "";
     const char* end = turn.data() + turn.size();
     auto [p, ec] = std::from_chars(turn.data(), end, e.turn);
-    if (ec != std::errc() || p != end || e.turn < 0) return false;
+    if (ec != std::errc() || p != end || e.turn < 0)
+        return "the turn '" + turn + "' is not a whole number of 0 or more";
+    if (!(in >> what)) return "nothing follows the turn";
     if (what == "mouse" || what == "stick") {
         e.kind = what == "mouse" ? InputEvent::Mouse : InputEvent::Stick;
-        return (in >> x >> y) && !(in >> extra) && toFloat(x, e.x) && toFloat(y, e.y);
+        if (!(in >> x >> y) || !toFloat(x, e.x) || !toFloat(y, e.y)) return what + " needs two numbers X Y";
+        if (in >> extra) return "unexpected '" + extra + "' after the event";
+        return "";
     }
-    if (what.size() < 2 || (what[0] != '+' && what[0] != '-') || (in >> extra)) return false;
+    if (what.size() < 2 || (what[0] != '+' && what[0] != '-'))
+        return "expected +NAME, -NAME, mouse X Y or stick X Y, not '" + what + "'";
+    if (in >> extra) return "unexpected '" + extra + "' after the event";
     e.kind = what[0] == '+' ? InputEvent::Press : InputEvent::Release;
-    return keyCodeFromName(what.substr(1), e.code);
+    std::string name = what.substr(1);
+    if (!keyCodeFromName(name, e.code)) return "unknown control '" + name + "'" + didYouMean(name, allKeyNames());
+    return "";
 }
 
 }  // namespace
@@ -60,8 +83,9 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, 
     for (int number = 1; std::getline(in, line); ++number) {
         InputEvent e;
         bool empty = false;
-        if (!parseLine(line, e, empty)) {
-            message = "kestrune-run: input script line " + std::to_string(number) + ": '" + line + "'";
+        std::string why = parseLine(line, e, empty);
+        if (!why.empty()) {
+            message = "line " + std::to_string(number) + ": '" + line + "': " + why;
             return false;
         }
         if (!empty) events.push_back(e);

@@ -21,7 +21,8 @@ struct InputEvent {
 // KeyNone's name included; false for an unknown name.
 bool keyCodeFromName(const std::string& name, KeyCode& out);
 
-// Parses a whole script; false with message naming the line at fault.
+// Parses a whole script; false with message naming the line at fault, quoting
+// it and saying why ("line 2: '5 +keyw': unknown control 'keyw' (did you mean KeyW?)").
 bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& message);
 
 // Applies one event to InputState the way a window message would.

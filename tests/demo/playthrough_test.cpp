@@ -184,6 +184,65 @@ TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
     EXPECT_EQ(turns->back().room, VaultRoom);
 }
 
+// A script written for one test, in the test's scratch folder.
+std::string scriptFile(const std::string& name, const std::string& lines) {
+    std::string path = ::testing::TempDir() + name + "_" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(path) << lines;
+    return path;
+}
+
+// The doors are solid until opened: no puzzle can be skipped by running on.
+constexpr float LeverPostFace = 11776 + 400;  // the lever's Item z plus its box's near side
+constexpr float DoorFace = 13311 - 48;        // the switch room's door: Item z less half the slab
+
+struct RunPast {
+    bool bumped = false;  // a run-into-wall animation played
+    float furthest = 0;
+    bool enteredDartRoom = false, doorOpened = false;
+};
+
+RunPast runAlong(const std::vector<TraceTurn>& turns, size_t from = 0) {
+    RunPast r;
+    for (size_t i = from; i < turns.size(); ++i) {
+        const TraceTurn& t = turns[i];
+        r.bumped = r.bumped || t.anim == AnimRunIntoWallFirstHalf || t.anim == AnimRunIntoWallSecondHalf;
+        r.furthest = std::max(r.furthest, t.z);
+        r.enteredDartRoom = r.enteredDartRoom || t.room == DartRoom;
+        r.doorOpened = r.doorOpened || (t.flags(SwitchDoor) & 0x3E00) != 0;
+    }
+    return r;
+}
+
+TEST(ClosedDoors, HoldingForwardFromTheStartStopsAtTheLeverInFrontOfTheFirstDoor) {
+    std::vector<TraceTurn> turns = play("hold_w", scriptFile("hold_w", "1 +KeyW\n"), 600);
+    ASSERT_EQ(turns.size(), 600u);
+    RunPast r = runAlong(turns);
+    EXPECT_FALSE(r.enteredDartRoom);
+    EXPECT_FALSE(r.doorOpened);
+    EXPECT_LE(r.furthest, LeverPostFace);
+    EXPECT_GT(r.furthest, LeverPostFace - 40) << "stopped at the post's face";
+    EXPECT_TRUE(r.bumped);
+    EXPECT_EQ(turns.back().room, SwitchRoom);
+    EXPECT_EQ(turns.back().z, turns[400].z) << "and stays there";
+}
+
+TEST(ClosedDoors, PastTheLeverUnpulledTheShutDoorStopsTheRunAtItsFace) {
+    // Into the lever's post, a side step to the right round it, on at the door.
+    std::vector<TraceTurn> turns = play("shut_door", scriptFile("shut_door",
+                                                                "1 +KeyW\n320 -KeyW\n"
+                                                                "330 +KeyShift\n330 +KeyD\n348 -KeyD\n348 -KeyShift\n"
+                                                                "350 +KeyW\n"),
+                                        500);
+    ASSERT_EQ(turns.size(), 500u);
+    EXPECT_GT(turns[349].x, 2656.0f) << "clear of the post";
+    RunPast r = runAlong(turns, 350);
+    EXPECT_FALSE(r.enteredDartRoom);
+    EXPECT_FALSE(r.doorOpened);
+    EXPECT_LE(r.furthest, DoorFace);
+    EXPECT_GT(r.furthest, DoorFace - 40) << "stopped at the slab's face";
+    EXPECT_TRUE(r.bumped);
+}
+
 // Off the route: the hall's climbs, one after another along row 1.
 TEST(HallLedges, ClimbsTheLowLedgeGrabsTheHighWallAndDropsOntoTheMiddleOne) {
     std::vector<TraceTurn> turns = play("ledges", DEMO_SCRIPTS "/ledges.txt", 330);

@@ -6,7 +6,7 @@
 #include <string>
 
 struct TraceTurn {
-    int32_t room = -1, state = -1, footing = -1;
+    int32_t room = -1, state = -1, anim = -1, footing = -1;
     float x = 0, y = 0, z = 0;
     int32_t fixedCamera = -1, lookAtItem = -1, flag1 = 0;
     std::map<int32_t, int32_t> itemFlags;  // index -> flags
@@ -42,6 +42,7 @@ inline TraceTurn parseTraceTurn(const std::string& line) {
     if (player == std::string::npos || camera == std::string::npos || items == std::string::npos) return t;
     t.room = static_cast<int32_t>(traceNumber(line, "room", player));
     t.state = static_cast<int32_t>(traceNumber(line, "state", player));
+    t.anim = static_cast<int32_t>(traceNumber(line, "anim", player));
     t.footing = static_cast<int32_t>(traceNumber(line, "footing", player));
     size_t pos = line.find("\"pos\":[", player);
     t.x = static_cast<float>(std::atof(line.c_str() + pos + 7));

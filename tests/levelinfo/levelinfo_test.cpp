@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "level/ids.h"
 #include "level/loader.h"
 #include "tools/levelkit/builder.h"
+#include "tools/levelkit/character.h"
+#include "tools/levelkit/mesh.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -132,15 +135,95 @@ TEST(LevelInfo, DamagedAndMissingFilesFailWithTheLoadersLine) {
     EXPECT_EQ(missing.err, "Kestrune: no_such_level.phd: the file cannot be opened\n");
 }
 
+// --check: exit 0 and nothing said for a level that plays as meant, 3 with
+// one line per warning (the file, the record, what is wrong), 1 for a level
+// that does not load.
+TEST(LevelInfo, CheckSaysWhatWillNotPlayInItsExitCode) {
+    LevelData level = twoRooms();
+    ASSERT_TRUE(addCharacter(level));
+    write("plays.phd", writeLevel(level));
+    Outcome plays = inspect({"--check", "plays.phd"});
+    EXPECT_EQ(plays.exitCode, 0) << plays.out;
+    EXPECT_TRUE(plays.out.empty());
+    EXPECT_TRUE(plays.err.empty());
+
+    write("bodiless.phd", writeLevel(twoRooms()));  // players, and no model for them
+    Outcome warned = inspect({"--check", "bodiless.phd"});
+    EXPECT_EQ(warned.exitCode, 3);
+    EXPECT_EQ(warned.out,
+              "bodiless.phd: item 0 (type 0): is the player, but no model has id 0: the game has no body or "
+              "animations for it\n"
+              "bodiless.phd: item 1 (type 0): is the player, but no model has id 0: the game has no body or "
+              "animations for it\n");
+    EXPECT_TRUE(warned.err.empty());
+
+    std::vector<uint8_t> bytes = writeLevel(level);
+    write("cut.phd", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
+    Outcome cut = inspect({"--check", "cut.phd"});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.out.empty());
+    EXPECT_NE(cut.err.find("cut.phd"), std::string::npos);
+
+    Outcome help = inspect({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo", 0), 0u);
+}
+
+// A model of one still frame with the given box (min x, max x, min y, max y,
+// min z, max z).
+ModelSpec stillModel(uint32_t type, std::initializer_list<int16_t> box) {
+    ModelSpec m;
+    m.id = type;
+    KeyFrame k;
+    std::copy(box.begin(), box.end(), k.box);
+    m.meshes = {boxMesh({k.box[0], k.box[2], k.box[4]}, {k.box[1], k.box[3], k.box[5]})};
+    AnimationSpec still;
+    still.frames = {k};
+    m.animations = {still};
+    return m;
+}
+
+TEST(LevelInfo, ListsTheObjectsSolidForThePlayerWithTheirBoxes) {
+    LevelBuilder kit;
+    kit.addTile(materialTile({Material::Stone}));
+    kit.addObjectTexture(cellTexture(0, 0));
+    kit.addRoom(boxGrid(0, 0, 4, 4, 0, -8));
+    kit.addModel(stillModel(57, {-512, 512, -2048, 0, -48, 48}));  // a door
+    kit.addModel(stillModel(10, {-100, 100, -100, 0, -100, 100}));  // looping scenery
+    kit.addItem(TypePlayer, 0, 1500, 0, 1500);
+    kit.addItem(10, 0, 1000, 0, 1000);
+    kit.addItem(57, 0, 2048, 0, 3000, 16384);  // turned a quarter: across x
+    kit.addItem(58, 0, 2048, 0, 1000);         // a world object without a model
+    write("solid.phd", writeLevel(kit.build()));
+
+    Outcome text = inspect({"solid.phd"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("  solid for the player: 1 object\n"
+                            "    item 2: type 57 in room 0, x 2000 to 2096, y -2048 to 0, z 2488 to 3512\n"),
+              std::string::npos)
+        << text.out;
+    Outcome json = inspect({"--json", "solid.phd"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find(", \"solidObjects\": [{\"index\": 2, \"type\": 57, \"room\": 0, "
+                            "\"box\": [2000, -2048, 2488, 2096, 0, 3512]}]}\n"),
+              std::string::npos)
+        << json.out;
+
+    // A level without any lists none.
+    write("two_rooms.phd", writeLevel(twoRooms()));
+    EXPECT_EQ(inspect({"two_rooms.phd"}).out.find("solid"), std::string::npos);
+    EXPECT_NE(inspect({"--json", "two_rooms.phd"}).out.find("\"solidObjects\": []}"), std::string::npos);
+}
+
 TEST(LevelInfo, BadArgumentsPrintUsage) {
     write("two_rooms.phd", writeLevel(twoRooms()));
     const std::vector<std::string> cases[] = {
         {}, {"--json"}, {"--yaml", "two_rooms.phd"}, {"two_rooms.phd", "two_rooms.phd"},
-        {"--json", "--json", "two_rooms.phd"}};
+        {"--json", "--json", "two_rooms.phd"}, {"--check", "--json", "two_rooms.phd"}};
     for (const auto& args : cases) {
         Outcome r = inspect(args);
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
-        EXPECT_EQ(r.err, "usage: kestrune-levelinfo [--json] FILE\n");
+        EXPECT_EQ(r.err, "usage: kestrune-levelinfo [--json | --check] FILE\n");
         EXPECT_TRUE(r.out.empty());
     }
 }
@@ -153,7 +236,7 @@ TEST(LevelInfo, HelpAndVersionAnswerOnStandardOutput) {
     // Even beside a file: the answer, not the level.
     Outcome help = inspect({"no_such_level.phd", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo [--json] FILE\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo [--json | --check] FILE\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Exit code"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
 }

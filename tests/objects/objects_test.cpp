@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/frame_state.h"
 #include "core/math.h"
 #include "entity/actor.h"
@@ -240,6 +242,39 @@ TEST_F(ObjectTest, EffectModesChooseTheSprite) {
         EXPECT_EQ(w->level.items[random].actor != nullptr, s < 4) << "step " << s;
     }
     EXPECT_EQ(w->level.items[fixed].type, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The player collides with the world objects and nothing else; an actor's own
+// answer and the one the tools read from the Item type agree.
+TEST_F(ObjectTest, OnlyWorldObjectsWithAModelAreSolid) {
+    // Every type the fixture has a model for, and 58: an object without one.
+    const int16_t types[] = {6, TypeFrozen, 35, 36, 37, TypeGatedObject, TypeLauncher,
+                             55, 56, 57, 118, 137, 58};
+    LevelBuilder kit = actorKit();
+    for (int16_t t : types) addItem(kit, t, 2048, 0, 2048);
+    w = loadLogicWorld(kit.build());
+    ASSERT_TRUE(w);
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const Item& it = w->level.items[i];
+        ASSERT_TRUE(it.actor) << it.type;
+        bool classSolid = isSolidActorClass(actorClassForType(it.type));
+        EXPECT_EQ(it.actor->isSolid(), classSolid && it.modelIndex > 0) << "type " << it.type;
+    }
+    EXPECT_FALSE(w->level.items[std::size(types) - 1].actor->isSolid()) << "no model, no box";
+
+    TriggerAction fire = itemAction(6);
+    ASSERT_TRUE(w->level.items[6].actor->activate(&fire));  // the launcher: a dart and its flash
+    int32_t placed = 0;
+    for (uint32_t i = w->level.itemCount; i < w->level.items.size(); ++i) {
+        if (!w->level.items[i].actor) continue;
+        ++placed;
+        EXPECT_FALSE(w->level.items[i].actor->isSolid()) << "placed type " << w->level.items[i].type;
+    }
+    EXPECT_EQ(placed, 2);
 }
 
 }  // namespace

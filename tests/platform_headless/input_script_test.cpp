@@ -27,14 +27,30 @@ TEST(InputScript, ParsesEveryKindOfEvent) {
     EXPECT_EQ(events[4].code, JoyPov);
 }
 
-TEST(InputScript, ABadLineIsNamed) {
-    const char* bad[] = {"1 +KeyWW", "x +KeyW", "1 KeyW", "1 mouse 3", "1 stick a b", "-1 +KeyW",
-                         "1 +KeyW extra", "1"};
-    for (const char* line : bad) {
+TEST(InputScript, ABadLineIsQuotedWithTheReason) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"1 +KeyWW", "unknown control 'KeyWW' (did you mean KeyW?)"},
+        {"1 +keyw", "unknown control 'keyw' (did you mean KeyW?)"},
+        {"1 -space", "unknown control 'space' (did you mean KeySpace?)"},
+        {"1 +MuseRight", "unknown control 'MuseRight' (did you mean MouseRight?)"},
+        {"1 +Jump", "unknown control 'Jump'"},
+        {"x +KeyW", "the turn 'x' is not a whole number of 0 or more"},
+        {"-1 +KeyW", "the turn '-1' is not a whole number of 0 or more"},
+        {"1 KeyW", "expected +NAME, -NAME, mouse X Y or stick X Y, not 'KeyW'"},
+        {"1 mouse 3", "mouse needs two numbers X Y"},
+        {"1 stick a b", "stick needs two numbers X Y"},
+        {"1 +KeyW extra", "unexpected 'extra' after the event"},
+        {"1 mouse 1 2 3", "unexpected '3' after the event"},
+        {"1", "nothing follows the turn"},
+    };
+    for (const Case& c : cases) {
         std::vector<InputEvent> events;
         std::string message;
-        EXPECT_FALSE(parseInputScript(std::string("0 +KeyE\n") + line + "\n", events, message)) << line;
-        EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+        EXPECT_FALSE(parseInputScript(std::string("0 +KeyE\n") + c.line + "\n", events, message)) << c.line;
+        EXPECT_EQ(message, std::string("line 2: '") + c.line + "': " + c.reason);
     }
 }
 

@@ -201,11 +201,13 @@ protected:
             bool named = false;
             for (const std::string& b : c.expect.blocks) named = named || errors[i].block == b;
             EXPECT_TRUE(named) << "named " << errors[i].block << ": " << errors[i].detail;
-            // ...and both programs must say so, exactly once, and stop with 1.
+            // ...and both programs must say so, exactly once, and stop with 1:
+            // the game under its own name, the runner under the runner's.
             std::string line = formatLevelError("LEVEL2_DEMO.PHD", errors[i]);
+            std::string runnerLine = "kestrune-run: " + line.substr(line.find(": ") + 2);
             for (const Outcome* o : {&runner[i], &game[i]}) {
                 EXPECT_EQ(o->status, 1) << o->output;
-                EXPECT_NE(o->output.find(line), std::string::npos) << o->output;
+                EXPECT_NE(o->output.find(o == &game[i] ? line : runnerLine), std::string::npos) << o->output;
                 EXPECT_EQ(o->output.find("Sanitizer"), std::string::npos) << o->output;
                 EXPECT_EQ(o->output.find("runtime error"), std::string::npos) << o->output;
             }

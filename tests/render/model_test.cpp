@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "render/draw.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
@@ -202,6 +205,38 @@ TEST(DrawModel, MeshWithNormalsIsLitByTheNearestLight) {
         EXPECT_LE(centre.r, c.high) << c.name;
         EXPECT_NEAR(centre.g, centre.r, 2) << c.name;  // a white square: no red floor showing
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The web build's shader form (GLSL ES 1.00) draws what the desktop form
+// draws: a lit mesh with normals over a room without them, pixel for pixel.
+TEST(DrawModel, BothShaderLanguagesDrawAlike) {
+    ASSERT_TRUE(ensureGLContext());
+    if (!glslEsCompiles()) GTEST_SKIP() << "this GL compiles no GLSL ES";
+    LevelData l = modelLevel(ModelLevel{});
+    l.meshData.clear();
+    MeshDesc square = whiteSquare();
+    square.normals.assign(4, MeshPoint{0, -11585, -11585});
+    l.meshOffsets = {appendMesh(l.meshData, square)};
+    l.rooms[0].ambient = 4000;
+    l.rooms[0].lights = {{2600, -1800, 1500, 2000, 6000}};
+    Picture pictures[2];
+    for (ShaderLanguage language : {ShaderLanguageGlsl120, ShaderLanguageGlslEs100}) {
+        auto w = gpuWorld(l, language);
+        ASSERT_TRUE(w);
+        pictures[language] = drawView(*w, {1700, -2400, 2600}, Centre, Down, 0);
+    }
+    int differing = 0, largest = 0;
+    for (size_t i = 0; i < pictures[0].rgba.size(); ++i) {
+        int d = std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]);
+        differing += d > 0;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LE(largest, 1) << differing << " channel values differ";
+    EXPECT_GT(average(pictures[0], TestWidth / 2, TestHeight / 2).r, 20);  // the square is lit
 }
 
 }  // namespace

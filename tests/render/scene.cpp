@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/world_builder.h"
 #include "core/frame_matrices.h"
 #include "core/frustum.h"
@@ -11,7 +13,7 @@
 #include "tests/render/gl_context.h"
 #include "tests/test_main.h"
 
-std::unique_ptr<World> gpuWorld(const LevelData& level) {
+std::unique_ptr<World> gpuWorld(const LevelData& level, ShaderLanguage language) {
     if (!ensureGLContext()) {
         ADD_FAILURE() << "no GL context";
         return nullptr;
@@ -19,9 +21,14 @@ std::unique_ptr<World> gpuWorld(const LevelData& level) {
     std::vector<uint8_t> bytes = levelBytes(level);
     Reader r = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
     LevelError error;
-    auto w = buildWorld(r, WorldOptions{true}, error);
+    auto w = buildWorld(r, WorldOptions{true, language}, error);
     if (!w) ADD_FAILURE() << error.block << ": " << error.detail;
     return w;
+}
+
+bool glslEsCompiles() {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_ARB_ES2_compatibility");
 }
 
 Picture drawView(World& world, vec3 eye, vec3 target, vec3 up, int32_t startRoom) {

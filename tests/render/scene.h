@@ -7,10 +7,15 @@
 #include "core/math.h"
 #include "entity/world.h"
 #include "render/screenshot.h"
+#include "render/shader_language.h"
 
-// A World with its GPU objects, from a level built in code; null (with a
-// test failure) when it does not build.
-std::unique_ptr<World> gpuWorld(const LevelData& level);
+// A World with its GPU objects, from a level built in code, its shaders in
+// the given language; null (with a test failure) when it does not build.
+std::unique_ptr<World> gpuWorld(const LevelData& level, ShaderLanguage language = ShaderLanguageGlsl120);
+
+// Whether this GL also compiles GLSL ES 1.00, the web build's shader form
+// (Mesa does, through ARB_ES2_compatibility).
+bool glslEsCompiles();
 
 // Sets the frame matrices for an eye looking at target, then clears, draws
 // world from startRoom and reads the picture.

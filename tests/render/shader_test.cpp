@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/world_builder.h"
 #include "entity/world.h"
 #include "render/geometry.h"
@@ -7,6 +9,7 @@
 #include "render/texture.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/gl_context.h"
+#include "tests/render/scene.h"
 
 namespace {
 
@@ -15,46 +18,56 @@ protected:
     void SetUp() override { ASSERT_TRUE(ensureGLContext()); }
 };
 
-std::unique_ptr<World> gpuWorld(const LevelData& level, std::string* failure = nullptr) {
+std::unique_ptr<World> shaderWorld(const LevelData& level, std::string* failure = nullptr,
+                                ShaderLanguage language = ShaderLanguageGlsl120) {
     std::vector<uint8_t> bytes = levelBytes(level);
     Reader r = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
     LevelError error;
-    auto w = buildWorld(r, WorldOptions{true}, error);
+    auto w = buildWorld(r, WorldOptions{true, language}, error);
     if (failure) *failure = error.detail;
     return w;
 }
 
-// All three variants compile and link on a 2.0 context, with the tables of a
-// level without animated textures (one range, one offset) and with them.
+std::vector<ShaderLanguage> languagesHere() {
+    if (glslEsCompiles()) return {ShaderLanguageGlsl120, ShaderLanguageGlslEs100};
+    return {ShaderLanguageGlsl120};
+}
+
+// All three variants compile and link on a 2.0 context, in each shader
+// language, with the tables of a level without animated textures (one range,
+// one offset) and with them.
 TEST_F(ShaderTest, ThreeProgramsBuild) {
     LevelData animated = baseLevel();
     animated.objectTextures = {objectTexture(0, 0, 0), objectTexture(0, 64, 0)};
     animated.animTextureData = {1, 1, 0, 1};
-    for (const LevelData& level : {baseLevel(), animated}) {
-        std::string failure;
-        auto w = gpuWorld(level, &failure);
-        ASSERT_TRUE(w) << failure;
-        for (auto& p : w->shaders) {
-            ASSERT_TRUE(p);
-            EXPECT_TRUE(p->ok()) << p->log();
-            EXPECT_NE(p->uniformLocations[UniformViewProj], -1);
-            EXPECT_NE(p->uniformLocations[UniformModel], -1);
-            EXPECT_NE(p->uniformLocations[UniformColor], -1);
+    for (ShaderLanguage language : languagesHere()) {
+        for (const LevelData& level : {baseLevel(), animated}) {
+            SCOPED_TRACE(language == ShaderLanguageGlsl120 ? "GLSL 1.20" : "GLSL ES 1.00");
+            std::string failure;
+            auto w = shaderWorld(level, &failure, language);
+            ASSERT_TRUE(w) << failure;
+            for (auto& p : w->shaders) {
+                ASSERT_TRUE(p);
+                EXPECT_TRUE(p->ok()) << p->log();
+                EXPECT_NE(p->uniformLocations[UniformViewProj], -1);
+                EXPECT_NE(p->uniformLocations[UniformModel], -1);
+                EXPECT_NE(p->uniformLocations[UniformColor], -1);
+            }
+            for (int u : {UniformAmbient, UniformViewPos, UniformLightPos, UniformLightColor,
+                          UniformAnimTexRanges, UniformAnimTexOffsets}) {
+                EXPECT_NE(w->shaders[0]->uniformLocations[u], -1) << u;
+                EXPECT_NE(w->shaders[1]->uniformLocations[u], -1) << u;
+                EXPECT_EQ(w->shaders[2]->uniformLocations[u], -1)
+                    << u;  // the sprite program lacks them
+            }
+            EXPECT_NE(w->shaders[2]->uniformLocations[UniformViewInv], -1);
+            // The sprite program, built last, is bound and current.
+            EXPECT_EQ(currentProgram, w->shaders[2].get());
+            GLint bound = 0;
+            glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+            EXPECT_EQ(static_cast<uint32_t>(bound), w->shaders[2]->glProgram);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
-        for (int u : {UniformAmbient, UniformViewPos, UniformLightPos, UniformLightColor,
-                      UniformAnimTexRanges, UniformAnimTexOffsets}) {
-            EXPECT_NE(w->shaders[0]->uniformLocations[u], -1) << u;
-            EXPECT_NE(w->shaders[1]->uniformLocations[u], -1) << u;
-            EXPECT_EQ(w->shaders[2]->uniformLocations[u], -1)
-                << u;  // the sprite program lacks them
-        }
-        EXPECT_NE(w->shaders[2]->uniformLocations[UniformViewInv], -1);
-        // The sprite program, built last, is bound and current.
-        EXPECT_EQ(currentProgram, w->shaders[2].get());
-        GLint bound = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
-        EXPECT_EQ(static_cast<uint32_t>(bound), w->shaders[2]->glProgram);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
 
@@ -71,7 +84,7 @@ TEST_F(ShaderTest, CompileFailureIsReported) {
 
 // Setters skip a uniform the bound program lacks, without a GL error.
 TEST_F(ShaderTest, SettersSkipMissingUniforms) {
-    auto w = gpuWorld(baseLevel());
+    auto w = shaderWorld(baseLevel());
     ASSERT_TRUE(w);
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -88,7 +101,7 @@ TEST_F(ShaderTest, LevelWithoutTilesGetsAWhiteTexture) {
     LevelData l = baseLevel();
     l.tileCount = 0;
     l.tiles.clear();
-    auto w = gpuWorld(l);
+    auto w = shaderWorld(l);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->atlas);
     EXPECT_EQ(w->atlas->width, 1);

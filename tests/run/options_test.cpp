@@ -35,43 +35,58 @@ TEST(RunOptions, DefaultsAndEveryFlag) {
     EXPECT_EQ(o.height, 200);
 }
 
-TEST(RunOptions, HelpAndVersionAreFlagsAnywhere) {
+// The argument table: each bad command line gives one line that starts with
+// the runner's name and says what is wrong.
+TEST(RunOptions, BadArgumentsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "kestrune-run: unknown argument '--bogus'; kestrune-run --help lists the options"},
+        {{"--trun", "3"}, "kestrune-run: unknown argument '--trun' (did you mean --turns?); kestrune-run --help lists the options"},
+        {{"--Level", "a.phd"}, "kestrune-run: unknown argument '--Level' (did you mean --level?); kestrune-run --help lists the options"},
+        {{"level.phd"}, "kestrune-run: unknown argument 'level.phd'; kestrune-run --help lists the options"},
+        {{"--turns"}, "kestrune-run: --turns needs a value: a whole number of 0 or more"},
+        {{"--turns", "-1"}, "kestrune-run: --turns needs a whole number of 0 or more, not '-1'"},
+        {{"--turns", "12x"}, "kestrune-run: --turns needs a whole number of 0 or more, not '12x'"},
+        {{"--screenshot-every", "0", "--screenshot-dir", "d"}, "kestrune-run: --screenshot-every needs a whole number of 1 or more, not '0'"},
+        {{"--size", "320"}, "kestrune-run: --size needs WIDTHxHEIGHT, each 1 to 16384, not '320'"},
+        {{"--size", "0x10"}, "kestrune-run: --size needs WIDTHxHEIGHT, each 1 to 16384, not '0x10'"},
+        {{"--trace", ""}, "kestrune-run: --trace needs a path, not ''"},
+        {{"--screenshot-every", "3"}, "kestrune-run: --screenshot-every and --screenshot-dir go together"},
+        {{"--screenshot-dir", "d"}, "kestrune-run: --screenshot-every and --screenshot-dir go together"},
+        {{"--no-render", "--screenshot", "p.png"}, "kestrune-run: screenshots need rendering (drop --no-render)"},
+    };
+    for (const Case& c : cases) {
+        RunOptions o;
+        std::string message;
+        EXPECT_FALSE(parse(c.args, o, message)) << c.args[0];
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+TEST(RunOptions, HelpAndVersionStandBeforeEveryOtherCheck) {
     struct Case {
         std::vector<std::string> args;
         bool help, version;
     } cases[] = {
         {{"--help"}, true, false},
         {{"--version"}, false, true},
-        {{"--turns", "5", "--help"}, true, false},
+        {{"--screenshot-every", "3", "--help"}, true, false},
+        {{"--screenshot-every", "3", "--version"}, false, true},
         {{"--level", "--help"}, false, false},  // a level file named --help
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         RunOptions o;
         std::string message;
         ASSERT_TRUE(parse(c.args, o, message)) << message;
         EXPECT_EQ(o.help, c.help) << c.args.back();
         EXPECT_EQ(o.version, c.version) << c.args.back();
     }
-}
-
-TEST(RunOptions, BadArgumentsAreRefused) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},
-        {"--turns"},
-        {"--turns", "-1"},
-        {"--turns", "12x"},
-        {"--size", "320"},
-        {"--size", "0x10"},
-        {"--screenshot-every", "3"},
-        {"--screenshot-dir", "d"},
-        {"--no-render", "--screenshot", "p.png"},
-    };
-    for (const auto& args : bad) {
-        RunOptions o;
-        std::string message;
-        EXPECT_FALSE(parse(args, o, message)) << args[0];
-        EXPECT_NE(message.find("kestrune-run"), std::string::npos);
-    }
+    // The help names every option the parser knows.
+    for (const char* option : {"--level", "--music", "--turns", "--turn-ms", "--input", "--trace", "--no-render",
+                               "--screenshot", "--screenshot-every", "--screenshot-dir", "--audio-out", "--size", "--version"})
+        EXPECT_NE(std::string(RunHelp).find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
 }  // namespace

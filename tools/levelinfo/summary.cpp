@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/levelinfo/solid_objects.h"
+
 namespace {
 
 using Count = std::pair<const char*, uint64_t>;
@@ -90,6 +92,7 @@ std::string levelText(const char* fileName, const LevelData& l) {
                plural(r.portals.size(), "portal", "portals") +
                ((r.flags & RoomFlagWater) ? ", water" : "") + "\n";
     }
+    out += solidObjectsText(l);
     return out;
 }
 
@@ -107,6 +110,6 @@ std::string levelJson(const LevelData& l) {
         }
         out += "}";
     }
-    out += "]}\n";
+    out += "], \"solidObjects\": " + solidObjectsJson(l) + "}\n";
     return out;
 }

@@ -75,14 +75,17 @@ ModelSpec doorModel(const DemoTextures& t) {
 }
 
 // A post with a lever. The player pulls it standing 384 units ahead of the
-// Item, facing the Item's way, so the post stands a little further on.
+// Item, facing the Item's way, so the post stands a little further on. The
+// box holds the post and the handle at both ends of its swing (its top
+// reaches 418 to 762 ahead), and starts just beyond where the player stands:
+// the player bumps into the lever and has to step round it.
 ModelSpec switchModel(const DemoTextures& t) {
     ModelSpec m;
     m.id = TypeSwitch;
     m.meshes = {boxMesh({-96, -640, 600}, {96, 0, 700}, textured(t.metal)),
                 boxMesh({-20, -300, -20}, {20, 0, 20}, textured(t.wood))};
     m.joints = {{0, 0, -560, 590}};
-    const int16_t box[6] = {-96, 96, -900, 0, 300, 700};
+    const int16_t box[6] = {-96, 96, -900, 0, 400, 780};
     // 10-bit angles: about 35 degrees towards the player, then away.
     m.animations = toggleAnimations(pose(box, {{}, {100, 0, 0}}), pose(box, {{}, {924, 0, 0}}), 12,
                                     SoundSwitch);

@@ -19,15 +19,26 @@
 
 namespace {
 
-// --help and --version: the text on standard output, exit code 0.
-int answer(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+// Every line the runner prints starts with its name; the engine's own
+// messages start with "Kestrune:", which the runner's name replaces.
+void say(const std::string& message) {
+    const std::string engine = "Kestrune: ", runner = "kestrune-run: ";
+    std::string line = message.rfind(runner, 0) == 0   ? message
+                       : message.rfind(engine, 0) == 0 ? runner + message.substr(engine.size())
+                                                       : runner + message;
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "%s\n%s\n", message.c_str(), RunUsage);
-    return 2;
+// An output is tried before the run, so a wrong path costs no run: the file
+// is opened for appending and, when the try made it, removed again.
+bool canWrite(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    bool existed = f != nullptr;
+    if (f) std::fclose(f);
+    if (!(f = std::fopen(path.c_str(), "ab"))) return false;
+    std::fclose(f);
+    if (!existed) std::remove(path.c_str());
+    return true;
 }
 
 std::string turnPictureName(const std::string& folder, int32_t turn) {
@@ -38,19 +49,38 @@ std::string turnPictureName(const std::string& folder, int32_t turn) {
 
 bool savePicture(const RunOptions& o, const std::string& path) {
     if (writePng(readPicture(o.width, o.height), path)) return true;
-    std::fprintf(stderr, "kestrune-run: cannot write the picture %s\n", path.c_str());
+    say("cannot write the picture " + path);
     return false;
+}
+
+// The outputs that are written during or after the run, each tried first;
+// false after naming the first that cannot be written.
+bool outputsWritable(const RunOptions& o) {
+    const std::pair<std::string, std::string> outputs[] = {
+        {"the picture", o.screenshot},
+        {"the pictures", o.screenshotEvery > 0 ? turnPictureName(o.screenshotDir, o.screenshotEvery) : ""},
+        {"the sound", o.audioOut},
+    };
+    for (const auto& [what, path] : outputs)
+        if (!path.empty() && !canWrite(path)) {
+            say("cannot write " + what + " " + path);
+            return false;
+        }
+    return true;
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        message = "kestrune-run: cannot read the input script " + path;
+        message = "cannot read the input script " + path;
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (!parseInputScript(text.str(), events, message)) return false;
+    if (!parseInputScript(text.str(), events, message)) {
+        message = path + ": " + message;
+        return false;
+    }
     std::stable_sort(events.begin(), events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.turn < b.turn; });
     return true;
@@ -61,24 +91,33 @@ bool readScript(const std::string& path, std::vector<InputEvent>& events, std::s
 int main(int argc, char** argv) {
     RunOptions options;
     std::string message;
-    if (!parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, message))
-        return usageError(message);
-    if (options.help) return answer(std::string(RunUsage) + "\n\n" + RunHelp);
-    if (options.version) return answer(std::string("kestrune-run ") + KESTRUNE_VERSION + "\n");
-    std::vector<InputEvent> events;
-    if (!options.input.empty() && !readScript(options.input, events, message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
+        say(message);
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n\n%s\n", RunUsage, RunHelp);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kestrune-run %s\n", KESTRUNE_VERSION);
+        return 0;
+    }
+    std::vector<InputEvent> events;
+    if (!options.input.empty() && !readScript(options.input, events, message)) {
+        say(message);
+        return 2;
+    }
+    if (!outputsWritable(options)) return 2;
     std::FILE* trace = nullptr;
     if (!options.trace.empty() && !(trace = std::fopen(options.trace.c_str(), "wb"))) {
-        std::fprintf(stderr, "kestrune-run: cannot write the trace %s\n", options.trace.c_str());
+        say("cannot write the trace " + options.trace);
         return 2;
     }
 
     OffscreenGL offscreen;
     if (options.render && !offscreen.open(options.width, options.height, message)) {
-        std::fprintf(stderr, "kestrune-run: cannot create an offscreen OpenGL context: %s\n", message.c_str());
+        say("cannot create an offscreen OpenGL context: " + message);
         if (trace) std::fclose(trace);
         return 1;
     }
@@ -91,14 +130,14 @@ int main(int argc, char** argv) {
     game.withGpu = options.render;
     game.glLookup = options.render ? platformGLLookup : nullptr;
     if (!initGame(game, message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        say(message);
         shutdownGame();
         if (trace) std::fclose(trace);
         return 1;
     }
 
     if (!options.audioOut.empty() && !recordAudioTo(options.audioOut, message)) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+        say(message);
         shutdownGame();
         if (trace) std::fclose(trace);
         return 2;
@@ -133,10 +172,13 @@ int main(int argc, char** argv) {
 
     closeAudio();
     if (!finishAudioRecording()) {
-        std::fprintf(stderr, "kestrune-run: cannot write the sound %s\n", options.audioOut.c_str());
+        say("cannot write the sound " + options.audioOut);
         ok = false;
     }
     shutdownGame();
-    if (trace && std::fclose(trace) != 0) ok = false;
+    if (trace && std::fclose(trace) != 0) {
+        say("cannot write the trace " + options.trace);
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

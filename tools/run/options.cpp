@@ -4,33 +4,38 @@
 #include <functional>
 #include <map>
 
+#include "platform/headless/near_names.h"
+
 const char* const RunUsage =
     "usage: kestrune-run [--level PATH] [--music PATH] [--turns N] [--turn-ms MS]\n"
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
-    "                    [--audio-out PATH] [--size WxH]\n"
-    "       kestrune-run --help | --version";
+    "                    [--audio-out PATH] [--size WxH] [--help] [--version]";
 
 const char* const RunHelp =
-    "Runs the engine without a window and without real time: a fixed number of\n"
+    "Runs the game without a window and without real time: a fixed number of\n"
     "loop turns, each advancing the clock by a fixed step, input from a script,\n"
-    "and what happened written out. The same inputs give the same trace.\n"
+    "and what happened written out as a trace, pictures and sound.\n"
     "\n"
-    "  --level PATH          the level (default LEVEL2_DEMO.PHD in the current folder)\n"
-    "  --music PATH          the music (default 05.ogg in the current folder)\n"
-    "  --turns N             loop turns to run (default 300)\n"
-    "  --turn-ms MS          milliseconds the clock advances each turn (default 33)\n"
-    "  --input SCRIPT        input script: lines of TURN +NAME, TURN -NAME,\n"
-    "                        TURN mouse X Y or TURN stick X Y; # starts a comment\n"
-    "  --trace PATH          one JSON line per turn\n"
-    "  --no-render           no pictures at all\n"
-    "  --screenshot PATH     the last picture, as PNG\n"
-    "  --screenshot-every K  every K-th picture, as PNG, into --screenshot-dir DIR\n"
-    "  --audio-out PATH      the mixed sound, as WAVE\n"
-    "  --size WxH            picture size (default 1280x720)\n"
+    "  --level PATH          the level file (LEVEL2_DEMO.PHD)\n"
+    "  --music PATH          the music file (05.ogg); a missing one is silence\n"
+    "  --turns N             loop turns to run (300)\n"
+    "  --turn-ms MS          milliseconds the clock advances each turn (33)\n"
+    "  --input SCRIPT        input script: lines 'TURN +NAME', 'TURN -NAME',\n"
+    "                        'TURN mouse X Y', 'TURN stick X Y'; # starts a comment;\n"
+    "                        NAME is a control such as KeyW, KeySpace, MouseRight\n"
+    "  --trace PATH          one JSON line per turn: player, camera, flags, items\n"
+    "  --no-render           no OpenGL and no pictures\n"
+    "  --screenshot PATH     the last picture as a PNG\n"
+    "  --screenshot-every K  every K-th picture, as DIR/turn-NNNNNN.png ...\n"
+    "  --screenshot-dir DIR  ... into this folder (the two go together)\n"
+    "  --audio-out PATH      the mixed sound as a WAV file\n"
+    "  --size WxH            picture size (1280x720)\n"
+    "  --help                this text\n"
+    "  --version             the program's version\n"
     "\n"
-    "Exit code 0 after the last turn, 1 for a level that cannot be used, 2 for bad\n"
-    "arguments or a bad script line.\n";
+    "Exit code 0 after the last turn, 1 for a level that cannot be used,\n"
+    "2 for bad arguments, a bad script line or an output that cannot be written.";
 
 namespace {
 
@@ -46,12 +51,19 @@ bool toSize(const std::string& text, int32_t& w, int32_t& h) {
            toInt(text.substr(x + 1), h, 1) && w <= 16384 && h <= 16384;
 }
 
+// An option that takes a value: what it sets, and what a valid value is.
+struct ValueOption {
+    std::function<bool(const std::string&)> set;
+    const char* wants;
+};
+
 }  // namespace
 
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& message) {
-    using Setter = std::function<bool(const std::string&)>;
-    auto text = [](std::string& field) { return Setter([&field](const std::string& v) { field = v; return true; }); };
-    const std::map<std::string, Setter> withValue = {
+    auto text = [](std::string& field) {
+        return ValueOption{[&field](const std::string& v) { field = v; return !v.empty(); }, "a path"};
+    };
+    const std::map<std::string, ValueOption> withValue = {
         {"--level", text(o.level)},
         {"--music", text(o.music)},
         {"--input", text(o.input)},
@@ -59,34 +71,43 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         {"--screenshot", text(o.screenshot)},
         {"--screenshot-dir", text(o.screenshotDir)},
         {"--audio-out", text(o.audioOut)},
-        {"--turns", [&](const std::string& v) { return toInt(v, o.turns, 0); }},
-        {"--turn-ms", [&](const std::string& v) { return toInt(v, o.turnMs, 0); }},
-        {"--screenshot-every", [&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }},
-        {"--size", [&](const std::string& v) { return toSize(v, o.width, o.height); }},
+        {"--turns", {[&](const std::string& v) { return toInt(v, o.turns, 0); }, "a whole number of 0 or more"}},
+        {"--turn-ms", {[&](const std::string& v) { return toInt(v, o.turnMs, 0); }, "a whole number of 0 or more"}},
+        {"--screenshot-every",
+         {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }, "a whole number of 1 or more"}},
+        {"--size", {[&](const std::string& v) { return toSize(v, o.width, o.height); }, "WIDTHxHEIGHT, each 1 to 16384"}},
     };
-    // Options without a value: the field each sets, and to what.
-    const std::map<std::string, std::pair<bool*, bool>> flags = {
-        {"--no-render", {&o.render, false}},
-        {"--help", {&o.help, true}},
-        {"--version", {&o.version, true}},
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--no-render", [&] { o.render = false; }},
+        {"--help", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (auto flag = flags.find(a); flag != flags.end()) {
-            *flag->second.first = flag->second.second;
+            flag->second();
             continue;
         }
         auto it = withValue.find(a);
         if (it == withValue.end()) {
-            message = "kestrune-run: unknown argument '" + a + "'";
+            std::vector<std::string> known;
+            for (const auto& [name, option] : withValue) known.push_back(name);
+            for (const auto& [name, flag] : flags) known.push_back(name);
+            message = "kestrune-run: unknown argument '" + a + "'" + didYouMean(a, known) +
+                      "; kestrune-run --help lists the options";
             return false;
         }
-        if (i + 1 >= args.size() || !it->second(args[i + 1])) {
-            message = "kestrune-run: " + a + " needs a valid value";
+        if (i + 1 >= args.size()) {
+            message = "kestrune-run: " + a + " needs a value: " + it->second.wants;
+            return false;
+        }
+        if (!it->second.set(args[i + 1])) {
+            message = "kestrune-run: " + a + " needs " + it->second.wants + ", not '" + args[i + 1] + "'";
             return false;
         }
         ++i;
     }
+    if (o.help || o.version) return true;
     if ((o.screenshotEvery > 0) != !o.screenshotDir.empty()) {
         message = "kestrune-run: --screenshot-every and --screenshot-dir go together";
         return false;

@@ -22,8 +22,9 @@ struct RunOptions {
 };
 
 extern const char* const RunUsage;
-// The usage followed by what each option does.
+// What --help prints after the usage: every option and the exit codes.
 extern const char* const RunHelp;
 
-// False with message set for bad arguments.
+// False with message set for bad arguments: one line that starts with
+// "kestrune-run:", names the argument and says what it needs.
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& message);

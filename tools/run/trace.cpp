@@ -1,6 +1,5 @@
 #include "tools/run/trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,6 +9,7 @@
 #include "entity/world.h"
 #include "player/player_actor.h"
 #include "sound/mixer.h"
+#include "tools/run/float_text.h"
 
 namespace {
 
@@ -100,12 +100,7 @@ void writeItems(Json& j, const World& w) {
 
 }  // namespace
 
-std::string jsonFloat(float value) {
-    if (!std::isfinite(value)) return "null";
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : "null";
-}
+std::string jsonFloat(float value) { return std::isfinite(value) ? shortestFloatText(value) : "null"; }
 
 std::string traceLine(const World& w, int32_t turn) {
     Json j;

@@ -1,0 +1,128 @@
+// The page's events as window messages: keys (with Alt held they are system
+// keys, as on Windows), the mouse on the canvas, focus, size and gamepads
+// coming and going. A key or a click also resumes the audio context.
+#include <emscripten/em_js.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/input.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+constexpr uint32_t VirtualKeyAlt = 0x12;
+constexpr uint32_t VirtualKeyF10 = 0x79;
+
+void send(WebWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
+    handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
+}
+
+WebWindowPlatform& platformOf(void* userData) { return *static_cast<WebWindowPlatform*>(userData); }
+
+// A browser's keyCode is the Windows virtual-key code for every key of the
+// game's table (letters, digits, arrows, Space, Enter, Escape, Shift, Ctrl, Alt).
+EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
+    auto virtualKey = static_cast<uint32_t>(key->keyCode);
+    bool system = key->altKey || virtualKey == VirtualKeyAlt || virtualKey == VirtualKeyF10;
+    bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
+    if (down) resumeAudio();
+    send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
+    // The game's keys and the system keys do not scroll the page or open its
+    // menus; other keys, and anything with Ctrl or Meta held (the browser's
+    // own shortcuts), keep their meaning in the page.
+    if (key->ctrlKey || key->metaKey) return EM_FALSE;
+    return system || keyCodeForVirtualKey(virtualKey) != KeyNone;
+}
+
+// The drawing buffer's pixel under a point of the page, packed as the mouse
+// messages carry it; outside the canvas it runs negative or past its size,
+// as a captured mouse does.
+EM_JS(uint32_t, canvasPixel, (int32_t clientX, int32_t clientY), {
+    var canvas = document.querySelector('#canvas');
+    var box = canvas.getBoundingClientRect();
+    var x = Math.floor((clientX - box.left) * canvas.width / (box.width || 1));
+    var y = Math.floor((clientY - box.top) * canvas.height / (box.height || 1));
+    return ((x & 0xFFFF) | ((y & 0xFFFF) << 16)) >>> 0;
+});
+
+uint32_t canvasPoint(const EmscriptenMouseEvent& mouse) {
+    return canvasPixel(static_cast<int32_t>(mouse.clientX), static_cast<int32_t>(mouse.clientY));
+}
+
+// Down and up for left, right and middle (DOM buttons 0, 2, 1). A second
+// click counts as a press, as a double click does.
+EM_BOOL buttonEvent(int type, const EmscriptenMouseEvent* mouse, void* userData) {
+    static constexpr uint32_t kinds[3][2] = {
+        {WmLButtonDown, WmLButtonUp}, {WmMButtonDown, WmMButtonUp}, {WmRButtonDown, WmRButtonUp}};
+    if (mouse->button > 2) return EM_FALSE;
+    bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (down) resumeAudio();
+    send(platformOf(userData), kinds[mouse->button][down ? 0 : 1], 0, canvasPoint(*mouse));
+    return down;  // a release anywhere leaves the page's own clicks alone
+}
+
+EM_BOOL moveEvent(int, const EmscriptenMouseEvent* mouse, void* userData) {
+    send(platformOf(userData), WmMouseMove, 0, canvasPoint(*mouse));
+    return EM_FALSE;
+}
+
+EM_BOOL focusEvent(int type, const EmscriptenFocusEvent*, void* userData) {
+    send(platformOf(userData), WmActivate, type == EMSCRIPTEN_EVENT_FOCUS ? 1 : 0);
+    return EM_FALSE;
+}
+
+EM_BOOL sizeEvent(int, const EmscriptenUiEvent*, void* userData) {
+    sendCanvasSize(platformOf(userData));
+    return EM_FALSE;
+}
+
+EM_BOOL gamepadEvent(int, const EmscriptenGamepadEvent*, void* userData) {
+    send(platformOf(userData), WmDeviceChange);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void sendCanvasSize(WebWindowPlatform& platform) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    emscripten_set_canvas_element_size(CanvasSelector, width, height);
+    send(platform, WmSize, 0, packWords(width, height));
+}
+
+void listenToPage(WebWindowPlatform& platform) {
+    void* me = &platform;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, me, EM_TRUE, keyEvent);
+    emscripten_set_keyup_callback(window, me, EM_TRUE, keyEvent);
+    // Presses count on the canvas only; moves and releases anywhere.
+    emscripten_set_mousedown_callback(CanvasSelector, me, EM_TRUE, buttonEvent);
+    emscripten_set_mouseup_callback(window, me, EM_TRUE, buttonEvent);
+    emscripten_set_mousemove_callback(window, me, EM_TRUE, moveEvent);
+    emscripten_set_focus_callback(window, me, EM_TRUE, focusEvent);
+    emscripten_set_blur_callback(window, me, EM_TRUE, focusEvent);
+    emscripten_set_resize_callback(window, me, EM_TRUE, sizeEvent);
+    emscripten_set_gamepadconnected_callback(me, EM_TRUE, gamepadEvent);
+    emscripten_set_gamepaddisconnected_callback(me, EM_TRUE, gamepadEvent);
+    sendCanvasSize(platform);
+}
+
+// Alt+Enter: the page's stage (the canvas in its 16:9 frame) fills the
+// screen, and back. The browser allows it only inside the key's event, which
+// is where the message handler runs.
+void WebWindowPlatform::toggleFullScreen() {
+    EmscriptenFullscreenChangeEvent status;
+    if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen) {
+        emscripten_exit_fullscreen();
+        return;
+    }
+    emscripten_request_fullscreen("#stage", EM_FALSE);
+}
+
+void WebWindowPlatform::probeJoystick() { ::probeJoystick(platformJoystick()); }

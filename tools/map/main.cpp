@@ -1,0 +1,149 @@
+// kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX]:
+// the level seen from above as a PNG, with the paths of the player and the
+// camera from a runner trace drawn over it, for level authors and bug
+// reports. Exit 0 when the picture is written, 1 for a level that cannot be
+// used, 2 for bad arguments, a trace that cannot be read or a picture that
+// cannot be written.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/reader.h"
+#include "level/loader.h"
+#include "render/screenshot.h"
+#include "tools/map/map.h"
+#include "tools/map/trace_paths.h"
+
+namespace {
+
+const char* const Usage = "usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX]";
+
+const char* const Help =
+    "Draws the level seen from above (+x to the right, +z up): floors shaded by\n"
+    "height (lighter is higher, blue is water), walls dark with a light edge,\n"
+    "portals yellow, triggers an orange cross, camera spots magenta squares,\n"
+    "items a dot with their type (green the player, red objects that act,\n"
+    "white the rest), and from a runner trace the player's path (yellow-green)\n"
+    "and the camera's (cyan), each from a ring to a dot.\n"
+    "  -o PATH       the PNG to write\n"
+    "  --trace PATH  a trace written by kestrune-run --trace\n"
+    "  --room R      only room R\n"
+    "  --scale PX    pixels per sector of 1024 units (24; 2 to 128)\n"
+    "  --help, --version  this text, or the program's version\n"
+    "Exit code 0: written; 1: the level cannot be used; 2: bad arguments, an\n"
+    "unreadable trace or a picture that cannot be written.";
+
+struct Arguments {
+    std::string level, output, trace;
+    MapOptions options;
+    bool help = false;
+    bool version = false;
+};
+
+bool toInt(const std::string& text, int32_t& out, int32_t min, int32_t max) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && out >= min && out <= max;
+}
+
+// False with the message for bad arguments.
+bool parse(const std::vector<std::string>& args, Arguments& a, std::string& message) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? a.help : a.version) = true;
+            return true;
+        }
+        bool valued = arg == "-o" || arg == "--trace" || arg == "--room" || arg == "--scale";
+        if (valued && i + 1 >= args.size()) {
+            message = arg + " needs a value";
+            return false;
+        }
+        if (arg == "-o") {
+            a.output = args[++i];
+        } else if (arg == "--trace") {
+            a.trace = args[++i];
+        } else if (arg == "--room") {
+            if (!toInt(args[++i], a.options.room, 0, 65535)) {
+                message = "--room needs a room number, not '" + args[i] + "'";
+                return false;
+            }
+        } else if (arg == "--scale") {
+            if (!toInt(args[++i], a.options.scale, 2, 128)) {
+                message = "--scale needs a whole number from 2 to 128, not '" + args[i] + "'";
+                return false;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            message = "unknown argument '" + arg + "'";
+            return false;
+        } else if (a.level.empty()) {
+            a.level = arg;
+        } else {
+            message = "one level at a time, not also '" + arg + "'";
+            return false;
+        }
+    }
+    if (a.level.empty() || a.output.empty()) {
+        message = "a level and -o MAP.png are needed";
+        return false;
+    }
+    return true;
+}
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "kestrune-map: %s\n", message.c_str());
+    return code;
+}
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments a;
+    std::string message;
+    if (!parse(std::vector<std::string>(argv + 1, argv + argc), a, message))
+        return fail(2, message + " (" + Usage + ")");
+    if (a.help) {
+        std::printf("%s\n       kestrune-map --help | --version\n%s\n", Usage, Help);
+        return 0;
+    }
+    if (a.version) {
+        std::printf("kestrune-map %s\n", KESTRUNE_VERSION);
+        return 0;
+    }
+
+    Reader reader;
+    if (!openReader(reader, a.level.c_str())) return fail(1, a.level + ": the file cannot be opened");
+    LevelData level;
+    LevelError error;
+    bool loaded = loadLevel(level, reader, error);
+    closeReader(reader);
+    if (!loaded) {
+        std::string line = formatLevelError(a.level.c_str(), error);
+        return fail(1, line.substr(line.find(": ") + 2));  // the loader's line, under this program's name
+    }
+    if (a.options.room >= static_cast<int32_t>(level.rooms.size()))
+        return fail(2, "--room " + std::to_string(a.options.room) + ": the level has rooms 0 to " +
+                           std::to_string(level.rooms.size() - 1));
+
+    MapPaths paths;
+    if (!a.trace.empty()) {
+        std::string text;
+        if (!readText(a.trace, text)) return fail(2, "cannot read the trace " + a.trace);
+        if (!readTracePaths(text, paths, message)) return fail(2, a.trace + ": " + message);
+    }
+    LevelMap map = drawMap(level, a.options, paths);
+    if (!writePng(map.picture, a.output)) return fail(2, "cannot write the picture " + a.output);
+    return 0;
+}
