@@ -1,7 +1,5 @@
 #include "render/draw.h"
 
-#include <vector>
-
 #include "core/frame_matrices.h"
 #include "core/frustum.h"
 #include "entity/actor.h"
@@ -85,49 +83,43 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
     }
 }
 
-// Which of the level's room chunks this picture has drawn: a chunk is drawn
-// once, on the first visit that sees it.
-std::vector<uint8_t> chunkDrawn;
+// The camera's own view volume during drawScene. Room chunks are culled
+// against it, never against a frustum narrowed to a portal: a narrowed
+// frustum can reject what its opening shows (on the demo's route a doorway's
+// clipped opening gave two planes facing opposite ways), and a room's faces
+// were always drawn whole whatever it said.
+const Frustum* viewVolume = nullptr;
 
-// The room's chunks that this visit sees through the current frustum and no
-// earlier visit drew, runs of neighbours in one draw; on the room's first
-// visit, its sprites after them. The room counts as drawn from its first
-// visit on, whatever its chunks.
+// The room's chunks inside the view, neighbouring chunks in one draw, then
+// its sprites. Chunks outside the view would give no pixel, so the picture
+// is the one the whole room gives.
 void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset) {
+    room.flags |= RoomFlagDrawn;
+    lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    ambientColor = {1.0f, 1.0f, 1.0f};
+    setUniform4(UniformLightColor, asFloats(lightColor));
+    setUniform3(UniformAmbient, asFloats(ambientColor));
     const GeometryBuilder& g = *world.geometry;
     const RoomRanges& ranges = g.roomRanges[static_cast<size_t>(roomIndex)];
-    bool firstVisit = !(room.flags & RoomFlagDrawn);
-    room.flags |= RoomFlagDrawn;
     mat4 saved = modelMatrix;
     modelMatrix.translate(roomOffset);
-    bool uniformsSet = false;
+    setModelUniform(modelMatrix);
     IndexSpan run{0, 0, ranges.geometry.firstVertex};
     auto drawRun = [&] {
-        if (run.indexCount == 0) return;
-        if (!uniformsSet) {
-            lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
-            ambientColor = {1.0f, 1.0f, 1.0f};
-            setUniform4(UniformLightColor, asFloats(lightColor));
-            setUniform3(UniformAmbient, asFloats(ambientColor));
-            setModelUniform(modelMatrix);
-            uniformsSet = true;
-        }
-        drawRange(run);
+        if (run.indexCount > 0) drawRange(run);
         run.indexCount = 0;
     };
     for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
         const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
-        uint8_t& drawn = chunkDrawn[static_cast<size_t>(c)];
-        if (drawn || !(*viewFrustum)->isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
+        if (!viewVolume->isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
             drawRun();
             continue;
         }
-        drawn = 1;
         if (run.indexCount == 0) run.firstIndex = chunk.span.firstIndex;
         run.indexCount += chunk.span.indexCount;
     }
     drawRun();
-    if (firstVisit && ranges.sprites.indexCount > 0) {
+    if (ranges.sprites.indexCount > 0) {
         bindProgram(world.shaders[2].get());
         setModelUniform(modelMatrix);
         setUniform4(UniformColor, asFloats(drawColor));
@@ -142,7 +134,7 @@ void drawRoom(World& world, int32_t roomIndex, int32_t fromRoom) {
     bindProgram(selectRoomProgram(world, room, 1.0f));
     setUniform4(UniformColor, asFloats(drawColor));
     drawStatics(world, room, roomIndex);
-    drawRoomGeometry(world, room, roomIndex, roomOffset);
+    if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset);
 
     Frustum* remembered = *viewFrustum;
     Frustum narrowed;
@@ -354,11 +346,12 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
         room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
-    chunkDrawn.assign(world.geometry->roomChunks.size(), 0);
     viewFrustum = &frustum;
+    viewVolume = frustum;
     if (startRoom >= 0 && static_cast<size_t>(startRoom) < level.rooms.size())
         drawRoom(world, startRoom, -1);
     bindProgram(world.shaders[0].get());
     for (const Item& item : level.items) drawItem(world, item);
     viewFrustum = nullptr;
+    viewVolume = nullptr;
 }

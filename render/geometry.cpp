@@ -117,6 +117,62 @@ Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], co
                   {r, g, b, 255}};
 }
 
+// Chunks close at this many faces or when a face would stretch them wider
+// than this along x or z: small enough that a view through a portal leaves
+// out much of a large room, large enough that a room stays a few draws.
+constexpr int32_t ChunkFaces = 64;
+constexpr int32_t ChunkSpan = 4096;
+
+// A box in whole room units while the chunks are cut.
+struct UnitBox {
+    int32_t x0, y0, z0, x1, y1, z1;
+
+    void add(const UnitBox& b) {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), z0 = std::min(z0, b.z0);
+        x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1), z1 = std::max(z1, b.z1);
+    }
+    bool fitsChunk() const { return x1 - x0 <= ChunkSpan && z1 - z0 <= ChunkSpan; }
+    BoundingBox floats() const { return {{float(x0), float(y0), float(z0)}, {float(x1), float(y1), float(z1)}}; }
+};
+
+// Cuts a room's geometry range, quads then triangles as it holds them, into
+// runs of faces next to each other; the faces keep their order.
+class ChunkCutter {
+public:
+    ChunkCutter(const IndexSpan& geometry, std::vector<RoomChunk>& out)
+        : out(out), nextIndex(geometry.firstIndex), firstVertex(geometry.firstVertex) {}
+
+    void add(const UnitBox& box, int32_t corners) {
+        if (faces > 0) {
+            UnitBox both = current;
+            both.add(box);
+            if (faces == ChunkFaces || !both.fitsChunk()) close();
+        }
+        if (faces == 0) {
+            current = box;
+            span = {nextIndex, 0, firstVertex};
+        } else {
+            current.add(box);
+        }
+        int32_t indices = corners == 4 ? 6 : 3;
+        span.indexCount += indices;
+        nextIndex += indices;
+        ++faces;
+    }
+
+    void close() {
+        if (faces > 0) out.push_back(RoomChunk{span, current.floats()});
+        faces = 0;
+    }
+
+private:
+    std::vector<RoomChunk>& out;
+    int32_t nextIndex, firstVertex;
+    UnitBox current{};
+    IndexSpan span;
+    int32_t faces = 0;
+};
+
 // Writes into arrays sized by the sizes pass, each vertex whole, in buffer
 // order.
 class Filler {
@@ -150,9 +206,16 @@ public:
     }
 
     template <int Corners, typename Face>
-    void addRoomFace(const Face& face, int32_t base) {
+    void addRoomFace(const Face& face, int32_t base, ChunkCutter& chunks) {
         addIndices<Corners>(base);
         addCorners<Corners>(templates.data(), face.vertices, textures[face.texture]);
+        const int16_t* c = vertices[v - 1].coord;
+        UnitBox box{c[0], c[1], c[2], c[0], c[1], c[2]};
+        for (int k = 2; k <= Corners; ++k) {
+            c = vertices[v - k].coord;
+            box.add(UnitBox{c[0], c[1], c[2], c[0], c[1], c[2]});
+        }
+        chunks.add(box, Corners);
     }
 
     void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade, const SpriteTexture& t) {
@@ -170,7 +233,7 @@ public:
 
     // Every corner of a room face is its room vertex at full light, grey from
     // the vertex's light value.
-    void addRoom(const Room& room, const RoomRanges& ranges) {
+    void addRoom(const Room& room, RoomRanges& ranges, std::vector<RoomChunk>& chunks) {
         static const int16_t NoTexture[4] = {0, 0, 0, 0};
         templates.resize(room.vertices.size());
         for (size_t k = 0; k < room.vertices.size(); ++k) {
@@ -179,8 +242,12 @@ public:
             templates[k] = makeVertex(r.x, r.y, r.z, NoTexture, FullLight, s, s, s);
         }
         int32_t base = vertexCount();
-        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base);
-        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base);
+        ranges.firstChunk = static_cast<int32_t>(chunks.size());
+        ChunkCutter cut(ranges.geometry, chunks);
+        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base, cut);
+        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base, cut);
+        cut.close();
+        ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
         for (const RoomSprite& s : room.sprites) {
             const RoomVertex& r = room.vertices[s.vertex];
             addSprite(ranges.sprites.firstVertex, r.x, r.y, r.z, templates[s.vertex].color[0],
@@ -277,71 +344,6 @@ private:
     std::vector<Vertex> templates;  // of the room or mesh being added, by vertex
 };
 
-// Chunks close at this many faces or when a face would stretch them wider
-// than this along x or z: small enough that a view through a portal leaves
-// out much of a large room, large enough that a room stays a few draws.
-constexpr int32_t ChunkFaces = 64;
-constexpr float ChunkSpan = 4096.0f;
-
-BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-}
-
-BoundingBox faceBox(const Room& room, const uint16_t* vertices, int32_t corners) {
-    const RoomVertex& first = room.vertices[vertices[0]];
-    vec3 p{float(first.x), float(first.y), float(first.z)};
-    BoundingBox box{p, p};
-    for (int32_t k = 1; k < corners; ++k) {
-        const RoomVertex& v = room.vertices[vertices[k]];
-        box = joined(box, BoundingBox{{float(v.x), float(v.y), float(v.z)}, {float(v.x), float(v.y), float(v.z)}});
-    }
-    return box;
-}
-
-// Cuts a room's geometry range, quads then triangles as it holds them, into
-// runs of faces next to each other; the faces keep their order.
-class ChunkCutter {
-public:
-    ChunkCutter(const IndexSpan& geometry, std::vector<RoomChunk>& out)
-        : out(out), nextIndex(geometry.firstIndex), firstVertex(geometry.firstVertex) {}
-
-    void add(const BoundingBox& box, int32_t corners) {
-        if (faces > 0) {
-            BoundingBox both = joined(current.box, box);
-            bool tooWide = both.max.x - both.min.x > ChunkSpan || both.max.z - both.min.z > ChunkSpan;
-            if (faces == ChunkFaces || tooWide) close();
-        }
-        if (faces == 0)
-            current = RoomChunk{{nextIndex, 0, firstVertex}, box};
-        else
-            current.box = joined(current.box, box);
-        int32_t indices = corners == 4 ? 6 : 3;
-        current.span.indexCount += indices;
-        nextIndex += indices;
-        ++faces;
-    }
-
-    void close() {
-        if (faces > 0) out.push_back(current);
-        faces = 0;
-    }
-
-private:
-    std::vector<RoomChunk>& out;
-    int32_t nextIndex, firstVertex;
-    RoomChunk current;
-    int32_t faces = 0;
-};
-
-void cutIntoChunks(const Room& room, RoomRanges& ranges, std::vector<RoomChunk>& chunks) {
-    ranges.firstChunk = static_cast<int32_t>(chunks.size());
-    ChunkCutter cut(ranges.geometry, chunks);
-    for (const RoomQuad& q : room.quads) cut.add(faceBox(room, q.vertices, 4), 4);
-    for (const RoomTriangle& t : room.triangles) cut.add(faceBox(room, t.vertices, 3), 3);
-    cut.close();
-    ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
-}
 
 }  // namespace
 
@@ -387,8 +389,6 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         i += 6 * sprites;
         v += 4 * sprites;
     }
-    roomChunks.clear();
-    for (size_t r = 0; r < level.rooms.size(); ++r) cutIntoChunks(level.rooms[r], roomRanges[r], roomChunks);
     std::vector<MeshRecord> records;
     records.reserve(level.meshOffsets.size());  // usually one offset per record
     forEachMesh(level.meshData, [&](const MeshRecord& r) {
@@ -412,7 +412,8 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
 
     // Fill pass, in the same order.
     Filler fill(level, arrays);
-    for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r]);
+    roomChunks.clear();
+    for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r], roomChunks);
     meshCount = static_cast<int32_t>(records.size());
     meshes.assign(records.size(), MeshInfo{});
     for (size_t m = 0; m < records.size(); ++m) fill.addMesh(records[m], meshes[m]);

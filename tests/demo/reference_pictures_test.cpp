@@ -1,9 +1,10 @@
-// The demo's pictures stay the same pixel for pixel: a few turns of the route
-// and of the look round the hall, drawn at 640x360 by kestrune-run, against
-// checksums of the same pictures drawn before the renderer learnt to cull
-// room chunks and to order its rooms. Any change to what the renderer draws,
-// in which order it draws it, or how the camera and the player move shows
-// here.
+// The demo's pictures stay the same pixel for pixel: every 30th turn of the
+// route and every 40th of the look round the hall, drawn at 640x360 by
+// kestrune-run, against checksums of the same pictures drawn before the
+// renderer learnt to cull room chunks (reference_pictures.txt). Any change to
+// what the renderer draws, in which order it draws it, or how the camera and
+// the player move shows here; a change meant to alter the pictures records
+// them again.
 //
 // The checksums hold for the GL driver they were taken with (Mesa's
 // llvmpipe, as on the development and CI machines); on another driver the
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,12 +39,28 @@ struct Reference {
 };
 
 struct Route {
-    const char* name;
+    const char* name;  // as in reference_pictures.txt
     const char* script;
     int32_t turns;
     int32_t every;
-    std::vector<Reference> pictures;
 };
+
+// The route's lines of reference_pictures.txt, in file order.
+std::vector<Reference> references(const std::string& route) {
+    std::ifstream in(DEMO_SCRIPTS "/reference_pictures.txt");
+    std::vector<Reference> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, checksum;
+        Reference r{};
+        if (fields >> name >> r.turn >> checksum && name == route) {
+            r.checksum = std::stoull(checksum, nullptr, 16);
+            out.push_back(r);
+        }
+    }
+    return out;
+}
 
 uint64_t fnv1a(const uint8_t* bytes, size_t n) {
     uint64_t h = 14695981039346656037ull;
@@ -81,15 +100,17 @@ void checkRoute(const Route& route) {
                       " --screenshot-dir shots --trace /dev/null > out.txt 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << "kestrune-run failed; see " << folder << "/out.txt";
     std::filesystem::path kept = testProgramFolder() / ("reference_pictures_" + std::string(route.name));
-    for (const Reference& r : route.pictures) {
+    std::vector<Reference> pictures = references(route.name);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(route.turns / route.every)) << "reference_pictures.txt";
+    for (const Reference& r : pictures) {
         char name[32];
         std::snprintf(name, sizeof name, "turn-%06d.png", r.turn);
         std::string path = folder + "/shots/" + name;
         PngPixels picture;
         ASSERT_TRUE(readPngPixels(path, picture)) << "no picture for turn " << r.turn;
         uint64_t got = fnv1a(picture.rgba.data(), picture.rgba.size());
-        EXPECT_EQ(got, r.checksum) << route.name << " turn " << r.turn << " differs (checksum 0x" << std::hex
-                                   << got << "); kept in " << kept.string();
+        EXPECT_EQ(got, r.checksum) << route.name << " turn " << r.turn << " differs (now " << route.name << " "
+                                   << r.turn << " 0x" << std::hex << got << "); kept in " << kept.string();
         if (got != r.checksum) {
             std::filesystem::create_directories(kept);
             std::filesystem::copy_file(path, kept / name, std::filesystem::copy_options::overwrite_existing);
@@ -99,35 +120,11 @@ void checkRoute(const Route& route) {
 }
 
 TEST(DemoReferencePictures, TheRouteLooksAsItDid) {
-    checkRoute({"route", DEMO_SCRIPTS "/playthrough.txt", 1800, 150,
-               {
-                   {150, 0x970e883b6464ab18ull},
-                   {300, 0xc5678f20d0f8817bull},
-                   {450, 0x3e8369de4aa869feull},
-                   {600, 0x435a8c442fb05361ull},
-                   {750, 0x1944b41d1313a454ull},
-                   {900, 0x429b5d2adab1a7b5ull},
-                   {1050, 0xd03c2c90ba1474cdull},
-                   {1200, 0x4b7b7e23853aa091ull},
-                   {1350, 0x2a4cb5080a489e63ull},
-                   {1500, 0x9adf9999f9c01c74ull},
-                   {1650, 0x8ac51595ea166e6cull},
-                   {1800, 0xfb325818cc3d685dull},
-               }});
+    checkRoute({"route", DEMO_SCRIPTS "/playthrough.txt", 1800, 30});
 }
 
 TEST(DemoReferencePictures, TheLookRoundTheHallLooksAsItDid) {
-    checkRoute({"look", DEMO_SCRIPTS "/look_around.txt", 800, 100,
-               {
-                   {100, 0x57ceaaf045ad1b77ull},
-                   {200, 0xf4389973a6802d7full},
-                   {300, 0x8a030fa95e3a1d77ull},
-                   {400, 0x416b7d1f9b76c0a8ull},
-                   {500, 0xcea4783e619bb5ecull},
-                   {600, 0x8f64c773aa573660ull},
-                   {700, 0x6dde3a74029d283bull},
-                   {800, 0x687d0a5688b7b67aull},
-               }});
+    checkRoute({"look", DEMO_SCRIPTS "/look_around.txt", 800, 40});
 }
 
 }  // namespace

@@ -65,21 +65,18 @@ LevelData twoRooms(int16_t normalX) {
     l.rooms = {emptyRoom(0, 0, 1, 1, 0, 2048), emptyRoom(1024, 0, 1, 1, 0, 2048)};
     addFloor(l.rooms[0], TexRed, 0);
     addFloor(l.rooms[1], TexGreen, 0);
-    // Seen from the side the normal points to, the corners run clockwise, so
-    // the narrowed frustum's planes face into the opening; the way back
-    // lists the same corners the other way round.
     Portal p;
     p.adjoiningRoom = 1;
     p.normal = {normalX, 0, 0};
-    p.vertices[0] = {1024, 0, 1024};
-    p.vertices[1] = {1024, -2048, 1024};
-    p.vertices[2] = {1024, -2048, 0};
-    p.vertices[3] = {1024, 0, 0};
+    p.vertices[0] = {1024, 0, 0};
+    p.vertices[1] = {1024, -2048, 0};
+    p.vertices[2] = {1024, -2048, 1024};
+    p.vertices[3] = {1024, 0, 1024};
     l.rooms[0].portals = {p};
     Portal back = p;
     back.adjoiningRoom = 0;
     back.normal = {static_cast<int16_t>(-normalX), 0, 0};
-    for (int k = 0; k < 4; ++k) back.vertices[k] = {0, p.vertices[3 - k].y, p.vertices[3 - k].z};
+    for (auto& v : back.vertices) v.x = 0;
     l.rooms[1].portals = {back};
     return l;
 }
