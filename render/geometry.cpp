@@ -117,61 +117,29 @@ Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], co
                   {r, g, b, 255}};
 }
 
-// Chunks close at this many faces or when a face would stretch them wider
-// than this along x or z: small enough that a view through a portal leaves
-// out much of a large room, large enough that a room stays a few draws.
+// A room's faces are cut into runs of this many, in the order the room lists
+// them: rooms list their faces row by row, so a run is a strip of
+// neighbours, small enough that a view leaves out much of a large room and
+// large enough that a room stays a few draws.
 constexpr int32_t ChunkFaces = 64;
-constexpr int32_t ChunkSpan = 4096;
 
-// A box in whole room units while the chunks are cut.
-struct UnitBox {
-    int32_t x0, y0, z0, x1, y1, z1;
-
-    void add(const UnitBox& b) {
-        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), z0 = std::min(z0, b.z0);
-        x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1), z1 = std::max(z1, b.z1);
-    }
-    bool fitsChunk() const { return x1 - x0 <= ChunkSpan && z1 - z0 <= ChunkSpan; }
-    BoundingBox floats() const { return {{float(x0), float(y0), float(z0)}, {float(x1), float(y1), float(z1)}}; }
-};
-
-// Cuts a room's geometry range, quads then triangles as it holds them, into
-// runs of faces next to each other; the faces keep their order.
-class ChunkCutter {
-public:
-    ChunkCutter(const IndexSpan& geometry, std::vector<RoomChunk>& out)
-        : out(out), nextIndex(geometry.firstIndex), firstVertex(geometry.firstVertex) {}
-
-    void add(const UnitBox& box, int32_t corners) {
-        if (faces > 0) {
-            UnitBox both = current;
-            both.add(box);
-            if (faces == ChunkFaces || !both.fitsChunk()) close();
+// The box round vertices [first, end) of the array, in room units. The four
+// coordinate words of each vertex are taken together, which the compiler
+// does as one vector minimum and maximum.
+BoundingBox vertexBox(const Vertex* first, const Vertex* end) {
+    int16_t low[4], high[4];
+    std::memcpy(low, first->coord, sizeof low);
+    std::memcpy(high, first->coord, sizeof high);
+    for (const Vertex* v = first + 1; v < end; ++v) {
+        int16_t c[4];
+        std::memcpy(c, v->coord, sizeof c);
+        for (int k = 0; k < 4; ++k) {
+            low[k] = std::min(low[k], c[k]);
+            high[k] = std::max(high[k], c[k]);
         }
-        if (faces == 0) {
-            current = box;
-            span = {nextIndex, 0, firstVertex};
-        } else {
-            current.add(box);
-        }
-        int32_t indices = corners == 4 ? 6 : 3;
-        span.indexCount += indices;
-        nextIndex += indices;
-        ++faces;
     }
-
-    void close() {
-        if (faces > 0) out.push_back(RoomChunk{span, current.floats()});
-        faces = 0;
-    }
-
-private:
-    std::vector<RoomChunk>& out;
-    int32_t nextIndex, firstVertex;
-    UnitBox current{};
-    IndexSpan span;
-    int32_t faces = 0;
-};
+    return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
+}
 
 // Writes into arrays sized by the sizes pass, each vertex whole, in buffer
 // order.
@@ -206,16 +174,17 @@ public:
     }
 
     template <int Corners, typename Face>
-    void addRoomFace(const Face& face, int32_t base, ChunkCutter& chunks) {
+    void addRoomFace(const Face& face, int32_t base) {
         addIndices<Corners>(base);
         addCorners<Corners>(templates.data(), face.vertices, textures[face.texture]);
-        const int16_t* c = vertices[v - 1].coord;
-        UnitBox box{c[0], c[1], c[2], c[0], c[1], c[2]};
-        for (int k = 2; k <= Corners; ++k) {
-            c = vertices[v - k].coord;
-            box.add(UnitBox{c[0], c[1], c[2], c[0], c[1], c[2]});
-        }
-        chunks.add(box, Corners);
+    }
+
+    // Closes the chunk of the room's faces written since it began.
+    void closeChunk(std::vector<RoomChunk>& chunks, IndexSpan& span, int32_t& chunkVertex) {
+        if (span.indexCount == 0) return;
+        chunks.push_back(RoomChunk{span, vertexBox(vertices + chunkVertex, vertices + v)});
+        span = {i, 0, span.firstVertex};
+        chunkVertex = v;
     }
 
     void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade, const SpriteTexture& t) {
@@ -243,10 +212,15 @@ public:
         }
         int32_t base = vertexCount();
         ranges.firstChunk = static_cast<int32_t>(chunks.size());
-        ChunkCutter cut(ranges.geometry, chunks);
-        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base, cut);
-        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base, cut);
-        cut.close();
+        IndexSpan span{i, 0, base};
+        int32_t chunkVertex = v, faces = 0;
+        auto faceAdded = [&](int32_t indices) {
+            span.indexCount += indices;
+            if (++faces % ChunkFaces == 0) closeChunk(chunks, span, chunkVertex);
+        };
+        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base), faceAdded(6);
+        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base), faceAdded(3);
+        closeChunk(chunks, span, chunkVertex);
         ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
         for (const RoomSprite& s : room.sprites) {
             const RoomVertex& r = room.vertices[s.vertex];

@@ -284,8 +284,8 @@ TEST(GeometryBuilder, MeshShading) {
 
 namespace {
 
-// A room's chunks are its faces in their own order, cut into runs of at
-// most 64 faces no wider than 4096 units, each boxed round its corners.
+// A room's chunks are its faces in their own order, cut into runs of 64
+// faces (the last one shorter), each boxed round its corners.
 TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
     LevelData l = baseLevel();
     l.rooms = {emptyRoom(0, 0, 12, 12, 0, 2048), emptyRoom(20480, 0, 1, 1, 0, 2048),
@@ -303,9 +303,7 @@ TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
         const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
         EXPECT_EQ(chunk.span.firstIndex, next);
         EXPECT_EQ(chunk.span.firstVertex, big.geometry.firstVertex);
-        EXPECT_LE(chunk.span.indexCount, 64 * 6);
-        EXPECT_LE(chunk.box.max.x - chunk.box.min.x, 4096.0f);
-        EXPECT_LE(chunk.box.max.z - chunk.box.min.z, 4096.0f);
+        if (c + 1 < big.firstChunk + big.chunkCount) EXPECT_EQ(chunk.span.indexCount, 64 * 6);
         for (int32_t i = chunk.span.firstIndex; i < chunk.span.firstIndex + chunk.span.indexCount; ++i) {
             const Vertex& v = b->a.vertices[static_cast<size_t>(chunk.span.firstVertex + b->a.indices[static_cast<size_t>(i)])];
             EXPECT_GE(v.coord[0], chunk.box.min.x);
