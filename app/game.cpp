@@ -24,14 +24,6 @@ std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
 GameOptions runningOptions;
 
-// The music plays once, not positional. Without its file the game is silent.
-void startMusic(const std::string& path) {
-    auto music = std::make_unique<Reader>();
-    if (!openReader(*music, path.c_str())) return;
-    std::lock_guard<std::mutex> hold(audioLock);
-    play(std::move(music), vec3{0, 0, 0}, 1.0f, 1);
-}
-
 // The path as the user would look for it: relative paths from the folder the game runs in.
 std::string fullPath(const std::string& path) {
     std::error_code error;
@@ -46,6 +38,23 @@ void report(const std::string& line) {
     }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+// The music plays once, not positional. Without a playable file the game
+// says so in one line and goes on silent; an empty path asks for no music.
+void startMusic(const std::string& path) {
+    if (path.empty()) return;
+    auto music = std::make_unique<Reader>();
+    if (!openReader(*music, path.c_str())) {
+        report("Kestrune: no music: cannot open " + fullPath(path));
+        return;
+    }
+    std::string problem;
+    {
+        std::lock_guard<std::mutex> hold(audioLock);
+        play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+    }
+    if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/reader.h"
 
 constexpr int32_t OutputRate = 44100;
+// The highest source rate played; higher ones are refused as unplayable.
+constexpr int32_t MaxSourceRate = 768000;
 
 // One output frame: left, then right.
 struct StereoFrame {
@@ -27,14 +30,18 @@ public:
     virtual int32_t decode(StereoFrame* out, int32_t count);
 
     std::unique_ptr<Reader> source;
-    int32_t channels = 0;   // 2 is stereo; anything else is read as mono
+    int32_t channels = 0;   // of the source data
     int32_t dataStart = 0;  // source position of the first sample byte
+    std::string problem;    // why this decoder plays nothing; empty when it plays
 };
 
 // Closes the Reader's file, if it has one, and frees the Reader.
 void releaseSource(std::unique_ptr<Reader>& source);
 
-// Looks at the first four bytes ("RIFF" or "OggS") and builds the matching
-// decoder, which then owns the source. Null when the source is neither, or a
-// WAVE file holds no playable PCM data; the caller still owns the source then.
-std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source);
+// Looks at the first four bytes ("RIFF" or "OggS", after any ID3 tags) and
+// builds the matching decoder, which then owns the source. Null when the
+// source is neither, or a WAVE file holds nothing playable; the caller still
+// owns the source then. problem, when given, says in one phrase why nothing
+// will play: for a null result, and for a decoder that plays nothing (an Ogg
+// stream the library refuses); it is left empty otherwise.
+std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr);

@@ -17,15 +17,6 @@ std::array<StereoFrame, framesPerBuffer> scratch;
 // Set from the main thread, read by the refill on the audio thread.
 std::atomic<bool> paused{false};
 
-int16_t clampSample(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
-// Single precision, truncated toward zero; a gain above 1 (a volume over 1
-// next to a panned-away side) saturates instead of wrapping.
-int16_t scaleSample(int16_t s, float gain) {
-    float v = static_cast<float>(s) * gain;
-    return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
-}
-
 void removeChannel(int32_t index) {
     int32_t last = channelTable.count - 1;
     channelTable.slots[index].reset();
@@ -33,11 +24,75 @@ void removeChannel(int32_t index) {
     channelTable.count = last;
 }
 
+// Up to one buffer of the channel's frames into out; the rest of out is
+// silenced. A channel that yields nothing at the start of a buffer has ended.
+int32_t decodeChannel(SoundChannel& channel, StereoFrame* out) {
+    int32_t written = 0;
+    do {
+        int32_t got = channel.decoder->decode(out + written, framesPerBuffer - written);
+        if (got <= 0) {
+            if (written == 0) channel.alive = false;
+            break;
+        }
+        written += std::min(got, framesPerBuffer - written);
+    } while (written < framesPerBuffer);
+    std::fill(out + written, out + framesPerBuffer, StereoFrame{});
+    return written;
+}
+
+// The mixing loops run over the whole buffer, silence included: a fixed
+// count with no early exit is what lets the compiler vectorise them.
+void addFrames(const StereoFrame* __restrict in, int32_t* __restrict sums) {
+    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+        sums[2 * i] += in[i].left;
+        sums[2 * i + 1] += in[i].right;
+    }
+}
+
+// Each sample times its gain in single precision, truncated toward zero and
+// saturated to 16 bits, so a volume over 1 on the side panned towards cannot
+// wrap.
+int32_t scaled(int16_t s, float gain) {
+    return static_cast<int32_t>(std::min(std::max(static_cast<float>(s) * gain, -32768.0f), 32767.0f));
+}
+
+void addScaledFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, float left, float right) {
+    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+        sums[2 * i] += scaled(in[i].left, left);
+        sums[2 * i + 1] += scaled(in[i].right, right);
+    }
+}
+
+void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out) {
+    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+        out[i].left = static_cast<int16_t>(std::clamp(sums[2 * i], -32768, 32767));
+        out[i].right = static_cast<int16_t>(std::clamp(sums[2 * i + 1], -32768, 32767));
+    }
+}
+
+void mixChannel(SoundChannel& channel) {
+    if (!channel.alive || decodeChannel(channel, scratch.data()) == 0) return;
+    SpatialGains g = spatialGains(channel);
+    float left = g.left * channel.volume;
+    float right = g.right * channel.volume;
+    // Gains of 1 or more on both sides pass the samples through unchanged.
+    if (left < 1.0f || right < 1.0f)
+        addScaledFrames(scratch.data(), accumulators.data(), left, right);
+    else
+        addFrames(scratch.data(), accumulators.data());
+}
+
 }  // namespace
 
-SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags) {
-    if (!source) return nullptr;
+SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags,
+                   std::string* problem) {
+    if (problem) problem->clear();
+    if (!source) {
+        if (problem) *problem = "there is no sound";
+        return nullptr;
+    }
     if (channelTable.count >= maxChannels) {
+        if (problem) *problem = "all " + std::to_string(maxChannels) + " sound channels are in use";
         releaseSource(source);
         return nullptr;
     }
@@ -45,7 +100,7 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
     channel->position = position;
     channel->volume = volume;
     channel->flags = flags;
-    channel->decoder = openDecoder(source);
+    channel->decoder = openDecoder(source, problem);
     channel->alive = channel->decoder != nullptr;
     releaseSource(source);  // still ours only when no decoder took it
     SoundChannel* result = channel.get();
@@ -65,29 +120,6 @@ SpatialGains spatialGains(const SoundChannel& channel) {
     return {gl * gd, gr * gd, gd};
 }
 
-bool renderChannel(SoundChannel& channel, StereoFrame* out) {
-    if (!channel.alive) return false;
-    int32_t written = 0;
-    do {
-        int32_t got = channel.decoder->decode(out + written, framesPerBuffer - written);
-        if (got <= 0) {
-            if (written == 0) channel.alive = false;
-            break;
-        }
-        written += std::min(got, framesPerBuffer - written);
-    } while (written < framesPerBuffer);
-    SpatialGains g = spatialGains(channel);
-    float left = g.left * channel.volume;
-    float right = g.right * channel.volume;
-    if (left < 1.0f || right < 1.0f) {
-        for (int32_t i = 0; i < written; ++i) {
-            out[i].left = scaleSample(out[i].left, left);
-            out[i].right = scaleSample(out[i].right, right);
-        }
-    }
-    return true;
-}
-
 void pauseMixer(bool pause) { paused = pause; }
 
 bool mixerPaused() { return paused; }
@@ -98,18 +130,8 @@ void fillBuffer(StereoFrame* out) {
         return;
     }
     accumulators.fill(0);
-    for (int32_t c = 0; c < channelTable.count; ++c) {
-        scratch.fill(StereoFrame{});
-        renderChannel(*channelTable.slots[c], scratch.data());
-        for (int32_t i = 0; i < framesPerBuffer; ++i) {
-            accumulators[i * 2] += scratch[i].left;
-            accumulators[i * 2 + 1] += scratch[i].right;
-        }
-    }
-    for (int32_t i = 0; i < framesPerBuffer; ++i) {
-        out[i].left = clampSample(accumulators[i * 2]);
-        out[i].right = clampSample(accumulators[i * 2 + 1]);
-    }
+    for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c]);
+    clampFrames(accumulators.data(), out);
     for (int32_t c = 0; c < channelTable.count;) {
         if (channelTable.slots[c]->alive) {
             ++c;

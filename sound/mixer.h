@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/math.h"
 #include "core/reader.h"
@@ -32,12 +33,10 @@ extern ChannelTable channelTable;
 
 // Starts a sound from source at position. The channel owns the source from
 // here on; when no channel is free the source is released. Call with
-// audioLock held. Null when nothing was started.
-SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags);
-
-// Decodes up to one buffer of the channel into scratch (which the caller has
-// silenced) with its gains applied; false when the channel had ended.
-bool renderChannel(SoundChannel& channel, StereoFrame* scratch);
+// audioLock held. Null when nothing was started. problem, when given, says
+// why nothing will be heard, and is empty when the sound plays.
+SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags,
+                   std::string* problem = nullptr);
 
 struct SpatialGains {
     float left = 1.0f;

@@ -1,72 +1,68 @@
 #include "sound/vorbis_headers.h"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
+#include "sound/ogg_pages.h"
+
 namespace {
-
-constexpr int32_t PageHeaderSize = 27;
-
-// Collects the bytes of the first `wanted` packets, following the pages in
-// file order as the library does; false when the pages end first.
-bool collectPackets(const uint8_t* data, int32_t size, int32_t wanted,
-                    std::vector<std::vector<uint8_t>>& packets) {
-    packets.assign(1, {});
-    int64_t at = 0;
-    while (at + PageHeaderSize <= size) {
-        const uint8_t* page = data + at;
-        if (page[0] != 'O' || page[1] != 'g' || page[2] != 'g' || page[3] != 'S') return false;
-        int32_t segments = page[26];
-        if (at + PageHeaderSize + segments > size) return false;
-        int64_t body = at + PageHeaderSize + segments;
-        for (int32_t s = 0; s < segments; ++s) {
-            int32_t length = page[PageHeaderSize + s];
-            if (body + length > size) return false;
-            auto& packet = packets.back();
-            packet.insert(packet.end(), data + body, data + body + length);
-            body += length;
-            if (length < 255) {
-                if (static_cast<int32_t>(packets.size()) == wanted) return true;
-                packets.emplace_back();
-            }
-        }
-        at = body;
-    }
-    return false;
-}
 
 struct PacketReader {
     const std::vector<uint8_t>& bytes;
     size_t at = 0;
 
+    size_t left() const { return bytes.size() - at; }
     bool u32(uint32_t& v) {
-        if (bytes.size() - at < 4) return false;
+        if (left() < 4) return false;
         v = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
         at += 4;
         return true;
     }
     bool skip(uint32_t n) {
-        if (bytes.size() - at < n) return false;
+        if (left() < n) return false;
         at += n;
         return true;
     }
 };
 
+// The library's setup allocations are rounded up to 8 bytes.
+int64_t allocation(uint64_t bytes) { return static_cast<int64_t>((bytes + 7) & ~uint64_t{7}); }
+
+const struct {
+    const char* magic;
+    size_t length;
+    const char* name;
+} Codecs[] = {
+    {"\x01vorbis", 7, "Vorbis"},   {"OpusHead", 8, "Opus"},     {"\x7F" "FLAC", 5, "FLAC"},
+    {"Speex   ", 8, "Speex"},      {"\x80theora", 7, "Theora"}, {"fishead", 8, "an Ogg skeleton"},
+};
+
 }  // namespace
 
-bool vorbisCommentsFit(const uint8_t* data, int32_t size, int32_t arenaSize) {
+int64_t vorbisCommentMemory(const uint8_t* data, int32_t size) {
     std::vector<std::vector<uint8_t>> packets;
-    if (!data || size <= 0 || !collectPackets(data, size, 2, packets)) return false;
+    if (!data || size <= 0 || !collectPackets(data, size, 2, packets)) return -1;
     PacketReader r{packets[1]};
     // Packet type and "vorbis" are checked by the library itself.
-    if (!r.skip(7)) return false;
-    const uint32_t limit = static_cast<uint32_t>(arenaSize);
     uint32_t vendor = 0, count = 0;
-    if (!r.u32(vendor) || vendor > limit || !r.skip(vendor)) return false;
-    if (!r.u32(count) || count > limit / 8) return false;
+    if (!r.skip(7) || !r.u32(vendor) || !r.skip(vendor) || !r.u32(count)) return -1;
+    // Every comment holds at least its 4-byte length.
+    if (count > r.left() / 4) return -1;
+    int64_t memory = allocation(uint64_t{vendor} + 1) + allocation(uint64_t{count} * sizeof(char*));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length = 0;
-        if (!r.u32(length) || length > limit || !r.skip(length)) return false;
+        if (!r.u32(length) || !r.skip(length)) return -1;
+        memory += allocation(uint64_t{length} + 1);
     }
-    return true;
+    return memory;
+}
+
+const char* oggCodecName(const uint8_t* data, int32_t size) {
+    std::vector<std::vector<uint8_t>> packets;
+    if (!data || size <= 0 || !collectPackets(data, size, 1, packets)) return nullptr;
+    const std::vector<uint8_t>& first = packets[0];
+    for (const auto& c : Codecs)
+        if (first.size() >= c.length && std::memcmp(first.data(), c.magic, c.length) == 0) return c.name;
+    return nullptr;
 }

@@ -1,25 +1,36 @@
-// PCM WAVE samples: 8 or 16 bit, mono or stereo, brought up to the output
-// rate by repeating each source frame (sample-and-hold).
+// WAVE samples: PCM of 8, 16, 24 or 32 bits and float of 32 or 64 bits, in
+// plain or WAVE_FORMAT_EXTENSIBLE headers, any channel count up to 32, any
+// rate up to 768 kHz, brought to 44100 Hz stereo.
 #pragma once
+#include <vector>
+
 #include "sound/decoder.h"
+#include "sound/rate_converter.h"
+#include "sound/wave_format.h"
+#include "sound/wave_frames.h"
 
-class WavDecoder : public SoundDecoder {
+class WavDecoder : public SoundDecoder, private FrameSource {
 public:
-    WavDecoder(std::unique_ptr<Reader> source, int32_t channels, int32_t sampleRate,
-               int32_t bitsPerSample, int32_t dataSize);
+    // source stands at layout.dataStart.
+    WavDecoder(std::unique_ptr<Reader> source, const WaveLayout& layout);
 
-    // Reads one source frame per call and writes it repeatCount times.
+    // Fills as much of out as the data lasts, reading the source in blocks.
     int32_t decode(StereoFrame* out, int32_t count) override;
 
-    int32_t sampleRate = 0;
-    int32_t dataSize = 0;  // bytes of sample data that are really in the source
-    int32_t bitsPerSample = 0;
+    const WaveLayout layout;
+
+private:
+    int32_t readFrames(StereoFrame* out, int32_t count) override;
+    // The next n bytes of sample data, or null when the source has fewer.
+    const uint8_t* nextBytes(int32_t n);
+
+    FrameUnpacker unpacker;
+    RateConverter converter;
+    int32_t framesLeft;
+    std::vector<uint8_t> bytes;  // one block of a file's frames, allocated with the decoder
 };
 
-// 44100 / sampleRate in whole frames; rates above 44100 (or 0) give 0.
-int32_t repeatCount(int32_t sampleRate);
-
 // Builds a WavDecoder from a RIFF WAVE source positioned just after "RIFF".
-// Null when there is no fmt chunk before the data chunk, the format is not
-// PCM, or a chunk is damaged; the caller keeps the source then.
-std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source);
+// Null with problem set when the file holds nothing playable; the caller
+// keeps the source then.
+std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem);

@@ -131,14 +131,17 @@ TEST(LevelCheck, EachMistakeGivesItsWarning) {
           "other way",
           "room 1 portal 0: leads to room 0, but no portal of room 0 back to it has the same corners facing the "
           "other way"}},
-        {"a sample of 24 bits", {},
-         [](LevelData& l) { l.sampleData[l.sampleOffsets[0] + 34] = 24; },  // wBitsPerSample
-         {"sample 0 (sound 12): will not play: it gives no sound (an empty data chunk, or a rate or bit depth the "
-          "engine does not play)"}},
+        {"a sample of 12 bits", {},
+         [](LevelData& l) { l.sampleData[l.sampleOffsets[0] + 34] = 12; },  // wBitsPerSample
+         {"sample 0 (sound 12): will not play: PCM 12-bit samples are not supported"}},
+        {"a sample with an empty data chunk", {},
+         [](LevelData& l) {
+             for (int k = 0; k < 4; ++k) l.sampleData[l.sampleOffsets[0] + 40 + k] = 0;  // the data size
+         },
+         {"sample 0 (sound 12): will not play: it holds no sound (an empty data chunk)"}},
         {"a sample that is no WAVE file", {},
          [](LevelData& l) { l.sampleData[l.sampleOffsets[0]] = 'X'; },
-         {"sample 0 (sound 12): will not play: the engine's decoders do not take it (it must be RIFF WAVE with PCM "
-          "data)"}},
+         {"sample 0 (sound 12): will not play: not a RIFF WAVE or Ogg Vorbis file"}},
     };
     for (const Mistake& m : mistakes) EXPECT_EQ(lines(makeLevel(m)), m.warnings) << m.name;
 }

@@ -41,6 +41,7 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
     windowHeight = 64;
     GameOptions options;
     options.levelPath = "levels/LEVEL2_DEMO.PHD";
+    options.musicPath = "";  // no music asked for, so the screenshots are all it reports
     options.glLookup = platformGLLookup;
     options.report = keepLine;
     ASSERT_TRUE(initGame(options, message)) << message;

@@ -1,9 +1,11 @@
 // The real kestrune.exe: in a folder with a level it opens its window and
 // keeps running until the window is closed, then exits 0; in a folder
 // without one it prints one line naming the level file's full path and
-// exits 1. A machine without a sound device adds one line saying so.
+// exits 1. A machine without a sound device adds one line saying so, and a
+// folder without the music another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,6 +84,13 @@ std::string withoutNoSound(std::string text) {
     return text;
 }
 
+// A folder without 05.ogg: the game says so in one line and plays on silent.
+void expectOnlyTheMusicLine(const std::string& said) {
+    EXPECT_EQ(said.rfind("Kestrune: no music: cannot open ", 0), 0u) << said;
+    EXPECT_NE(said.find("05.ogg"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 struct Search {
     DWORD processId;
     HWND found;
@@ -133,7 +142,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(withoutNoSound(readAll(s.errorRead)), "");
+    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -194,7 +203,7 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(withoutNoSound(readAll(s.errorRead)), "");
+    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());

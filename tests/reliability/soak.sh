@@ -27,9 +27,11 @@ if [ "${codes[0]}" -ne 0 ]; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
-if [ -s "$work/stderr.txt" ]; then
+# It runs without music on purpose; the one line saying so is expected.
+grep -v '^Kestrune: no music: cannot open .*none\.ogg$' "$work/stderr.txt" > "$work/errors.txt" || true
+if [ -s "$work/errors.txt" ]; then
   echo "soak: the runner wrote errors:" >&2
-  cat "$work/stderr.txt" >&2
+  cat "$work/errors.txt" >&2
   exit 1
 fi
 exit "${codes[1]}"

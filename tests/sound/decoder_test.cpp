@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "sound/decoder.h"
+#include "sound/rate_converter.h"
 #include "sound/wav_decoder.h"
 #include "tests/sound/wave_bytes.h"
 
@@ -37,7 +42,7 @@ TEST(WavDecoder, EightBitMonoAt22050RepeatsEachValueTwice) {
     std::vector<int32_t> calls;
     auto frames = drain(*d, 2304, &calls);
     ASSERT_EQ(frames.size(), 20u);
-    EXPECT_EQ(calls, std::vector<int32_t>(10, 2));
+    EXPECT_EQ(calls, std::vector<int32_t>{20});  // the whole sound in one call
     const uint8_t source[] = {0, 128, 255, 1, 127, 129, 200, 50, 254, 2};
     for (int i = 0; i < 20; ++i) {
         int16_t v = static_cast<int16_t>(source[i / 2] * 257 - 32768);
@@ -50,7 +55,7 @@ TEST(WavDecoder, EightBitMonoAt22050RepeatsEachValueTwice) {
     EXPECT_EQ(d->decode(frames.data(), 4), 0);  // stays exhausted
 }
 
-TEST(WavDecoder, SixteenBitStereoAt44100GivesOneFramePerCall) {
+TEST(WavDecoder, SixteenBitStereoAt44100PassesThroughInRuns) {
     WaveBytes w;
     w.pcm(2, 44100, 16).data16({-32768, 32767, 1, -1, 1000, -2000});
     auto d = decoderFor(w.bytes);
@@ -58,7 +63,7 @@ TEST(WavDecoder, SixteenBitStereoAt44100GivesOneFramePerCall) {
     std::vector<int32_t> calls;
     auto frames = drain(*d, 2304, &calls);
     ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(calls, std::vector<int32_t>(3, 1));
+    EXPECT_EQ(calls, std::vector<int32_t>{3});
     EXPECT_TRUE(same(frames[0], -32768, 32767));
     EXPECT_TRUE(same(frames[1], 1, -1));
     EXPECT_TRUE(same(frames[2], 1000, -2000));
@@ -78,54 +83,146 @@ TEST(WavDecoder, OtherLayoutsConvertToStereo) {
     EXPECT_TRUE(same(b[1], 128, 385));
 }
 
-TEST(WavDecoder, ShortRequestTakesOnlyWhatFitsAndMovesOn) {
-    WaveBytes w;
-    w.pcm(1, 8000, 16).data16({11, 22});
-    auto d = decoderFor(w.bytes);
-    ASSERT_TRUE(d);
+// Requests of any size give the same frames as one large request: a held
+// frame whose copies did not fit is finished by the next call.
+TEST(WavDecoder, RequestSizesDoNotChangeWhatIsHeard) {
+    WaveBytes held, interpolated;
+    held.pcm(1, 8820, 16).data16({11, 22});  // each frame 5 times
+    interpolated.pcm(2, 32000, 16).data16({0, 0, 3200, -3200, 6400, -6400, 100, 100});
+    for (const auto* w : {&held, &interpolated}) {
+        auto whole = drain(*decoderFor(w->bytes), 2304);
+        for (int32_t count : {1, 2, 3, 7}) {
+            auto pieces = drain(*decoderFor(w->bytes), count);
+            ASSERT_EQ(pieces.size(), whole.size()) << count;
+            for (size_t i = 0; i < whole.size(); ++i)
+                ASSERT_TRUE(same(pieces[i], whole[i].left, whole[i].right)) << count << " frame " << i;
+        }
+    }
+    auto d = decoderFor(held.bytes);
     StereoFrame out[8];
     EXPECT_EQ(d->decode(out, 3), 3);
     EXPECT_TRUE(same(out[2], 11, 11));
-    EXPECT_EQ(d->decode(out, 8), 5);  // the next source frame, repeated 5 times
-    EXPECT_TRUE(same(out[0], 22, 22));
-    EXPECT_TRUE(same(out[4], 22, 22));
+    EXPECT_EQ(d->decode(out, 8), 7);  // two more of the first frame, five of the second
+    EXPECT_TRUE(same(out[1], 11, 11));
+    EXPECT_TRUE(same(out[2], 22, 22));
+    EXPECT_TRUE(same(out[6], 22, 22));
     EXPECT_EQ(d->decode(out, 8), 0);
 }
 
-TEST(WavDecoder, RepeatCountIsWholeFramesOfTheOutputRate) {
-    const struct { int32_t rate, repeat; } cases[] = {
-        {44100, 1}, {22050, 2}, {11025, 4}, {8000, 5}, {32000, 1}, {48000, 0}, {0, 0}, {1, 44100},
+TEST(WavDecoder, RatesThatDivideTheOutputRateRepeatAndOthersInterpolate) {
+    const struct { int32_t rate; bool sample; Conversion conversion; } cases[] = {
+        {44100, true, ConversionCopy},        {22050, true, ConversionRepeat},
+        {11025, true, ConversionRepeat},      {14700, true, ConversionRepeat},
+        {8000, true, ConversionInterpolate},  {32000, true, ConversionInterpolate},
+        {48000, true, ConversionInterpolate}, {96000, true, ConversionInterpolate},
+        {44100, false, ConversionCopy},       {22050, false, ConversionInterpolate},
     };
-    for (auto c : cases) EXPECT_EQ(repeatCount(c.rate), c.repeat) << c.rate;
+    for (auto c : cases) EXPECT_EQ(conversionFor(c.rate, c.sample), c.conversion) << c.rate;
 
-    // Above the output rate nothing plays.
-    WaveBytes w;
-    w.pcm(1, 48000, 16).data16({1, 2, 3});
-    auto d = decoderFor(w.bytes);
-    ASSERT_TRUE(d);
-    EXPECT_TRUE(drain(*d, 64).empty());
+    // Three quarters of the output rate: output frame j lies at 0.75 j, and
+    // the last source frame is held for its own length (ceil(4 / 0.75) = 6).
+    WaveBytes slow;
+    slow.pcm(1, 33075, 16).data16({0, 400, 800, 1200});
+    auto up = drain(*decoderFor(slow.bytes), 64);
+    const int16_t expectedUp[] = {0, 300, 600, 900, 1200, 1200};
+    ASSERT_EQ(up.size(), std::size(expectedUp));
+    for (size_t i = 0; i < up.size(); ++i) EXPECT_TRUE(same(up[i], expectedUp[i], expectedUp[i])) << i;
+
+    // Twice the output rate: every other frame.
+    WaveBytes fast;
+    fast.pcm(1, 88200, 16).data16({0, 10, 20, 30, 40, 50});
+    auto down = drain(*decoderFor(fast.bytes), 64);
+    const int16_t expectedDown[] = {0, 20, 40};
+    ASSERT_EQ(down.size(), std::size(expectedDown));
+    for (size_t i = 0; i < down.size(); ++i) EXPECT_TRUE(same(down[i], expectedDown[i], expectedDown[i])) << i;
 }
 
-TEST(WavDecoder, ChunksBeforeTheDataAreWalkedOver) {
-    WaveBytes w;
-    w.fmt(1, 1, 44100, 16, 2);             // an 18-byte fmt chunk with its cbSize field
-    w.text("LIST").u32(3).u8(9).u8(9).u8(9);  // odd size, no pad byte
-    w.text("fact").u32(0);                 // empty chunk
-    w.data16({-42, 42});
-    auto frames = drain(*decoderFor(w.bytes), 16);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_TRUE(same(frames[0], -42, -42));
-    EXPECT_TRUE(same(frames[1], 42, 42));
-}
-
-TEST(WavDecoder, UnplayableBitDepthsGiveNothing) {
-    for (uint16_t bits : {24, 32, 4, 0}) {
+TEST(WavDecoder, ChunksBeforeTheDataAreWalkedOverWithOrWithoutPadBytes) {
+    for (bool padded : {true, false}) {
         WaveBytes w;
-        w.pcm(1, 44100, bits).data8({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-        auto d = decoderFor(w.bytes);
-        ASSERT_TRUE(d) << bits;
-        StereoFrame out[16];
-        EXPECT_EQ(d->decode(out, 16), 0) << bits;
+        w.fmt(1, 1, 44100, 16, 2);             // an 18-byte fmt chunk with its cbSize field
+        w.text("LIST").u32(3).u8(9).u8(9).u8(9);  // odd size
+        if (padded) w.u8(0);
+        w.text("fact").u32(0);                 // empty chunk
+        w.text("bext").u32(1).u8('x');         // odd again, with a printable last byte
+        if (padded) w.u8(0);
+        w.data16({-42, 42});
+        auto frames = drain(*decoderFor(w.bytes), 16);
+        ASSERT_EQ(frames.size(), 2u) << padded;
+        EXPECT_TRUE(same(frames[0], -42, -42));
+        EXPECT_TRUE(same(frames[1], 42, 42));
+    }
+}
+
+TEST(WavDecoder, WiderAndFloatSamplesKeepTheirTop16Bits) {
+    WaveBytes pcm24, pcm32, float32, float64;
+    pcm24.pcm(1, 44100, 24).data(9).u8(0xFF).u16(0x1234).u8(0x00).u16(0x8000).u8(0x80).u16(0x7FFF);
+    pcm32.pcm(1, 44100, 32).data(8).u32(0x1234FFFFu).u32(0xFFFF0000u);
+    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return u; };
+    float32.fmt(3, 2, 44100, 32).data(16).u32(bits(0.5f)).u32(bits(-1.0f)).u32(bits(2.0f)).u32(bits(NAN));
+    double half = -0.25;
+    uint64_t h;
+    std::memcpy(&h, &half, 8);
+    float64.fmt(3, 1, 44100, 64).data(8).u32(static_cast<uint32_t>(h)).u32(static_cast<uint32_t>(h >> 32));
+    const struct { const char* name; const std::vector<uint8_t>& bytes; std::vector<StereoFrame> expected; } cases[] = {
+        {"PCM 24", pcm24.bytes, {{0x1234, 0x1234}, {-32768, -32768}, {32767, 32767}}},
+        {"PCM 32", pcm32.bytes, {{0x1234, 0x1234}, {-1, -1}}},
+        {"float 32", float32.bytes, {{16384, -32768}, {32767, 0}}},  // clamped; NaN is silence
+        {"float 64", float64.bytes, {{-8192, -8192}}},
+    };
+    for (const auto& c : cases) {
+        auto frames = drain(*decoderFor(c.bytes), 16);
+        ASSERT_EQ(frames.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_TRUE(same(frames[i], c.expected[i].left, c.expected[i].right)) << c.name << " " << i;
+    }
+}
+
+TEST(WavDecoder, ManyChannelsFoldIntoLeftAndRightByTheirSpeakers) {
+    // Quad without a mask: front left, front right, back left, back right.
+    WaveBytes quad;
+    quad.pcm(4, 44100, 16).data16({1000, 3000, 2000, 5000});
+    auto q = drain(*decoderFor(quad.bytes), 4);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_TRUE(same(q[0], 1500, 4000));
+
+    // An extensible 3-channel file naming front centre, low frequency and
+    // back right: the centre feeds both sides, the low frequency neither.
+    WaveBytes w;
+    w.text("fmt ").u32(40).u16(0xFFFE).u16(3).u32(44100).u32(44100 * 6).u16(6).u16(16);
+    w.u16(22).u16(16).u32(0x4 | 0x8 | 0x20);
+    w.u16(1).u16(0).u16(0).u16(0x10).u8(0x80).u8(0).u8(0).u8(0xAA).u8(0).u8(0x38).u8(0x9B).u8(0x71);
+    w.data16({1000, 30000, 2000});
+    auto e = drain(*decoderFor(w.bytes), 4);
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].left, 1000);  // the centre alone
+    // (0.7071 x 1000 + 2000) / 1.7071
+    EXPECT_EQ(e[0].right, 1586);
+}
+
+TEST(WavDecoder, UnplayableFormatsGiveNoDecoderAndSayWhy) {
+    auto riffWith = [](auto build) { WaveBytes w; build(w); return w.bytes; };
+    const struct { std::vector<uint8_t> bytes; const char* problem; } cases[] = {
+        {riffWith([](WaveBytes& w) { w.pcm(1, 44100, 12).data16({1, 2}); }), "PCM 12-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) { w.pcm(1, 44100, 0).data16({1, 2}); }), "PCM 0-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) { w.fmt(3, 1, 44100, 16).data16({1, 2}); }), "float 16-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) { w.fmt(0x11, 1, 8000, 4, 4).data16({1, 2}); }),
+         "IMA ADPCM (format 0x0011) is not supported"},
+        {riffWith([](WaveBytes& w) { w.fmt(0x1234, 1, 8000, 8).data16({1, 2}); }), "format 0x1234 is not supported"},
+        {riffWith([](WaveBytes& w) { w.pcm(0, 44100, 16).data16({1, 2}); }), "0 channels are not supported (1 to 32)"},
+        {riffWith([](WaveBytes& w) { w.pcm(33, 44100, 16).data16({1, 2}); }), "33 channels are not supported (1 to 32)"},
+        {riffWith([](WaveBytes& w) { w.pcm(1, 0, 16).data16({1, 2}); }), "a rate of 0 Hz is not supported (1 to 768000)"},
+        {riffWith([](WaveBytes& w) { w.pcm(1, 800000, 16).data16({1, 2}); }),
+         "a rate of 800000 Hz is not supported (1 to 768000)"},
+        {riffWith([](WaveBytes& w) { w.fmt(0xFFFE, 1, 44100, 16, 2).data16({1}); }),
+         "the WAVE_FORMAT_EXTENSIBLE fmt chunk is too short to name its sub-format"},
+    };
+    for (const auto& c : cases) {
+        auto source = readerOver(c.bytes);
+        std::string problem;
+        EXPECT_FALSE(openDecoder(source, &problem)) << c.problem;
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_TRUE(source);
     }
 }
 
@@ -151,7 +248,7 @@ TEST(OpenDecoder, RefusesSourcesItCannotPlayAndLeavesThemWithTheCaller) {
         {"three bytes", {'R', 'I', 'F'}},
         {"neither RIFF nor OggS", {'f', 'L', 'a', 'C', 0, 0, 0, 0}},
         {"header only", riffWith([](WaveBytes&) {})},
-        {"float format", riffWith([](WaveBytes& w) { w.fmt(3, 1, 44100, 32).data16({1, 2}); })},
+        {"ADPCM format", riffWith([](WaveBytes& w) { w.fmt(2, 1, 44100, 4).data16({1, 2}); })},
         {"data before fmt", riffWith([](WaveBytes& w) { w.data16({1}).pcm(1, 44100, 16); })},
         {"no data chunk", riffWith([](WaveBytes& w) { w.pcm(1, 44100, 16).text("LIST").u32(0); })},
         {"fmt cut short", riffWith([](WaveBytes& w) { w.text("fmt ").u32(16).u16(1).u16(1); })},

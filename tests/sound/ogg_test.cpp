@@ -50,7 +50,7 @@ TEST(OggDecoder, DecodesARealStreamToItsLengthAndLevel) {
     ASSERT_TRUE(d);
     auto* vorbis = dynamic_cast<OggDecoder*>(d.get());
     ASSERT_TRUE(vorbis && vorbis->vorbis);
-    EXPECT_EQ(vorbis->workBuffer.size(), static_cast<size_t>(VorbisArenaSize));
+    EXPECT_EQ(vorbis->workBuffer.size(), static_cast<size_t>(VorbisArenaStart));  // enough for plain stereo
 
     // Asked for more than one page at a time, the decoder loops until filled.
     auto out = decodeAll(*d, 2304);

@@ -257,8 +257,10 @@ const scenarios = {
     // A damaged level dropped on the page, then the demo picked again.
     async damagedLevel() {
         const run = runNative(['--no-render', '--turns', '1', '--level', 'broken.phd']);
-        const expected = run.stderr.trim();
-        check('the native runner rejects the damaged level in the game\'s one line', run.status === 1 && expected.split('\n').length === 1, expected);
+        const runnerLine = run.stderr.trim();
+        check('the native runner rejects the damaged level in one line', run.status === 1 && runnerLine.split('\n').length === 1, runnerLine);
+        // The runner puts its own name where the game writes "Kestrune:".
+        const expected = runnerLine.replace(/^kestrune-run: /, 'Kestrune: ');
         await withBrowser('no-user-gesture-required', async (page) => {
             await openGame(page);
             await waitForPictures(page, 5);

@@ -9,7 +9,7 @@
 #include "entity/sample.h"
 #include "level/floor.h"
 #include "level/ids.h"
-#include "sound/decoder.h"
+#include "sound/sound_info.h"
 
 namespace {
 
@@ -279,11 +279,9 @@ void checkAnimations(const LevelData& l, Warnings& out) {
 }  // namespace
 
 std::string sampleProblem(const LevelData& level, uint32_t sample) {
-    auto source = std::make_unique<Reader>(sampleReader(level, sample));
-    std::unique_ptr<SoundDecoder> decoder = openDecoder(source);
-    if (!decoder) return "the engine's decoders do not take it (it must be RIFF WAVE with PCM data)";
-    StereoFrame frame;
-    if (decoder->decode(&frame, 1) == 0) return "it gives no sound (an empty data chunk, or a rate or bit depth the engine does not play)";
+    SoundDescription sound = describeSound(std::make_unique<Reader>(sampleReader(level, sample)));
+    if (!sound.problem.empty()) return sound.problem;
+    if (sound.frames == 0) return "it holds no sound (an empty data chunk)";
     return "";
 }
 

@@ -1,10 +1,14 @@
 #include "tools/levelinfo/summary.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "entity/sample.h"
+#include "sound/sound_info.h"
 #include "tools/levelinfo/solid_objects.h"
 
 namespace {
@@ -64,6 +68,49 @@ std::string plural(uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Every sample, opened as the game would play it.
+std::vector<SoundDescription> describeSamples(const LevelData& l) {
+    std::vector<SoundDescription> samples;
+    for (uint32_t i = 0; i < l.sampleOffsets.size(); ++i)
+        samples.push_back(describeSound(std::make_unique<Reader>(sampleReader(l, i))));
+    return samples;
+}
+
+std::string sampleLine(size_t index, const SoundDescription& d) {
+    std::string out = "  sample " + std::to_string(index) + ": ";
+    if (!d.problem.empty()) return out + "will not play: " + d.problem + "\n";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f s", d.seconds());
+    out += d.format + ", " + std::to_string(d.sampleRate) + " Hz, " + channelsName(d.channels) + ", " +
+           plural(static_cast<uint64_t>(d.frames), "frame", "frames") + " (" + seconds + ")";
+    if (d.streams > 1) out += ", " + std::to_string(d.streams) + " chained streams";
+    return out + "\n";
+}
+
+std::string jsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string sampleJson(const SoundDescription& d) {
+    if (!d.problem.empty()) return "{\"plays\": false, \"problem\": " + jsonText(d.problem) + "}";
+    return "{\"plays\": true, \"format\": " + jsonText(d.format) + ", \"rate\": " + std::to_string(d.sampleRate) +
+           ", \"channels\": " + std::to_string(d.channels) + ", \"frames\": " + std::to_string(d.frames) +
+           ", \"streams\": " + std::to_string(d.streams) + "}";
+}
+
 }  // namespace
 
 std::string levelText(const char* fileName, const LevelData& l) {
@@ -92,6 +139,13 @@ std::string levelText(const char* fileName, const LevelData& l) {
                plural(r.portals.size(), "portal", "portals") +
                ((r.flags & RoomFlagWater) ? ", water" : "") + "\n";
     }
+    auto samples = describeSamples(l);
+    size_t silent = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        out += sampleLine(i, samples[i]);
+        silent += !samples[i].problem.empty();
+    }
+    if (silent) out += "  " + std::to_string(silent) + " of " + plural(samples.size(), "sample", "samples") + " will not play\n";
     out += solidObjectsText(l);
     return out;
 }
@@ -110,6 +164,9 @@ std::string levelJson(const LevelData& l) {
         }
         out += "}";
     }
+    out += "], \"sampleList\": [";
+    auto samples = describeSamples(l);
+    for (size_t i = 0; i < samples.size(); ++i) out += (i ? ", " : "") + sampleJson(samples[i]);
     out += "], \"solidObjects\": " + solidObjectsJson(l) + "}\n";
     return out;
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Makes the sound files of the decoder tables with sox, oggenc and
+# vorbiscomment, as a user's own tools would, and a manifest that says what
+# went into each:
+#   NAME <tab> KIND <tab> RATE <tab> CHANNELS <tab> LEFT HZ <tab> RIGHT HZ <tab> SECONDS <tab> PEAK <tab> PROBLEM
+# KIND is sample (a WAVE file) or music (Ogg Vorbis). Left-hand channels hold a
+# sine of LEFT HZ, right-hand ones a sine of RIGHT HZ, centre and
+# low-frequency channels silence; PEAK is the amplitude expected after the
+# fold to stereo, as a fraction of full scale. PROBLEM, for a file that must
+# not play, is what the decoder is to say.
+#   make_sound_files.sh FOLDER
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+cd "$out"
+rows=()
+seconds=0.5
+half=0.50119  # -6 dB
+
+# The sines for a channel count, in WAVE speaker order.
+remix_for() {
+  case $1 in
+    1) echo "remix 1" ;;
+    2) echo "" ;;
+    3) echo "remix 1 2 0" ;;              # front left, right, centre
+    4) echo "remix 1 2 1 2" ;;            # quad
+    5) echo "remix 1 2 0 1 2" ;;          # 5.0
+    6) echo "remix 1 2 0 0 1 2" ;;        # 5.1
+    8) echo "remix 1 2 0 0 1 2 1 2" ;;    # 7.1
+  esac
+}
+
+# wave NAME RATE CHANNELS PEAK GAIN sox-output-options...
+wave() {
+  local name=$1 rate=$2 channels=$3 peak=$4 gain=$5
+  shift 5
+  # The remix words are split on purpose.
+  # shellcheck disable=SC2046
+  sox -V1 -D -n -r "$rate" -c 2 -b 32 -e signed-integer -t wav - synth "$seconds" sine 440 sine 660 gain "$gain" |
+    sox -V1 -D -t wav - -r "$rate" -c "$channels" "$@" "$name" $(remix_for "$channels")
+  local right=660
+  [ "$channels" -eq 1 ] && right=440
+  rows+=("$name	sample	$rate	$channels	440	$right	$seconds	$peak	")
+}
+
+# unplayable NAME PROBLEM sox-output-options...
+unplayable() {
+  local name=$1 problem=$2
+  shift 2
+  sox -V1 -D -n -r 8000 -c 1 "$@" "$name" synth "$seconds" sine 440 gain -6
+  rows+=("$name	sample	8000	1	440	440	$seconds	0	$problem")
+}
+
+# ogg NAME RATE CHANNELS PEAK GAIN [TAGFILE] [PROBLEM]
+ogg() {
+  local name=$1 rate=$2 channels=$3 peak=$4 gain=$5 tags=${6:-} problem=${7:-}
+  # shellcheck disable=SC2046
+  sox -V1 -D -n -r "$rate" -c 2 -b 16 -t wav - synth "$seconds" sine 440 sine 660 gain "$gain" |
+    sox -V1 -D -t wav - -c "$channels" -b 16 "$name.wav" $(remix_for "$channels")
+  oggenc -Q --serial "$((${#rows[@]} + 1))" -o "$name" "$name.wav"
+  rm -f "$name.wav"
+  if [ -n "$tags" ]; then
+    vorbiscomment -w -c "$tags" "$name" "$name.tagged" && mv "$name.tagged" "$name"
+  fi
+  local right=660
+  [ "$channels" -eq 1 ] && right=440
+  rows+=("$name	music	$rate	$channels	440	$right	$seconds	$peak	$problem")
+}
+
+# Level samples: rates that divide 44100 and rates that do not, both sides of it.
+wave pcm16_8000_mono.wav 8000 1 $half -6 -b 16
+wave pcm8_11025_mono.wav 11025 1 $half -6 -b 8
+wave pcm16_16000_mono.wav 16000 1 $half -6 -b 16
+wave pcm8_22050_stereo.wav 22050 2 $half -6 -b 8
+wave pcm16_22050_stereo.wav 22050 2 $half -6 -b 16
+wave pcm16_24000_mono.wav 24000 1 $half -6 -b 16
+wave pcm16_32000_stereo.wav 32000 2 $half -6 -b 16
+wave pcm16_44100_stereo.wav 44100 2 $half -6 -b 16
+wave pcm16_48000_stereo.wav 48000 2 $half -6 -b 16
+wave pcm16_96000_mono.wav 96000 1 $half -6 -b 16
+# Bit depths: sox writes WAVE_FORMAT_EXTENSIBLE beyond 16 bits, wavpcm a plain header.
+wave pcm24_48000_stereo.wav 48000 2 $half -6 -b 24
+wave pcm24_44100_mono_plain.wav 44100 1 $half -6 -t wavpcm -b 24
+wave pcm32_44100_stereo.wav 44100 2 $half -6 -b 32
+wave float32_32000_mono.wav 32000 1 $half -6 -e floating-point -b 32
+wave float32_44100_stereo.wav 44100 2 $half -6 -e floating-point -b 32
+wave float64_22050_mono.wav 22050 1 $half -6 -e floating-point -b 64
+# More channels than two, folded to stereo.
+wave pcm16_44100_3ch.wav 44100 3 0.2936 -6 -b 16
+wave pcm16_22050_quad_plain.wav 22050 4 $half -6 -t wavpcm -b 16
+wave pcm16_22050_quad.wav 22050 4 $half -6 -b 16
+wave pcm24_48000_5.1.wav 48000 6 0.3703 -6 -b 24
+wave float32_48000_5.1.wav 48000 6 0.3703 -6 -e floating-point -b 32
+wave pcm16_44100_7.1.wav 44100 8 0.4056 -6 -b 16
+# Formats that stay unsupported.
+unplayable ima_adpcm.wav "IMA ADPCM (format 0x0011) is not supported" -e ima-adpcm
+unplayable ms_adpcm.wav "Microsoft ADPCM (format 0x0002) is not supported" -e ms-adpcm
+unplayable a_law.wav "A-law (format 0x0006) is not supported" -e a-law
+unplayable mu_law.wav "mu-law (format 0x0007) is not supported" -e u-law
+unplayable gsm.wav "GSM 6.10 (format 0x0031) is not supported" -e gsm-full-rate
+
+# Music: rates, channel counts and tag sizes. The library adds up the
+# channels of each side of music with more than two, so those are made
+# quieter to stay clear of clipping.
+ogg music_44100_stereo.ogg 44100 2 $half -6
+ogg music_22050_stereo.ogg 22050 2 $half -6
+ogg music_32000_mono.ogg 32000 1 $half -6
+ogg music_48000_stereo.ogg 48000 2 $half -6
+ogg music_96000_stereo.ogg 96000 2 $half -6
+ogg music_8000_mono.ogg 8000 1 $half -6
+ogg music_48000_quad.ogg 48000 4 $half -12
+ogg music_44100_5.0.ogg 44100 5 $half -12
+ogg music_48000_5.1.ogg 48000 6 $half -12
+# Cover art in a tag, and tag counts on both sides of what a fixed arena held.
+{ printf 'METADATA_BLOCK_PICTURE='; head -c 1048576 /dev/zero | tr '\0' 'A'; printf '\n'; } > cover.txt
+ogg music_cover_1mb.ogg 44100 2 $half -6 cover.txt
+yes 'T=1' | head -n 32765 > many.txt || true
+ogg music_32765_tags.ogg 44100 2 $half -6 many.txt
+yes 'T=1' | head -n 40000 > more.txt || true
+ogg music_40000_tags.ogg 44100 2 $half -6 more.txt
+rm -f cover.txt many.txt more.txt
+# An ID3 tag before the first page: a 10-byte header, 4000 bytes of body.
+{ printf 'ID3\x04\x00\x00\x00\x00\x1f\x20'; head -c 4000 /dev/zero; cat music_44100_stereo.ogg; } > music_id3.ogg
+rows+=("music_id3.ogg	music	44100	2	440	660	$seconds	$half	")
+
+# Two chained streams of different rates and channel counts, one after the other.
+cat music_48000_stereo.ogg music_32000_mono.ogg > music_chained.ogg
+
+printf '%s\n' "${rows[@]}" > manifest.tmp
+mv manifest.tmp manifest.txt
