@@ -499,17 +499,18 @@ RoomLargest largestIndices(const Room& room) {
     }
     l.spriteVertex = a;
     l.spriteTexture = t;
-    // A sector that names no room below or above counts as naming room 0.
+    // Room links one up, so that NoRoom (255) wraps to 0 and a sector that
+    // names no room below or above counts as naming room 0.
     uint16_t floor = 0;
     uint8_t below = 0, above = 0;
     for (const Sector& s : room.sectors) {
         floor = std::max(floor, s.floorIndex);
-        below = std::max(below, s.roomBelow == NoRoom ? uint8_t(0) : s.roomBelow);
-        above = std::max(above, s.roomAbove == NoRoom ? uint8_t(0) : s.roomAbove);
+        below = std::max(below, static_cast<uint8_t>(s.roomBelow + 1));
+        above = std::max(above, static_cast<uint8_t>(s.roomAbove + 1));
     }
     l.floorIndex = floor;
-    l.roomBelow = below;
-    l.roomAbove = above;
+    l.roomBelow = below > 0 ? below - 1u : 0u;
+    l.roomAbove = above > 0 ? above - 1u : 0u;
     return l;
 }
 
