@@ -1,4 +1,4 @@
-// Counts heap allocations made through operator new in this process, so a
+// Counts heap allocations made through operator new by the calling thread, so a
 // benchmark can report how many a measured call makes.
 #pragma once
 #include <cstdint>

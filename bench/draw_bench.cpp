@@ -1,8 +1,10 @@
 // drawFrame on llvmpipe at 1280 x 720 through SDL's offscreen driver, against
 // clearing and swapping only, and against drawing every room with no portal
 // culling. Every frame ends with glFinish, so the figure holds the GPU's work
-// and not only the commands queued. Draw calls are counted by wrapping
-// glDrawElements, the one call every range is drawn with.
+// and not only the commands queued. Draw calls and their indices are counted
+// by wrapping glDrawElements, the one call every range is drawn with; the
+// fragments written by one more frame after the timed ones are counted with
+// an occlusion query.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -27,6 +29,7 @@
 namespace {
 
 uint64_t drawCalls = 0;
+uint64_t drawnIndices = 0;
 
 constexpr int32_t Width = 1280, Height = 720;
 
@@ -122,6 +125,38 @@ int32_t roomsDrawn(const World& w) {
 
 enum class Picture { ClearOnly, Culled, EveryRoom };
 
+void drawPicture(World& w, Picture what) {
+    if (what == Picture::Culled) {
+        drawFrame();
+    } else if (what == Picture::EveryRoom) {
+        worldCamera(w)->setupView();
+        drawEveryRoom(w);
+    }
+}
+
+// Fragments that pass the depth test in one picture, per pixel of the
+// picture: what the rasteriser writes, overdraw included.
+double fragmentsPerPixel(World& w, Picture what) {
+    static auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(platformGLLookup("glGenQueries"));
+    static auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(platformGLLookup("glBeginQuery"));
+    static auto end = reinterpret_cast<PFNGLENDQUERYPROC>(platformGLLookup("glEndQuery"));
+    static auto result =
+        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(platformGLLookup("glGetQueryObjectuiv"));
+    static auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(platformGLLookup("glDeleteQueries"));
+    if (!gen || !begin || !end || !result || !remove) return 0.0;
+    GLuint query = 0;
+    gen(1, &query);
+    beginFrame();
+    begin(GL_SAMPLES_PASSED, query);
+    drawPicture(w, what);
+    end(GL_SAMPLES_PASSED);
+    endFrame();
+    GLuint samples = 0;
+    result(query, GL_QUERY_RESULT, &samples);
+    remove(1, &query);
+    return static_cast<double>(samples) / (static_cast<double>(Width) * Height);
+}
+
 void frames(benchmark::State& state, std::string path, Picture what) {
     if (!offscreen()) {
         state.SkipWithError("no offscreen OpenGL context");
@@ -139,24 +174,22 @@ void frames(benchmark::State& state, std::string path, Picture what) {
     // A second of play first, so the camera has settled behind the player.
     frameStep = 1.0f / 30.0f;
     for (int k = 0; k < 30; ++k) w->updateActors();
-    uint64_t calls = 0, count = 0;
-    int32_t rooms = 0;
+    uint64_t calls = 0, indices = 0, count = 0;
     for (auto _ : state) {
-        uint64_t before = drawCalls;
+        uint64_t callsBefore = drawCalls, indicesBefore = drawnIndices;
         beginFrame();
-        if (what == Picture::Culled) {
-            drawFrame();
-            rooms = roomsDrawn(*w);
-        } else if (what == Picture::EveryRoom) {
-            worldCamera(*w)->setupView();
-            drawEveryRoom(*w);
-            rooms = static_cast<int32_t>(w->level.rooms.size());
-        }
+        drawPicture(*w, what);
         endFrame();
-        calls += drawCalls - before;
+        calls += drawCalls - callsBefore;
+        indices += drawnIndices - indicesBefore;
         ++count;
     }
+    int32_t rooms = what == Picture::Culled      ? roomsDrawn(*w)
+                    : what == Picture::EveryRoom ? static_cast<int32_t>(w->level.rooms.size())
+                                                 : 0;
     state.counters["draws/frame"] = count ? static_cast<double>(calls) / count : 0.0;
+    state.counters["indices/frame"] = count ? static_cast<double>(indices) / count : 0.0;
+    state.counters["fragments/pixel"] = fragmentsPerPixel(*w, what);
     state.counters["rooms"] = rooms;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
     world = nullptr;
@@ -183,6 +216,7 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
     using Real = void (*)(GLenum, GLsizei, GLenum, const void*);
     static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glDrawElements"));
     ++drawCalls;
+    drawnIndices += static_cast<uint64_t>(count);
     if (real) real(mode, count, type, indices);
 }
 

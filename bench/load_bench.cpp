@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/alloc_count.h"
 #include "bench/level_files.h"
 #include "core/reader.h"
 #include "level/loader.h"
@@ -26,7 +27,9 @@ void readBytes(benchmark::State& state, std::string path) {
 }
 
 void loadFile(benchmark::State& state, std::string path) {
+    uint64_t allocations = 0, loads = 0;
     for (auto _ : state) {
+        uint64_t before = allocationCount();
         Reader reader;
         LevelData level;
         LevelError error;
@@ -38,8 +41,11 @@ void loadFile(benchmark::State& state, std::string path) {
             break;
         }
         benchmark::DoNotOptimize(level.rooms.data());
+        allocations += allocationCount() - before;
+        ++loads;
     }
     state.counters["bytes"] = static_cast<double>(fileBytes(path).size());
+    state.counters["allocs"] = loads ? static_cast<double>(allocations) / loads : 0.0;
 }
 
 void registerPair(const std::string& name, const std::string& path) {
@@ -55,12 +61,12 @@ void registerPair(const std::string& name, const std::string& path) {
 void registerLoadBenchmarks() {
     registerPair("demo", demoLevelPath());
     registerPair("stress", stressLevelPath(StressShape{}));
-    for (int32_t rooms : {25, 50, 100, 200, 400}) {
+    for (int32_t rooms : RoomSeries) {
         StressShape s;
         s.rooms = rooms;
         registerPair("rooms:" + std::to_string(rooms), stressLevelPath(s));
     }
-    for (int32_t items : {50, 200, 800, 3200}) {
+    for (int32_t items : ItemSeries) {
         StressShape s;
         s.items = items;
         registerPair("items:" + std::to_string(items), stressLevelPath(s));

@@ -108,12 +108,12 @@ void registerStep(const std::string& name, const std::string& path, bool spawned
 void registerStepBenchmarks() {
     registerStep("demo", demoLevelPath(), true);
     registerStep("stress", stressLevelPath(StressShape{}), true);
-    for (int32_t rooms : {25, 50, 100, 200, 400}) {
+    for (int32_t rooms : RoomSeries) {
         StressShape s;
         s.rooms = rooms;
         registerStep("rooms:" + std::to_string(rooms), stressLevelPath(s), true);
     }
-    for (int32_t items : {50, 200, 800, 3200}) {
+    for (int32_t items : ItemSeries) {
         StressShape s;
         s.items = items;
         registerStep("items:" + std::to_string(items), stressLevelPath(s), true);

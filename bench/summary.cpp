@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/level_files.h"
 #include "bench/results.h"
 
 namespace {
@@ -22,8 +23,10 @@ struct Budget {
 };
 
 const Budget Budgets[] = {
-    {"level load and validation, demo", "load/demo", "read/demo", 0, "reading its bytes", 3.0, true},
-    {"level load and validation, stress", "load/stress", "read/stress", 0, "reading its bytes", 3.0, true},
+    {"level load and validation, demo", "load/demo", "read/demo", 0, "reading its bytes", 2.0, true},
+    {"level load and validation, stress (100 rooms)", "load/stress", "read/stress", 0, "reading its bytes", 2.0, true},
+    {"level load and validation, 400 rooms", "load/rooms:400", "read/rooms:400", 0, "reading its bytes", 2.0, true},
+    {"level load and validation, 800 rooms", "load/rooms:800", "read/rooms:800", 0, "reading its bytes", 2.0, true},
     {"one update step, demo + 64 spawned", "step/demo", nullptr, StepLength, "1/30 s", 0.01, false},
     {"one update step, stress + 64 spawned", "step/stress", nullptr, StepLength, "1/30 s", 0.01, false},
     {"World geometry build (CPU), demo", "geometry/demo", "write/demo", 0, "writing its bytes", 3.0, true},
@@ -31,6 +34,8 @@ const Budget Budgets[] = {
     {"fillBuffer, 32 positional WAVE channels", "fillBuffer/32 channels", nullptr, BufferLength, "52.2 ms", 0.005, false},
     {"fillBuffer, music alone", "fillBuffer/music", nullptr, BufferLength, "52.2 ms", 0.01, false},
     {"start-up to first picture, demo", "startup/demo", nullptr, 1.0, "1 s", 1.0, false},
+    {"drawFrame at 1280x720, demo", "drawFrame/demo", "clear/demo", 0, "clearing and swapping", 4.0, true},
+    {"drawFrame at 1280x720, stress", "drawFrame/stress", "clear/stress", 0, "clearing and swapping", 4.0, true},
 };
 
 const Measured* find(const Results& r, const std::string& name) {
@@ -118,12 +123,14 @@ bool printFrames(const Results& results, const char* level, bool cullingMustWin)
         std::printf("\ndrawFrame, %s: not measured\n", level);
         return false;
     }
-    std::printf("\n| drawFrame, %s level, 1280x720 | frame | fps | draw calls | rooms drawn |\n|---|---|---|---|---|\n",
+    std::printf("\n| drawFrame, %s level, 1280x720 | frame | fps | draw calls | indices | fragments per pixel | rooms drawn |\n"
+                "|---|---|---|---|---|---|---|\n",
                 level);
     for (auto [what, m] : {std::pair{"clear and swap only", clear}, {"drawFrame (portal culling)", frame},
                            {"every room, no culling", every}})
-        std::printf("| %s | %s | %.0f | %.0f | %.0f |\n", what, timeText(m->seconds).c_str(),
-                    1.0 / m->seconds, counter(*m, "draws/frame"), counter(*m, "rooms"));
+        std::printf("| %s | %s | %.0f | %.0f | %.0f | %.2f | %.0f |\n", what, timeText(m->seconds).c_str(),
+                    1.0 / m->seconds, counter(*m, "draws/frame"), counter(*m, "indices/frame"),
+                    counter(*m, "fragments/pixel"), counter(*m, "rooms"));
     double againstClear = frame->seconds / clear->seconds;
     double againstEvery = frame->seconds / every->seconds;
     bool fewer = counter(*frame, "rooms") < counter(*every, "rooms");
@@ -151,8 +158,8 @@ bool printSummary(const Results& results) {
     std::printf("\n");
     met = printFrames(results, "demo", false) && met;
     met = printFrames(results, "stress", true) && met;
-    printGrowth(results, "rooms", {25, 50, 100, 200, 400});
-    printGrowth(results, "items", {50, 200, 800, 3200});
+    printGrowth(results, "rooms", RoomSeries);
+    printGrowth(results, "items", ItemSeries);
     std::printf("\n%s\n", met ? "All budgets met." : "Some budgets were missed or not measured.");
     return met;
 }

@@ -1,8 +1,20 @@
-// File offsets of the blocks and records that validation reports on. Filled
-// by the loader, read by validation; nothing else needs them.
+// File offsets of the blocks and records that validation reports on, and the
+// largest index each of a room's lists names. Filled by the loader, read by
+// validation; nothing else needs them.
 #pragma once
 #include <cstdint>
 #include <vector>
+
+// The largest index that each of a room's lists names (0 for an empty list),
+// gathered while the room is read, so that validation walks a list only when
+// it names something out of range.
+struct RoomLargest {
+    uint32_t quadVertex = 0, quadTexture = 0;
+    uint32_t triangleVertex = 0, triangleTexture = 0;
+    uint32_t spriteVertex = 0, spriteTexture = 0;
+    uint32_t floorIndex = 0;
+    uint32_t roomBelow = 0, roomAbove = 0;  // of the sectors that name a room
+};
 
 struct RoomOffsets {
     int64_t start = 0;      // RoomInfo
@@ -13,6 +25,7 @@ struct RoomOffsets {
     int64_t portals = 0;    // first Portal
     int64_t sectors = 0;    // first Sector
     int64_t statics = 0;    // first RoomStaticMesh
+    RoomLargest largest;
 };
 
 struct FileOffsets {

@@ -22,24 +22,27 @@ struct RoomInfo {
     int32_t yBottom = 0, yTop = 0;    // yTop is the smaller number
 };
 
+// The four room face and vertex records have no default member
+// initialisers: as trivial types, whole arrays of them are filled with one
+// copy of the file's bytes. `RoomQuad q{}` is all zeros.
 struct RoomVertex {
-    int16_t x = 0, y = 0, z = 0;  // x, z relative to the room; y absolute
-    uint16_t lighting = 0;        // 0 brightest .. 8191 darkest
+    int16_t x, y, z;    // x, z relative to the room; y absolute
+    uint16_t lighting;  // 0 brightest .. 8191 darkest
 };
 
 struct RoomQuad {
-    uint16_t vertices[4] = {};
-    uint16_t texture = 0;  // ObjectTexture index
+    uint16_t vertices[4];
+    uint16_t texture;  // ObjectTexture index
 };
 
 struct RoomTriangle {
-    uint16_t vertices[3] = {};
-    uint16_t texture = 0;
+    uint16_t vertices[3];
+    uint16_t texture;
 };
 
 struct RoomSprite {
-    uint16_t vertex = 0;
-    uint16_t texture = 0;  // SpriteTexture index
+    uint16_t vertex;
+    uint16_t texture;  // SpriteTexture index
 };
 
 struct PortalVertex {

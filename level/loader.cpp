@@ -1,10 +1,10 @@
 #include "level/loader.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <compare>
 #include <cstring>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "level/file_offsets.h"
@@ -12,101 +12,77 @@
 
 namespace {
 
-// Records laid out back to back in a byte block, each read with a copy so
-// that the block needs no alignment.
-template <typename T>
-struct RecordIterator {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
-
-    const uint8_t* at = nullptr;
-
-    T operator*() const {
-        T record;
-        std::memcpy(&record, at, sizeof(T));
-        return record;
-    }
-    T operator[](difference_type k) const { return *(*this + k); }
-    RecordIterator& operator++() { return *this += 1; }
-    RecordIterator operator++(int) {
-        RecordIterator before = *this;
-        *this += 1;
-        return before;
-    }
-    RecordIterator& operator--() { return *this -= 1; }
-    RecordIterator operator--(int) {
-        RecordIterator before = *this;
-        *this -= 1;
-        return before;
-    }
-    RecordIterator& operator+=(difference_type k) {
-        at += k * static_cast<difference_type>(sizeof(T));
-        return *this;
-    }
-    RecordIterator& operator-=(difference_type k) { return *this += -k; }
-    friend RecordIterator operator+(RecordIterator i, difference_type k) { return i += k; }
-    friend RecordIterator operator+(difference_type k, RecordIterator i) { return i += k; }
-    friend RecordIterator operator-(RecordIterator i, difference_type k) { return i -= k; }
-    friend difference_type operator-(const RecordIterator& a, const RecordIterator& b) {
-        return (a.at - b.at) / static_cast<difference_type>(sizeof(T));
-    }
-    auto operator<=>(const RecordIterator& other) const = default;
-};
-
 // Reads the file block by block, remembering which block it is in so that a
 // short file is reported with the block's name.
+//
+// A file is read through a window that stays in the cache: each byte is
+// copied once from the system into the window and once into its record,
+// while it is still fresh; an array larger than the window goes straight
+// from the file into its vector. A memory block is its own window.
 class BlockReader {
 public:
-    BlockReader(Reader& r, LevelError& e) : reader(r), error(e) {}
+    BlockReader(Reader& r, LevelError& e) : reader(r), error(e), at(r.position), size(r.size) {
+        if (r.file) {
+            // Plain new[]: overwritten before it is read, so not zero-filled
+            // (the web build's C++ library has no make_unique_for_overwrite).
+            buffer.reset(new uint8_t[WindowBytes]);
+        } else {
+            window = r.data;
+            windowEnd = r.size;
+        }
+    }
 
     const char* block = "version";
 
     template <typename T>
     bool get(T& out) {
-        if (reader.readValue(out)) return true;
-        return fail();
-    }
-
-    template <typename T>
-    bool array(std::vector<T>& out, uint32_t count) {
-        if (readArray(reader, out, count)) return true;
-        return fail();
-    }
-
-    bool bytes(void* out, int32_t n) { return reader.read(out, n) || fail(); }
-
-    // n records whose memory layout is their file layout, copied straight
-    // out of a memory source (the vector is not value-initialised first).
-    // The caller has checked that their bytes lie inside the file.
-    template <typename T>
-    bool packed(std::vector<T>& out, size_t n) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        int64_t size = static_cast<int64_t>(n * sizeof(T));
-        if (reader.file || !reader.data || size > reader.remaining()) {
-            out.resize(n);
-            return n == 0 || bytes(out.data(), static_cast<int32_t>(size));
+        if (at >= windowStart && static_cast<int64_t>(sizeof(T)) <= windowEnd - at) {
+            std::memcpy(&out, window + (at - windowStart), sizeof(T));
+            at += static_cast<int64_t>(sizeof(T));
+            return true;
         }
-        const uint8_t* from = reader.data + reader.position;
-        out.assign(RecordIterator<T>{from}, RecordIterator<T>{from + size});
-        reader.position += static_cast<int32_t>(size);
+        return bytesPastWindow(reinterpret_cast<uint8_t*>(&out), sizeof(T));
+    }
+
+    // count values, or records whose memory layout is their file layout. A
+    // count whose bytes would pass the end of the file fails before anything
+    // is allocated.
+    template <typename T>
+    bool array(std::vector<T>& out, uint64_t count) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out.clear();
+        if (count == 0) return true;
+        if (!fits(count, sizeof(T))) return false;
+        int64_t n = static_cast<int64_t>(count * sizeof(T));
+        if (const T* records = inWindow<T>(n)) {
+            out.assign(records, records + count);
+            at += n;
+            return true;
+        }
+        out.resize(count);
+        return bytes(out.data(), n);
+    }
+
+    bool bytes(void* out, int64_t n) {
+        if (at >= windowStart && n <= windowEnd - at) {
+            std::memcpy(out, window + (at - windowStart), static_cast<size_t>(n));
+            at += n;
+            return true;
+        }
+        return bytesPastWindow(static_cast<uint8_t*>(out), n);
+    }
+
+    bool skip(int64_t n) { return seek(at + n); }
+    bool seek(int64_t p) {
+        if (p < 0 || p > size) return fail();
+        at = p;
         return true;
     }
-
-    bool skip(int32_t n) { return reader.skip(n) || fail(); }
-    bool seek(int64_t p) {
-        if (p > INT32_MAX) return fail();
-        return reader.seek(static_cast<int32_t>(p)) || fail();
-    }
-    int64_t position() const { return reader.position; }
+    int64_t position() const { return at; }
 
     // A count of records whose bytes must all lie inside the file.
     bool fits(uint64_t count, uint64_t recordSize) {
-        uint64_t need = count * recordSize;
-        if (reader.remaining() >= 0 && need <= static_cast<uint64_t>(reader.remaining()))
-            return true;
+        if (count * recordSize <= static_cast<uint64_t>(size - at)) return true;
         return fail();
     }
 
@@ -114,14 +90,75 @@ public:
         if (error.detail.empty()) {
             error.block = block;
             error.detail = "the file ends inside this block";
-            error.byte = reader.position;
+            error.byte = at;
         }
         return false;
     }
 
 private:
+    // The n bytes at the position as records of a trivial type, when the
+    // window holds them all at the type's alignment: the window's bytes are
+    // the records' own representation (their layout is asserted below), and
+    // a vector of a trivial type fills itself from them with one copy. Null
+    // otherwise.
+    template <typename T>
+    const T* inWindow(int64_t n) {
+        if constexpr (!std::is_trivial_v<T>) {
+            return nullptr;
+        } else {
+            if (at < windowStart || n > windowEnd - at) {
+                if (!reader.file || n > WindowBytes || n > size - at || !refill()) return nullptr;
+            }
+            const uint8_t* p = window + (at - windowStart);
+            if (reinterpret_cast<uintptr_t>(p) % alignof(T) != 0) return nullptr;
+            return std::launder(reinterpret_cast<const T*>(p));
+        }
+    }
+
+    // Large enough that the system is asked a few dozen times for a level,
+    // small enough to stay in the second-level cache.
+    static constexpr int64_t WindowBytes = 256 * 1024;
+
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    bool bytesPastWindow(uint8_t* out, int64_t n) {
+        if (n < 0 || n > size - at || !reader.file) return fail();
+        if (at >= windowStart && at < windowEnd) {  // the part the window still holds
+            int64_t held = windowEnd - at;
+            std::memcpy(out, window + (at - windowStart), static_cast<size_t>(held));
+            at += held;
+            out += held;
+            n -= held;
+        }
+        if (n >= WindowBytes) {
+            if (!reader.seek(static_cast<int32_t>(at)) || !reader.read(out, static_cast<int32_t>(n)))
+                return fail();
+            at += n;
+            return true;
+        }
+        return refill() && bytes(out, n);
+    }
+
+    // The window from the position on, as far as the file goes.
+    bool refill() {
+        int64_t count = std::min(WindowBytes, size - at);
+        if (!reader.seek(static_cast<int32_t>(at)) ||
+            !reader.read(buffer.get(), static_cast<int32_t>(count)))
+            return fail();
+        window = buffer.get();
+        windowStart = at;
+        windowEnd = at + count;
+        return true;
+    }
+
     Reader& reader;
     LevelError& error;
+    std::unique_ptr<uint8_t[]> buffer;  // the window of a file
+    const uint8_t* window = nullptr;    // the bytes from windowStart to windowEnd
+    int64_t windowStart = 0, windowEnd = 0;
+    int64_t at;    // the position in the file
+    int64_t size;  // the file's length
 };
 
 // Room records stored exactly as the file lays them out (little-endian
@@ -181,7 +218,7 @@ bool readRoomGeometry(BlockReader& in, Room& room, RoomOffsets& at) {
         first = in.position();
         int64_t size = static_cast<int64_t>(sizeof(out[0]));
         if (n < 0 || first + static_cast<int64_t>(n) * size > end) return in.fail();
-        return in.packed(out, static_cast<size_t>(n));
+        return in.array(out, static_cast<uint64_t>(n));
     };
     if (!counted(room.vertices, at.vertices)) return false;
     if (!counted(room.quads, at.quads)) return false;
@@ -200,14 +237,15 @@ bool readRoom(BlockReader& in, Room& room, RoomOffsets& at) {
     uint16_t portals = 0;
     if (!in.get(portals)) return false;
     at.portals = in.position();
-    if (!in.fits(portals, sizeof(Portal)) || !in.packed(room.portals, portals)) return false;
+    if (!in.array(room.portals, portals)) return false;
     if (!in.get(room.zSectors) || !in.get(room.xSectors)) return false;
     uint32_t sectors = static_cast<uint32_t>(room.zSectors) * room.xSectors;
     at.sectors = in.position();
-    if (!in.fits(sectors, sizeof(Sector)) || !in.packed(room.sectors, sectors)) return false;
+    if (!in.array(room.sectors, sectors)) return false;
     if (!in.get(room.ambient)) return false;
     if (!readCounted<uint16_t>(in, room.lights, 18, readLight)) return false;
     if (!readCounted<uint16_t>(in, room.statics, 18, readStatic, &at.statics)) return false;
+    at.largest = largestIndices(room);  // while the room's arrays are still in the cache
     return in.get(room.alternateRoom) && in.get(room.flags);
 }
 
@@ -405,25 +443,14 @@ bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
     level = LevelData{};
     error = LevelError{};
 
-    // Parse from memory: one read of the whole file, then field by field.
-    // The buffer is overwritten at once, so it is not zero-filled first
-    // (plain new[]: the web build's C++ library has no make_unique_for_overwrite).
-    Reader source = reader;
-    std::unique_ptr<uint8_t[]> whole;
-    if (reader.file) {
-        int32_t size = reader.remaining();
-        if (size > 0) whole.reset(new uint8_t[static_cast<size_t>(size)]);
-        if (size < 0 || !reader.read(whole.get(), size)) {
-            error = {"version", "the file cannot be read", reader.position};
-            return false;
-        }
-        source = memoryReader(whole.get(), size);
+    if (reader.remaining() < 0) {
+        error = {"version", "the file cannot be read", reader.position};
+        return false;
     }
-
     FileOffsets offsets;
-    BlockReader in(source, error);
+    BlockReader in(reader, error);
     if (!readBlocks(in, level, offsets)) return false;
-    if (!reader.file) reader.position = source.position;
+    if (!reader.file) reader.position = static_cast<int32_t>(in.position());
     return validateLevel(level, offsets, error);
 }
 

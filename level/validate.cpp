@@ -1,5 +1,6 @@
 #include "level/validate.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -59,48 +60,12 @@ struct Context {
 
 bool roomLink(uint8_t room, size_t roomCount) { return room == NoRoom || room < roomCount; }
 
-// True when every face names a vertex below nv and a texture below nt: one
-// branch-free pass over the whole array. Only a room that fails it is walked
-// face by face to name the first fault.
-uint32_t larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
-
-bool facesInside(const std::vector<RoomQuad>& quads, size_t nv, size_t nt) {
-    uint32_t a = 0, b = 0, c = 0, d = 0, texture = 0;  // independent running maxima
-    for (const RoomQuad& q : quads) {
-        a = larger(a, q.vertices[0]);
-        b = larger(b, q.vertices[1]);
-        c = larger(c, q.vertices[2]);
-        d = larger(d, q.vertices[3]);
-        texture = larger(texture, q.texture);
-    }
-    return quads.empty() || (larger(larger(a, b), larger(c, d)) < nv && texture < nt);
-}
-
-bool facesInside(const std::vector<RoomTriangle>& triangles, size_t nv, size_t nt) {
-    uint32_t a = 0, b = 0, c = 0, texture = 0;
-    for (const RoomTriangle& t : triangles) {
-        a = larger(a, t.vertices[0]);
-        b = larger(b, t.vertices[1]);
-        c = larger(c, t.vertices[2]);
-        texture = larger(texture, t.texture);
-    }
-    return triangles.empty() || (larger(larger(a, b), c) < nv && texture < nt);
-}
-
-bool spritesInside(const std::vector<RoomSprite>& sprites, size_t nv, size_t ns) {
-    uint32_t vertex = 0, texture = 0;
-    for (const RoomSprite& s : sprites) {
-        vertex = s.vertex > vertex ? s.vertex : vertex;
-        texture = s.texture > texture ? s.texture : texture;
-    }
-    return sprites.empty() || (vertex < nv && texture < ns);
-}
-
 void checkRoomFaces(Context& c, size_t r) {
     const Room& room = c.level.rooms[r];
     const RoomOffsets& at = c.at.rooms[r];
+    const RoomLargest& largest = at.largest;
     size_t nv = room.vertices.size(), nt = c.level.objectTextures.size();
-    bool quadsInside = facesInside(room.quads, nv, nt);
+    bool quadsInside = room.quads.empty() || (largest.quadVertex < nv && largest.quadTexture < nt);
     for (size_t i = 0; !quadsInside && i < room.quads.size() && c.check.ok; ++i) {
         const RoomQuad& q = room.quads[i];
         int64_t byte = at.quads + 10 * static_cast<int64_t>(i);
@@ -110,7 +75,8 @@ void checkRoomFaces(Context& c, size_t r) {
         c.check.require(q.texture < nt, "rooms", byte + 8,
                         "room %zu quad %zu names texture %u of %zu", r, i, q.texture, nt);
     }
-    bool trianglesInside = facesInside(room.triangles, nv, nt);
+    bool trianglesInside =
+        room.triangles.empty() || (largest.triangleVertex < nv && largest.triangleTexture < nt);
     for (size_t i = 0; !trianglesInside && i < room.triangles.size() && c.check.ok; ++i) {
         const RoomTriangle& t = room.triangles[i];
         int64_t byte = at.triangles + 8 * static_cast<int64_t>(i);
@@ -122,7 +88,8 @@ void checkRoomFaces(Context& c, size_t r) {
                         "room %zu triangle %zu names texture %u of %zu", r, i, t.texture, nt);
     }
     size_t ns = c.level.spriteTextures.size();
-    bool roomSpritesInside = spritesInside(room.sprites, nv, ns);
+    bool roomSpritesInside =
+        room.sprites.empty() || (largest.spriteVertex < nv && largest.spriteTexture < ns);
     for (size_t i = 0; !roomSpritesInside && i < room.sprites.size() && c.check.ok; ++i) {
         const RoomSprite& s = room.sprites[i];
         int64_t byte = at.sprites + 4 * static_cast<int64_t>(i);
@@ -172,7 +139,10 @@ void checkRoomLinks(Context& c, size_t r) {
                         "room %zu portal %zu names room %u of %zu", r, i,
                         room.portals[i].adjoiningRoom, rooms);
     size_t words = c.level.floorData.size();
-    for (size_t i = 0; i < room.sectors.size() && c.check.ok; ++i) {
+    const RoomLargest& largest = at.largest;
+    bool sectorsInside = (largest.floorIndex < words || largest.floorIndex == 0) &&
+                         largest.roomBelow < rooms && largest.roomAbove < rooms;
+    for (size_t i = 0; !sectorsInside && i < room.sectors.size() && c.check.ok; ++i) {
         const Sector& s = room.sectors[i];
         int64_t byte = at.sectors + 8 * static_cast<int64_t>(i);
         c.check.require(s.floorIndex < words || s.floorIndex == 0, "rooms", byte,
@@ -246,6 +216,7 @@ void checkFloorList(Context& c, size_t room, size_t sector, uint16_t first) {
 void checkFloorData(Context& c) {
     for (size_t r = 0; r < c.roomCount() && c.check.ok; ++r) {
         const Room& room = c.level.rooms[r];
+        if (c.at.rooms[r].largest.floorIndex == 0) continue;  // no sector has a list
         for (size_t s = 0; s < room.sectors.size() && c.check.ok; ++s)
             if (room.sectors[s].floorIndex != 0) checkFloorList(c, r, s, room.sectors[s].floorIndex);
     }
@@ -579,6 +550,52 @@ bool playerCanPlay(const LevelData& level, size_t item, std::string* why) {
     if (problem.empty()) return true;
     if (why) *why = "item " + std::to_string(item) + " is the player, but " + problem;
     return false;
+}
+
+// Independent running maxima, one for each field of a record, over a whole
+// array: loops that the compiler turns into vector maxima (the build asks it
+// to for this file).
+RoomLargest largestIndices(const Room& room) {
+    RoomLargest l;
+    uint16_t a = 0, b = 0, c = 0, d = 0, t = 0;
+    for (const RoomQuad& q : room.quads) {
+        a = std::max(a, q.vertices[0]);
+        b = std::max(b, q.vertices[1]);
+        c = std::max(c, q.vertices[2]);
+        d = std::max(d, q.vertices[3]);
+        t = std::max(t, q.texture);
+    }
+    l.quadVertex = std::max({a, b, c, d});
+    l.quadTexture = t;
+    a = b = c = t = 0;
+    for (const RoomTriangle& f : room.triangles) {
+        a = std::max(a, f.vertices[0]);
+        b = std::max(b, f.vertices[1]);
+        c = std::max(c, f.vertices[2]);
+        t = std::max(t, f.texture);
+    }
+    l.triangleVertex = std::max({a, b, c});
+    l.triangleTexture = t;
+    a = t = 0;
+    for (const RoomSprite& s : room.sprites) {
+        a = std::max(a, s.vertex);
+        t = std::max(t, s.texture);
+    }
+    l.spriteVertex = a;
+    l.spriteTexture = t;
+    // Room links one up, so that NoRoom (255) wraps to 0 and a sector that
+    // names no room below or above counts as naming room 0.
+    uint16_t floor = 0;
+    uint8_t below = 0, above = 0;
+    for (const Sector& s : room.sectors) {
+        floor = std::max(floor, s.floorIndex);
+        below = std::max(below, static_cast<uint8_t>(s.roomBelow + 1));
+        above = std::max(above, static_cast<uint8_t>(s.roomAbove + 1));
+    }
+    l.floorIndex = floor;
+    l.roomBelow = below > 0 ? below - 1u : 0u;
+    l.roomAbove = above > 0 ? above - 1u : 0u;
+    return l;
 }
 
 bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelError& error) {

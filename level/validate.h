@@ -12,6 +12,10 @@
 // it, comes near the 32-bit limit.
 constexpr int64_t MaxWorldCoordinate = int64_t{1} << 24;
 
+// The largest index each of the room's lists names; the loader takes it
+// right after reading the room, while its arrays are still in the cache.
+RoomLargest largestIndices(const Room& room);
+
 // Checks every count, index and offset that runtime code follows against what
 // it points into, and every coordinate against MaxWorldCoordinate. False with
 // error filled on the first fault.

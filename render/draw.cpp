@@ -84,17 +84,42 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
     }
 }
 
+// The camera's own view volume during drawScene. Room chunks are culled
+// against it, never against a frustum narrowed to a portal: a narrowed
+// frustum can reject what its opening shows (on the demo's route a doorway's
+// clipped opening gave two planes facing opposite ways), and a room's faces
+// were always drawn whole whatever it said.
+const Frustum* viewVolume = nullptr;
+
+// The room's chunks inside the view, neighbouring chunks in one draw, then
+// its sprites. Chunks outside the view would give no pixel, so the picture
+// is the one the whole room gives.
 void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset) {
     room.flags |= RoomFlagDrawn;
     lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
     ambientColor = {1.0f, 1.0f, 1.0f};
     setUniform4(UniformLightColor, asFloats(lightColor));
     setUniform3(UniformAmbient, asFloats(ambientColor));
-    const RoomRanges& ranges = world.geometry->roomRanges[static_cast<size_t>(roomIndex)];
+    const GeometryBuilder& g = *world.geometry;
+    const RoomRanges& ranges = g.roomRanges[static_cast<size_t>(roomIndex)];
     mat4 saved = modelMatrix;
     modelMatrix.translate(roomOffset);
     setModelUniform(modelMatrix);
-    drawRange(ranges.geometry);
+    IndexSpan run{0, 0, ranges.geometry.firstVertex};
+    auto drawRun = [&] {
+        if (run.indexCount > 0) drawRange(run);
+        run.indexCount = 0;
+    };
+    for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
+        const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
+        if (!viewVolume->isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
+            drawRun();
+            continue;
+        }
+        if (run.indexCount == 0) run.firstIndex = chunk.span.firstIndex;
+        run.indexCount += chunk.span.indexCount;
+    }
+    drawRun();
     if (ranges.sprites.indexCount > 0) {
         bindProgram(world.shaders[2].get());
         setModelUniform(modelMatrix);
@@ -311,9 +336,11 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
     viewFrustum = &frustum;
+    viewVolume = frustum;
     RoomWalk walk(level, [&world](int32_t room, Frustum& seenThrough) { drawRoom(world, room, seenThrough); });
     walk.run(*frustum, startRoom);
     bindProgram(world.shaders[0].get());
     for (const Item& item : level.items) drawItem(world, item);
     viewFrustum = nullptr;
+    viewVolume = nullptr;
 }

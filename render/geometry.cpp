@@ -1,6 +1,7 @@
 #include "render/geometry.h"
 
 #include <algorithm>
+#include <cstring>
 
 
 uint8_t vertexShade(uint16_t light) {
@@ -59,189 +60,264 @@ void cornerTexCoord(const ObjectTexture& t, int corner, int16_t& u, int16_t& v) 
     v = static_cast<int16_t>((256 * row + (t.corners[corner].v >> 8)) * 32 + 16);
 }
 
+// What a face textured with one object texture writes into its corners: the
+// texture coordinates of the texture whose corners it uses (its animated
+// group's first), and the group and frame. One entry per object texture, so
+// that a face looks its texture up instead of searching the groups.
+struct FaceTexture {
+    int16_t corners[4][4] = {};  // u, v, range, frame of each corner
+    int16_t range = 0, frame = 0;
+};
+
+// The group (1-based) and frame of an object texture, and the texture whose
+// corners a face with it uses: the first group that lists it, or none.
+void findAnimatedTexture(const LevelData& level, uint16_t texture, FaceTexture& out, uint16_t& used) {
+    used = texture;
+    const auto& words = level.animTextureData;
+    if (words.empty()) return;
+    size_t w = 1;
+    for (int32_t group = 1; group <= words[0]; ++group) {
+        int32_t n = static_cast<int16_t>(words[w++]);
+        for (int32_t k = 0; k <= n; ++k) {
+            if (words[w + k] == texture) {
+                out.range = static_cast<int16_t>(group);
+                out.frame = static_cast<int16_t>(k);
+                used = words[w];
+                return;
+            }
+        }
+        w += static_cast<size_t>(n) + 1;
+    }
+}
+
+std::vector<FaceTexture> faceTextures(const LevelData& level) {
+    std::vector<FaceTexture> table(level.objectTextures.size());
+    for (size_t t = 0; t < table.size(); ++t) {
+        uint16_t used = 0;
+        findAnimatedTexture(level, static_cast<uint16_t>(t), table[t], used);
+        for (int k = 0; k < 4; ++k) {
+            int16_t* c = table[t].corners[k];
+            cornerTexCoord(level.objectTextures[used], k, c[0], c[1]);
+            c[2] = table[t].range;
+            c[3] = table[t].frame;
+        }
+    }
+    return table;
+}
+
+constexpr int16_t FullLight[4] = {0, 0, 0, 1};
+constexpr int16_t NoNormal[4] = {0, 0, 0, 0};
+constexpr uint16_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], const int16_t normal[4],
+                  uint8_t r, uint8_t g, uint8_t b) {
+    return Vertex{{x, y, z, 0},
+                  {texCoord[0], texCoord[1], texCoord[2], texCoord[3]},
+                  {normal[0], normal[1], normal[2], normal[3]},
+                  {r, g, b, 255}};
+}
+
+// A room's faces are cut into runs of this many, in the order the room lists
+// them: rooms list their faces row by row, so a run is a strip of
+// neighbours, small enough that a view leaves out much of a large room and
+// large enough that a room stays a few draws.
+constexpr int32_t ChunkFaces = 64;
+
+// The box round vertices [first, end) of the array, in room units. The four
+// coordinate words of each vertex are taken together, which the compiler
+// does as one vector minimum and maximum.
+BoundingBox vertexBox(const Vertex* first, const Vertex* end) {
+    int16_t low[4], high[4];
+    std::memcpy(low, first->coord, sizeof low);
+    std::memcpy(high, first->coord, sizeof high);
+    for (const Vertex* v = first + 1; v < end; ++v) {
+        int16_t c[4];
+        std::memcpy(c, v->coord, sizeof c);
+        for (int k = 0; k < 4; ++k) {
+            low[k] = std::min(low[k], c[k]);
+            high[k] = std::max(high[k], c[k]);
+        }
+    }
+    return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
+}
+
+// Writes into arrays sized by the sizes pass, each vertex whole, in buffer
+// order.
 class Filler {
 public:
-    Filler(const LevelData& level, GeometryArrays& arrays) : level(level), out(arrays) {}
+    Filler(const LevelData& level, GeometryArrays& arrays)
+        : level(level), vertices(arrays.vertices.data()), indices(arrays.indices.data()),
+          textures(faceTextures(level)) {}
 
-    int32_t vertexCount() const { return static_cast<int32_t>(out.vertices.size()); }
-    int32_t indexCount() const { return static_cast<int32_t>(out.indices.size()); }
+    int32_t vertexCount() const { return v; }
+    int32_t indexCount() const { return i; }
 
-    // The group and frame of an object texture, and the texture whose corners
-    // the face uses (the group's first).
-    void findAnimatedTexture(uint16_t texture, int16_t& range, int16_t& frame,
-                             uint16_t& used) const {
-        range = 0;
-        frame = 0;
-        used = texture;
-        const auto& words = level.animTextureData;
-        if (words.empty()) return;
-        size_t w = 1;
-        for (int32_t group = 1; group <= words[0]; ++group) {
-            int32_t n = static_cast<int16_t>(words[w++]);
-            for (int32_t k = 0; k <= n; ++k) {
-                if (words[w + k] == texture) {
-                    range = static_cast<int16_t>(group);
-                    frame = static_cast<int16_t>(k);
-                    used = words[w];
-                    return;
-                }
-            }
-            w += static_cast<size_t>(n) + 1;
+    // The face's indices, counted from base.
+    template <int Corners>
+    void addIndices(int32_t base) {
+        uint16_t d = static_cast<uint16_t>(v - base);
+        for (int k = 0; k < (Corners == 4 ? 6 : 3); ++k) indices[i++] = static_cast<uint16_t>(d + QuadIndices[k]);
+    }
+
+    // A corner is its vertex's template with the face's texture coordinates.
+    template <int Corners>
+    void addCorners(const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t,
+                    const PaletteEntry* colour = nullptr) {
+        for (int k = 0; k < Corners; ++k) {
+            const Vertex& from = templates[vertexIndices[k]];
+            Vertex& out = vertices[v++];
+            std::memcpy(out.coord, from.coord, sizeof out.coord);
+            std::memcpy(out.texCoord, t.corners[k], sizeof out.texCoord);
+            std::memcpy(out.normal, from.normal, sizeof out.normal + sizeof out.color);
+            if (colour) out.color[0] = colour->red, out.color[1] = colour->green, out.color[2] = colour->blue;
         }
     }
 
-    void writeFaceTexCoords(uint16_t texture, size_t a, int corners) {
-        int16_t range, frame;
-        uint16_t used;
-        findAnimatedTexture(texture, range, frame, used);
-        const ObjectTexture& t = level.objectTextures[used];
-        for (int k = 0; k < corners; ++k) {
-            Vertex& vx = out.vertices[a + k];
-            cornerTexCoord(t, k, vx.texCoord[0], vx.texCoord[1]);
-            vx.texCoord[2] = range;
-            vx.texCoord[3] = frame;
-        }
+    template <int Corners, typename Face>
+    void addRoomFace(const Face& face, int32_t base) {
+        addIndices<Corners>(base);
+        addCorners<Corners>(templates.data(), face.vertices, textures[face.texture]);
     }
 
-    // Appends the face's indices relative to base and its blank corners;
-    // returns the index of its first vertex.
-    size_t addFace(int corners, int32_t base) {
-        int32_t d = vertexCount() - base;
-        static const int quad[6] = {0, 1, 2, 0, 2, 3};
-        for (int k = 0; k < (corners == 4 ? 6 : 3); ++k)
-            out.indices.push_back(static_cast<uint16_t>(d + quad[k]));
-        size_t a = out.vertices.size();
-        out.vertices.resize(a + corners, Vertex{});
-        return a;
+    // Closes the chunk of the room's faces written since it began.
+    void closeChunk(std::vector<RoomChunk>& chunks, IndexSpan& span, int32_t& chunkVertex) {
+        if (span.indexCount == 0) return;
+        chunks.push_back(RoomChunk{span, vertexBox(vertices + chunkVertex, vertices + v)});
+        span = {i, 0, span.firstVertex};
+        chunkVertex = v;
     }
 
-    static void setCorner(Vertex& v, int16_t x, int16_t y, int16_t z, const int16_t normal[4],
-                          uint8_t r, uint8_t g, uint8_t b) {
-        v.coord[0] = x;
-        v.coord[1] = y;
-        v.coord[2] = z;
-        v.coord[3] = 0;
-        for (int i = 0; i < 4; ++i) v.normal[i] = normal[i];
-        v.color[0] = r;
-        v.color[1] = g;
-        v.color[2] = b;
-        v.color[3] = 255;
-    }
-
-    template <typename Face>
-    void addRoomFace(const Room& room, const Face& face, int corners, int32_t base) {
-        static const int16_t fullLight[4] = {0, 0, 0, 1};
-        size_t a = addFace(corners, base);
-        writeFaceTexCoords(face.texture, a, corners);
-        for (int k = 0; k < corners; ++k) {
-            const RoomVertex& r = room.vertices[face.vertices[k]];
-            uint8_t s = vertexShade(r.lighting);
-            setCorner(out.vertices[a + k], r.x, r.y, r.z, fullLight, s, s, s);
-        }
-    }
-
-    void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade,
-                   const SpriteTexture& t) {
-        static const int16_t noNormal[4] = {0, 0, 0, 0};
-        size_t a = addFace(4, base);
+    void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade, const SpriteTexture& t) {
+        addIndices<4>(base);
         // 16-bit arithmetic with the whole tile word, as the atlas addresses it.
         uint16_t uMin = static_cast<uint16_t>((256 * (t.tile % 4) + t.u) * 32 + 16);
         uint16_t vMin = static_cast<uint16_t>((256 * (t.tile / 4) + t.v) * 32 + 16);
-        uint16_t uMax = static_cast<uint16_t>(uMin + (t.width >> 3));
-        uint16_t vMax = static_cast<uint16_t>(vMin + (t.height >> 3));
-        const uint16_t corner[4][2] = {{uMin, vMin}, {uMax, vMin}, {uMax, vMax}, {uMin, vMax}};
-        const int16_t offset[4][2] = {
-            {t.right, t.top}, {t.left, t.top}, {t.left, t.bottom}, {t.right, t.bottom}};
-        for (int k = 0; k < 4; ++k) {
-            Vertex& v = out.vertices[a + k];
-            setCorner(v, x, y, z, noNormal, shade, shade, shade);
-            v.texCoord[0] = static_cast<int16_t>(corner[k][0]);
-            v.texCoord[1] = static_cast<int16_t>(corner[k][1]);
-            v.texCoord[2] = offset[k][0];
-            v.texCoord[3] = offset[k][1];
-        }
+        int16_t uMax = static_cast<int16_t>(uMin + (t.width >> 3));
+        int16_t vMax = static_cast<int16_t>(vMin + (t.height >> 3));
+        int16_t u0 = static_cast<int16_t>(uMin), v0 = static_cast<int16_t>(vMin);
+        const int16_t corners[4][4] = {
+            {u0, v0, t.right, t.top}, {uMax, v0, t.left, t.top}, {uMax, vMax, t.left, t.bottom}, {u0, vMax, t.right, t.bottom}};
+        for (const auto& texCoord : corners) vertices[v++] = makeVertex(x, y, z, texCoord, NoNormal, shade, shade, shade);
     }
 
-    void addRoom(const Room& room, const RoomRanges& ranges) {
+    // Every corner of a room face is its room vertex at full light, grey from
+    // the vertex's light value.
+    void addRoom(const Room& room, RoomRanges& ranges, std::vector<RoomChunk>& chunks) {
+        static const int16_t NoTexture[4] = {0, 0, 0, 0};
+        templates.resize(room.vertices.size());
+        for (size_t k = 0; k < room.vertices.size(); ++k) {
+            const RoomVertex& r = room.vertices[k];
+            uint8_t s = vertexShade(r.lighting);
+            templates[k] = makeVertex(r.x, r.y, r.z, NoTexture, FullLight, s, s, s);
+        }
         int32_t base = vertexCount();
-        for (const RoomQuad& q : room.quads) addRoomFace(room, q, 4, base);
-        for (const RoomTriangle& t : room.triangles) addRoomFace(room, t, 3, base);
+        ranges.firstChunk = static_cast<int32_t>(chunks.size());
+        IndexSpan span{i, 0, base};
+        int32_t chunkVertex = v, faces = 0;
+        auto faceAdded = [&](int32_t indices) {
+            span.indexCount += indices;
+            if (++faces % ChunkFaces == 0) closeChunk(chunks, span, chunkVertex);
+        };
+        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base), faceAdded(6);
+        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base), faceAdded(3);
+        closeChunk(chunks, span, chunkVertex);
+        ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
         for (const RoomSprite& s : room.sprites) {
             const RoomVertex& r = room.vertices[s.vertex];
-            addSprite(ranges.sprites.firstVertex, r.x, r.y, r.z, vertexShade(r.lighting),
+            addSprite(ranges.sprites.firstVertex, r.x, r.y, r.z, templates[s.vertex].color[0],
                       level.spriteTextures[s.texture]);
         }
     }
 
+    // A mesh's faces share its vertices: each vertex's template (position,
+    // normal, colour) is worked out once, then copied into every corner.
     void addMesh(const MeshRecord& r, MeshInfo& info) {
-        const auto& words = level.meshData;
         info.offset = static_cast<int32_t>(2 * r.start);
         info.range.firstIndex = indexCount();
         info.range.firstVertex = vertexCount();
-        bool normals = r.normalCount > 0;
-        for (int list = 0; list < 4; ++list) {
-            bool textured = list < 2;
-            int corners = FaceCorners[list];
-            size_t f = r.faces[list];
-            uint16_t count = words[f++];
-            for (uint16_t n = 0; n < count; ++n, f += corners + 1) {
-                size_t a = addFace(corners, info.range.firstVertex);
-                uint16_t word = words[f + corners];  // texture index or colour word
-                if (textured) {
-                    writeFaceTexCoords(word, a, corners);
-                } else {
-                    for (int k = 0; k < corners; ++k) {
-                        out.vertices[a + k].texCoord[0] = WhiteTexCoord;
-                        out.vertices[a + k].texCoord[1] = WhiteTexCoord;
-                    }
-                }
-                const PaletteEntry& p = level.palette[word & 0xFF];
-                for (int k = 0; k < corners; ++k) {
-                    size_t vi = words[f + k];
-                    const uint16_t* xyz = &words[r.vertices + 3 * vi];
-                    int16_t normal[4] = {0, 0, 0, 1};
-                    uint8_t rgb[3] = {255, 255, 255};
-                    if (normals) {
-                        for (int c = 0; c < 3; ++c)
-                            normal[c] = static_cast<int16_t>(words[r.shades + 3 * vi + c]);
-                        normal[3] = 0;
-                        if (!textured) rgb[0] = p.red, rgb[1] = p.green, rgb[2] = p.blue;
-                    } else if (r.normalCount < 0) {
-                        uint8_t s = vertexShade(words[r.shades + vi]);
-                        rgb[0] = rgb[1] = rgb[2] = s;
-                    }  // no normals and no light values: full light
-                    setCorner(out.vertices[a + k], static_cast<int16_t>(xyz[0]),
-                              static_cast<int16_t>(xyz[1]), static_cast<int16_t>(xyz[2]), normal,
-                              rgb[0], rgb[1], rgb[2]);
-                }
-            }
-        }
+        readMeshVertices(r);
+        size_t f = r.faces[0];
+        f = addMeshFaces<4>(f, info.range.firstVertex, MeshFaceTextured, r);
+        f = addMeshFaces<3>(f, info.range.firstVertex, MeshFaceTextured, r);
+        f = addMeshFaces<4>(f, info.range.firstVertex, MeshFaceColoured, r);
+        addMeshFaces<3>(f, info.range.firstVertex, MeshFaceColoured, r);
         info.range.indexCount = indexCount() - info.range.firstIndex;
     }
 
+    enum MeshFaceKind { MeshFaceTextured, MeshFaceColoured };
+
+    // One face list of a mesh record from its count word at f; returns the
+    // word after it.
+    template <int Corners>
+    size_t addMeshFaces(size_t f, int32_t base, MeshFaceKind kind, const MeshRecord& r) {
+        static const FaceTexture White = [] {
+            FaceTexture w;
+            for (auto& c : w.corners) c[0] = c[1] = WhiteTexCoord;
+            return w;
+        }();
+        const auto& words = level.meshData;
+        uint16_t count = words[f++];
+        for (uint16_t n = 0; n < count; ++n, f += Corners + 1) {
+            addIndices<Corners>(base);
+            uint16_t word = words[f + Corners];  // texture index or colour word
+            if (kind == MeshFaceTextured)
+                addCorners<Corners>(templates.data(), &words[f], textures[word]);
+            else if (r.normalCount > 0)  // coloured faces of a mesh with normals take the palette colour
+                addCorners<Corners>(templates.data(), &words[f], White, &level.palette[word & 0xFF]);
+            else
+                addCorners<Corners>(templates.data(), &words[f], White);
+        }
+        return f;
+    }
+
+    // With normals: (nx, ny, nz, 0) and white; with light values: full light
+    // and the value's grey; with neither: full light and white.
+    void readMeshVertices(const MeshRecord& r) {
+        static const int16_t NoTexture[4] = {0, 0, 0, 0};
+        const uint16_t* words = level.meshData.data();
+        const uint16_t* xyz = words + r.vertices;
+        const uint16_t* shades = words + r.shades;
+        templates.resize(static_cast<size_t>(r.vertexCount));
+        for (size_t k = 0; k < templates.size(); ++k, xyz += 3) {
+            int16_t normal[4] = {0, 0, 0, 1};
+            uint8_t grey = 255;
+            if (r.normalCount > 0) {
+                const uint16_t* n = shades + 3 * k;
+                normal[0] = static_cast<int16_t>(n[0]);
+                normal[1] = static_cast<int16_t>(n[1]);
+                normal[2] = static_cast<int16_t>(n[2]);
+                normal[3] = 0;
+            } else if (r.normalCount < 0) {
+                grey = vertexShade(shades[k]);
+            }
+            templates[k] = makeVertex(static_cast<int16_t>(xyz[0]), static_cast<int16_t>(xyz[1]),
+                                      static_cast<int16_t>(xyz[2]), NoTexture, normal, grey, grey, grey);
+        }
+    }
+
     void addShadowDisc() {
-        static const int16_t fullLight[4] = {0, 0, 0, 1};
-        int32_t base = vertexCount();
+        static const int16_t White[4] = {WhiteTexCoord, WhiteTexCoord, 0, 0};
         for (int k = 0; k < 8; ++k) {
             float theta = static_cast<float>(k) * PI / 4.0f + PI / 8.0f;
-            Vertex v{};
-            setCorner(v, static_cast<int16_t>(cosFloat(theta) * 512.0f), 0,
-                      static_cast<int16_t>(sinFloat(theta) * 512.0f), fullLight, 255, 255, 255);
-            v.texCoord[0] = v.texCoord[1] = WhiteTexCoord;
-            out.vertices.push_back(v);
+            vertices[v++] = makeVertex(static_cast<int16_t>(cosFloat(theta) * 512.0f), 0,
+                                       static_cast<int16_t>(sinFloat(theta) * 512.0f), White, FullLight, 255, 255, 255);
         }
-        (void)base;
         for (int k = 0; k < 8; ++k) {
-            out.indices.push_back(static_cast<uint16_t>(k));
-            out.indices.push_back(0);
-            out.indices.push_back(static_cast<uint16_t>((k + 1) % 8));
+            indices[i++] = static_cast<uint16_t>(k);
+            indices[i++] = 0;
+            indices[i++] = static_cast<uint16_t>((k + 1) % 8);
         }
     }
 
 private:
     const LevelData& level;
-    GeometryArrays& out;
+    Vertex* vertices;
+    uint16_t* indices;
+    int32_t v = 0, i = 0;  // vertices and indices written
+    std::vector<FaceTexture> textures;
+    std::vector<Vertex> templates;  // of the room or mesh being added, by vertex
 };
+
 
 }  // namespace
 
@@ -287,9 +363,10 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         i += 6 * sprites;
         v += 4 * sprites;
     }
-    meshCount = 0;
+    std::vector<MeshRecord> records;
+    records.reserve(level.meshOffsets.size());  // usually one offset per record
     forEachMesh(level.meshData, [&](const MeshRecord& r) {
-        ++meshCount;
+        records.push_back(r);
         for (int list = 0; list < 4; ++list) {
             int32_t faces = level.meshData[r.faces[list]];
             v += FaceCorners[list] * faces;
@@ -304,17 +381,16 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         v += 4 * count;
     }
     shadowRange = {i, 24, v};
-    arrays.vertices.clear();
-    arrays.indices.clear();
-    arrays.vertices.reserve(static_cast<size_t>(v) + 8);
-    arrays.indices.reserve(static_cast<size_t>(i) + 24);
+    arrays.vertices.resize(static_cast<size_t>(v) + 8);
+    arrays.indices.resize(static_cast<size_t>(i) + 24);
 
     // Fill pass, in the same order.
     Filler fill(level, arrays);
-    for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r]);
-    meshes.assign(static_cast<size_t>(meshCount), MeshInfo{});
-    size_t m = 0;
-    forEachMesh(level.meshData, [&](const MeshRecord& r) { fill.addMesh(r, meshes[m++]); });
+    roomChunks.clear();
+    for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r], roomChunks);
+    meshCount = static_cast<int32_t>(records.size());
+    meshes.assign(records.size(), MeshInfo{});
+    for (size_t m = 0; m < records.size(); ++m) fill.addMesh(records[m], meshes[m]);
     for (const SpriteSequence& s : level.spriteSequences) {
         for (int32_t j = 0; j < s.length; ++j)
             fill.addSprite(fill.vertexCount(), 0, 0, 0, 255,

@@ -31,6 +31,19 @@ struct IndexSpan {
 struct RoomRanges {
     IndexSpan geometry;
     IndexSpan sprites;
+    // The geometry cut into chunks of faces that lie next to each other in
+    // the range, so that a picture draws only those inside the view:
+    // chunks[firstChunk] to chunks[firstChunk + chunkCount - 1] of the builder.
+    int32_t firstChunk = 0;
+    int32_t chunkCount = 0;
+};
+
+// A run of a room's faces in index order (its span shares the room's
+// firstVertex) and the box around their corners, in room coordinates (x and
+// z relative to the room, y absolute).
+struct RoomChunk {
+    IndexSpan span;
+    BoundingBox box;
 };
 
 struct MeshInfo {
@@ -65,6 +78,13 @@ public:
 // its base vertex, so its indices need no rebasing.
 void drawRange(const IndexSpan& span);
 
+// Points the four attributes at a base vertex of the bound vertex buffer.
+void setAttributePointers(int32_t firstVertex);
+
+// Forgets which base vertex the attribute pointers are at, so that the next
+// drawRange sets them (after anything else has moved them).
+void forgetAttributePointers();
+
 // drawRange calls since the picture began (drawScene resets it): one per
 // room, sprite range, mesh, sprite and shadow drawn.
 extern int32_t drawRangeCalls;
@@ -83,6 +103,7 @@ public:
     void upload(const GeometryArrays& arrays);
 
     std::vector<RoomRanges> roomRanges;
+    std::vector<RoomChunk> roomChunks;  // every room's, in room order
     std::vector<MeshInfo> meshes;
     int32_t meshCount = 0;
     std::vector<IndexSpan> sequenceRanges;

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/wgl/wgl.h"
 
 // The main window's procedure: input, client size, Alt+Enter and the end of
 // the loop go through the shared message handler; the rest to DefWindowProcA.
@@ -19,9 +20,6 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // placement it had.
 void toggleFullScreen(HWND window);
 
-// Sets the window's pixel format (double-buffered RGBA, 24-bit depth) and
-// makes a new GL context current on it; null when that fails.
-HGLRC createGLContext(HDC dc);
 
 // Vsync for the current context through wglSwapIntervalEXT(1), where the
 // driver offers it: 1 when the driver took it, else 0.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/stb_image.h"
+#include "tests/demo/png_pixels.h"
 
 namespace {
 
@@ -26,13 +26,12 @@ struct Picture {
 // so the clear colour reads back as pure black, which no lit, fogged face
 // reaches.
 double clearShare(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!p) return 1.0;
-    size_t clear = 0, count = size_t(w) * size_t(h);
+    PngPixels picture;
+    if (!readPngPixels(path, picture)) return 1.0;
+    const uint8_t* p = picture.rgba.data();
+    size_t clear = 0, count = size_t(picture.width) * size_t(picture.height);
     for (size_t i = 0; i < count; ++i)
         if (p[4 * i] == 0 && p[4 * i + 1] == 0 && p[4 * i + 2] == 0) ++clear;
-    stbi_image_free(p);
     return count ? double(clear) / double(count) : 1.0;
 }
 

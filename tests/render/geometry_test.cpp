@@ -283,3 +283,43 @@ TEST(GeometryBuilder, MeshShading) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room's chunks are its faces in their own order, cut into runs of 64
+// faces (the last one shorter), each boxed round its corners.
+TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
+    LevelData l = baseLevel();
+    l.rooms = {emptyRoom(0, 0, 12, 12, 0, 2048), emptyRoom(20480, 0, 1, 1, 0, 2048),
+               emptyRoom(0, 20480, 1, 1, 0, 2048)};
+    addFloor(l.rooms[0], 0, 0);
+    l.rooms[0].triangles = {{{0, 1, 2}, 0}};
+    addFloor(l.rooms[1], 0, 0);
+    auto b = build(roundTrip(l));
+    const GeometryBuilder& g = b->g;
+
+    const RoomRanges& big = g.roomRanges[0];
+    ASSERT_GT(big.chunkCount, 2);
+    int32_t next = big.geometry.firstIndex;
+    for (int32_t c = big.firstChunk; c < big.firstChunk + big.chunkCount; ++c) {
+        const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
+        EXPECT_EQ(chunk.span.firstIndex, next);
+        EXPECT_EQ(chunk.span.firstVertex, big.geometry.firstVertex);
+        if (c + 1 < big.firstChunk + big.chunkCount) EXPECT_EQ(chunk.span.indexCount, 64 * 6);
+        for (int32_t i = chunk.span.firstIndex; i < chunk.span.firstIndex + chunk.span.indexCount; ++i) {
+            const Vertex& v = b->a.vertices[static_cast<size_t>(chunk.span.firstVertex + b->a.indices[static_cast<size_t>(i)])];
+            EXPECT_GE(v.coord[0], chunk.box.min.x);
+            EXPECT_LE(v.coord[0], chunk.box.max.x);
+            EXPECT_GE(v.coord[2], chunk.box.min.z);
+            EXPECT_LE(v.coord[2], chunk.box.max.z);
+        }
+        next += chunk.span.indexCount;
+    }
+    EXPECT_EQ(next, big.geometry.firstIndex + big.geometry.indexCount);  // the triangle too
+
+    EXPECT_EQ(g.roomRanges[1].chunkCount, 1);  // one sector: one chunk
+    EXPECT_EQ(g.roomRanges[1].firstChunk, big.firstChunk + big.chunkCount);
+    EXPECT_EQ(g.roomRanges[2].chunkCount, 0);  // no faces: no chunk
+}
+
+}  // namespace

@@ -123,3 +123,48 @@ TEST(RoomWalk, ItemOfARoomNotReachedIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Triangles a picture hands to the rasteriser, before clipping.
+GLuint trianglesDrawn(World& w, vec3 eye, vec3 target) {
+    static auto gen = reinterpret_cast<GenQueries>(testGLLookup("glGenQueries"));
+    static auto begin = reinterpret_cast<BeginQuery>(testGLLookup("glBeginQuery"));
+    static auto end = reinterpret_cast<EndQuery>(testGLLookup("glEndQuery"));
+    static auto result = reinterpret_cast<GetQueryObjectuiv>(testGLLookup("glGetQueryObjectuiv"));
+    GLuint query = 0;
+    gen(1, &query);
+    begin(GL_PRIMITIVES_GENERATED, query);
+    drawView(w, eye, target, {1, 0, 0}, 0);
+    end(GL_PRIMITIVES_GENERATED);
+    GLuint triangles = 0;
+    result(query, GL_QUERY_RESULT, &triangles);
+    return triangles;
+}
+
+// A large room seen in part: the chunks outside the view are left out, and
+// the picture is the same as with the room drawn whole.
+TEST(RoomWalk, ChunksOutsideTheViewAreLeftOut) {
+    ASSERT_TRUE(ensureGLContext());
+    LevelData l = baseLevel();
+    l.rooms = {emptyRoom(0, 0, 24, 24, 0, 2048)};
+    addFloor(l.rooms[0], 0, 0);
+    const vec3 eye{2048, -1200, 2048}, target{2560, 0, 2048};
+    auto culled = gpuWorld(l);
+    auto whole = gpuWorld(l);
+    ASSERT_TRUE(culled && whole);
+    ASSERT_GT(whole->geometry->roomRanges[0].chunkCount, 4);
+    // The same faces as one chunk whose box holds everything.
+    RoomRanges& one = whole->geometry->roomRanges[0];
+    whole->geometry->roomChunks[static_cast<size_t>(one.firstChunk)] =
+        RoomChunk{one.geometry, {{-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}}};
+    one.chunkCount = 1;
+
+    EXPECT_EQ(trianglesDrawn(*whole, eye, target), 24u * 24u * 2u);
+    EXPECT_LT(trianglesDrawn(*culled, eye, target), 24u * 24u);
+    Picture a = drawView(*culled, eye, target, {1, 0, 0}, 0);
+    Picture b = drawView(*whole, eye, target, {1, 0, 0}, 0);
+    EXPECT_EQ(a.rgba, b.rgba);
+}
+
+}  // namespace
