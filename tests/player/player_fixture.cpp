@@ -111,7 +111,7 @@ void addAnimations(LevelData& l) {
         int32_t frames = row ? row->frames : 10;
         a.frameOffset = 0;
         a.frameRate = 255;  // one key frame covers the whole animation
-        a.state = row ? row->state : FixtureStateUnused;
+        a.state = row ? row->state : uint16_t{FixtureStateUnused};
         a.speed = floatToFixed(static_cast<float>(row ? row->speed : 0));
         a.firstFrame = static_cast<uint16_t>(PlayerLevel::firstFrame(i));
         a.lastFrame = static_cast<uint16_t>(a.firstFrame + frames - 1);

@@ -305,7 +305,9 @@ TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
         const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
         EXPECT_EQ(chunk.span.firstIndex, next);
         EXPECT_EQ(chunk.span.firstVertex, big.geometry.firstVertex);
-        if (c + 1 < big.firstChunk + big.chunkCount) EXPECT_EQ(chunk.span.indexCount, 64 * 6);
+        if (c + 1 < big.firstChunk + big.chunkCount) {
+            EXPECT_EQ(chunk.span.indexCount, 64 * 6);
+        }
         for (int32_t i = chunk.span.firstIndex; i < chunk.span.firstIndex + chunk.span.indexCount; ++i) {
             const Vertex& v = b->a.vertices[static_cast<size_t>(chunk.span.firstVertex + b->a.indices[static_cast<size_t>(i)])];
             EXPECT_GE(v.coord[0], chunk.box.min.x);
