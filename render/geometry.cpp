@@ -141,6 +141,28 @@ BoundingBox vertexBox(const Vertex* first, const Vertex* end) {
     return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
 }
 
+// The hot loops write through local cursors: the output holds bytes, which
+// may alias any member, so counters kept in members would be stored and
+// reloaded at every corner.
+
+// A face's indices into out, counted from first; returns the end.
+template <int Corners>
+uint16_t* writeIndices(uint16_t* out, uint16_t first) {
+    for (int k = 0; k < (Corners == 4 ? 6 : 3); ++k) *out++ = static_cast<uint16_t>(first + QuadIndices[k]);
+    return out;
+}
+
+// A face's corners into out: each its vertex's template (which has no texture
+// coordinates) with the face's texture coordinates; returns the end.
+template <int Corners>
+Vertex* writeCorners(Vertex* out, const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t) {
+    for (int k = 0; k < Corners; ++k, ++out) {
+        std::memcpy(out, &templates[vertexIndices[k]], sizeof(Vertex));
+        std::memcpy(out->texCoord, t.corners[k], sizeof out->texCoord);
+    }
+    return out;
+}
+
 // Writes into arrays sized by the sizes pass, each vertex whole, in buffer
 // order.
 class Filler {
@@ -152,31 +174,29 @@ public:
     int32_t vertexCount() const { return v; }
     int32_t indexCount() const { return i; }
 
-    // The face's indices, counted from base.
-    template <int Corners>
-    void addIndices(int32_t base) {
-        uint16_t d = static_cast<uint16_t>(v - base);
-        for (int k = 0; k < (Corners == 4 ? 6 : 3); ++k) indices[i++] = static_cast<uint16_t>(d + QuadIndices[k]);
-    }
-
-    // A corner is its vertex's template with the face's texture coordinates.
-    template <int Corners>
-    void addCorners(const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t,
-                    const PaletteEntry* colour = nullptr) {
-        for (int k = 0; k < Corners; ++k) {
-            const Vertex& from = templates[vertexIndices[k]];
-            Vertex& out = vertices[v++];
-            std::memcpy(out.coord, from.coord, sizeof out.coord);
-            std::memcpy(out.texCoord, t.corners[k], sizeof out.texCoord);
-            std::memcpy(out.normal, from.normal, sizeof out.normal + sizeof out.color);
-            if (colour) out.color[0] = colour->red, out.color[1] = colour->green, out.color[2] = colour->blue;
-        }
-    }
-
+    // A room's faces of one kind, closing a chunk at every ChunkFaces-th face
+    // of the room (counted across the kinds).
     template <int Corners, typename Face>
-    void addRoomFace(const Face& face, int32_t base) {
-        addIndices<Corners>(base);
-        addCorners<Corners>(templates.data(), face.vertices, textures[face.texture]);
+    void addRoomFaces(const std::vector<Face>& list, int32_t base, int32_t& faces, IndexSpan& span,
+                      int32_t& chunkVertex, std::vector<RoomChunk>& chunks) {
+        constexpr int32_t FaceIndices = Corners == 4 ? 6 : 3;
+        for (size_t at = 0; at < list.size();) {
+            size_t run = std::min(list.size() - at, static_cast<size_t>(ChunkFaces - faces % ChunkFaces));
+            Vertex* out = vertices + v;
+            uint16_t* idx = indices + i;
+            const Vertex* from = templates.data();
+            const FaceTexture* texture = textures.data();
+            for (const Face* f = list.data() + at; f < list.data() + at + run; ++f) {
+                idx = writeIndices<Corners>(idx, static_cast<uint16_t>(out - vertices - base));
+                out = writeCorners<Corners>(out, from, f->vertices, texture[f->texture]);
+            }
+            v = static_cast<int32_t>(out - vertices);
+            i = static_cast<int32_t>(idx - indices);
+            span.indexCount += static_cast<int32_t>(run) * FaceIndices;
+            faces += static_cast<int32_t>(run);
+            at += run;
+            if (faces % ChunkFaces == 0) closeChunk(chunks, span, chunkVertex);
+        }
     }
 
     // Closes the chunk of the room's faces written since it began.
@@ -188,7 +208,8 @@ public:
     }
 
     void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade, const SpriteTexture& t) {
-        addIndices<4>(base);
+        writeIndices<4>(indices + i, static_cast<uint16_t>(v - base));
+        i += 6;
         // 16-bit arithmetic with the whole tile word, as the atlas addresses it.
         uint16_t uMin = static_cast<uint16_t>((256 * (t.tile % 4) + t.u) * 32 + 16);
         uint16_t vMin = static_cast<uint16_t>((256 * (t.tile / 4) + t.v) * 32 + 16);
@@ -214,12 +235,8 @@ public:
         ranges.firstChunk = static_cast<int32_t>(chunks.size());
         IndexSpan span{i, 0, base};
         int32_t chunkVertex = v, faces = 0;
-        auto faceAdded = [&](int32_t indices) {
-            span.indexCount += indices;
-            if (++faces % ChunkFaces == 0) closeChunk(chunks, span, chunkVertex);
-        };
-        for (const RoomQuad& q : room.quads) addRoomFace<4>(q, base), faceAdded(6);
-        for (const RoomTriangle& t : room.triangles) addRoomFace<3>(t, base), faceAdded(3);
+        addRoomFaces<4>(room.quads, base, faces, span, chunkVertex, chunks);
+        addRoomFaces<3>(room.triangles, base, faces, span, chunkVertex, chunks);
         closeChunk(chunks, span, chunkVertex);
         ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
         for (const RoomSprite& s : room.sprites) {
@@ -255,18 +272,26 @@ public:
             for (auto& c : w.corners) c[0] = c[1] = WhiteTexCoord;
             return w;
         }();
-        const auto& words = level.meshData;
+        const uint16_t* words = level.meshData.data();
         uint16_t count = words[f++];
+        Vertex* out = vertices + v;
+        uint16_t* idx = indices + i;
+        const Vertex* from = templates.data();
+        const FaceTexture* texture = textures.data();
         for (uint16_t n = 0; n < count; ++n, f += Corners + 1) {
-            addIndices<Corners>(base);
+            idx = writeIndices<Corners>(idx, static_cast<uint16_t>(out - vertices - base));
             uint16_t word = words[f + Corners];  // texture index or colour word
-            if (kind == MeshFaceTextured)
-                addCorners<Corners>(templates.data(), &words[f], textures[word]);
-            else if (r.normalCount > 0)  // coloured faces of a mesh with normals take the palette colour
-                addCorners<Corners>(templates.data(), &words[f], White, &level.palette[word & 0xFF]);
-            else
-                addCorners<Corners>(templates.data(), &words[f], White);
+            Vertex* face = out;
+            out = writeCorners<Corners>(out, from, &words[f], kind == MeshFaceTextured ? texture[word] : White);
+            // Coloured faces of a mesh with normals take the palette colour.
+            if (kind == MeshFaceColoured && r.normalCount > 0) {
+                const PaletteEntry& c = level.palette[word & 0xFF];
+                for (Vertex* corner = face; corner < out; ++corner)
+                    corner->color[0] = c.red, corner->color[1] = c.green, corner->color[2] = c.blue;
+            }
         }
+        v = static_cast<int32_t>(out - vertices);
+        i = static_cast<int32_t>(idx - indices);
         return f;
     }
 
