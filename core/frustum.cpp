@@ -52,7 +52,12 @@ void clipByPlane(const ClipPolygon& in, ClipPolygon& out, vec4 plane) {
         // a far or degenerate plane can give a distance no integer holds.
         bool aInside = da > -1.0f, bInside = db > -1.0f;
         if (aInside) append(out, a);
-        if (aInside != bInside) {
+        // Where the edge crosses the plane. When the kept end is itself a
+        // little behind the plane, the crossing lies beyond it, off the edge,
+        // and would bend the opening outwards (a doorway's far room went
+        // undrawn so): the kept end stands for it instead.
+        float t = da / (da - db);
+        if (aInside != bInside && t >= 0.0f && t <= 1.0f) {
             float denom = db - da;
             append(out, {(a.x * db - b.x * da) / denom, (a.y * db - b.y * da) / denom,
                          (a.z * db - b.z * da) / denom});

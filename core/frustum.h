@@ -53,5 +53,6 @@ struct Frustum {
 };
 
 // Sutherland-Hodgman against one plane. The side test truncates each distance
-// to an integer, so a vertex less than one unit behind the plane is kept.
+// to an integer, so a vertex less than one unit behind the plane is kept; a
+// crossing is added only where it lies on its edge.
 void clipByPlane(const ClipPolygon& in, ClipPolygon& out, vec4 plane);

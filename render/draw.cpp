@@ -85,10 +85,10 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
 }
 
 // The camera's own view volume during drawScene. Room chunks are culled
-// against it, never against a frustum narrowed to a portal: a narrowed
-// frustum can reject what its opening shows (on the demo's route a doorway's
-// clipped opening gave two planes facing opposite ways), and a room's faces
-// were always drawn whole whatever it said.
+// against it, not against the frustum narrowed to a portal: a room is drawn
+// on its first visit, and what a later visit through another portal shows
+// must be there too (on the bench's rooms the narrowed cull saved a few
+// per cent of the indices).
 const Frustum* viewVolume = nullptr;
 
 // The room's chunks inside the view, neighbouring chunks in one draw, then

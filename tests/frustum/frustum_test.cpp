@@ -173,6 +173,10 @@ TEST(ClipByPlane, SquareAcrossAPlaneGainsTwoPointsAndKeepsNearCorners) {
         {"wholly outside", 4, {{-5, 0, 0}, {-2, 0, 0}, {-2, 1, 0}, {-5, 1, 0}}, 0, {}},
         {"one corner in", 4, {{8, 0, 0}, {-8, 8, 0}, {-8, 0, 0}, {-8, -8, 0}}, 3,
          {{8, 0, 0}, {0, 4, 0}, {0, -4, 0}}},
+        // The last edge's crossing lies beyond the kept corner, outside the
+        // square; the corner stands for it.
+        {"corner kept behind, next far behind", 4, {{10, 0, 0}, {10, 10, 0}, {-0.5f, 10, 0}, {-20, 0, 0}}, 4,
+         {{10, 0, 0}, {10, 10, 0}, {-0.5f, 10, 0}, {0, 0, 0}}},
         {"empty stays empty", 0, {}, 0, {}},
     };
     for (const auto& c : cases) {
