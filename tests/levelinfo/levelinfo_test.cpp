@@ -11,6 +11,7 @@
 
 #include "level/ids.h"
 #include "level/loader.h"
+#include "tests/test_main.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
 #include "tools/levelkit/mesh.h"
@@ -23,13 +24,6 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the inspector with arguments (test-made names, no quotes inside).
 Outcome inspect(const std::vector<std::string>& args) {
     std::string command = "'" KESTRUNE_LEVELINFO "'";
@@ -38,8 +32,8 @@ Outcome inspect(const std::vector<std::string>& args) {
     int status = std::system(command.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp("levelinfo.out");
-    r.err = slurp("levelinfo.err");
+    r.out = fileText("levelinfo.out");
+    r.err = fileText("levelinfo.err");
     return r;
 }
 

@@ -18,15 +18,9 @@
 #include "tools/map/trace_paths.h"
 
 #include "tests/stb_image.h"
+#include "tests/test_main.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int run(const std::string& command) {
     int status = std::system((command + " >run.out 2>&1").c_str());
@@ -125,16 +119,16 @@ TEST(Map, TracePathsComeFromEveryTurn) {
 // The demo's route played by the runner and drawn by kestrune-map: a picture
 // of the plan's size, and the player's path lies over floor all the way.
 TEST(Map, TheDemoWithItsRoute) {
-    ASSERT_EQ(run(KESTRUNE_MKDEMO_PATH " ."), 0) << readFile("run.out");
+    ASSERT_EQ(run(KESTRUNE_MKDEMO_PATH " ."), 0) << fileText("run.out");
     ASSERT_EQ(run(KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_ROUTE " --trace route.jsonl"), 0)
-        << readFile("run.out");
-    ASSERT_EQ(run(KESTRUNE_MAP_PATH " LEVEL2_DEMO.PHD -o route.png --trace route.jsonl"), 0) << readFile("run.out");
+        << fileText("run.out");
+    ASSERT_EQ(run(KESTRUNE_MAP_PATH " LEVEL2_DEMO.PHD -o route.png --trace route.jsonl"), 0) << fileText("run.out");
 
     LevelData level;
     ASSERT_TRUE(loadFile("LEVEL2_DEMO.PHD", level));
     MapPaths paths;
     std::string why;
-    ASSERT_TRUE(readTracePaths(readFile("route.jsonl"), paths, why)) << why;
+    ASSERT_TRUE(readTracePaths(fileText("route.jsonl"), paths, why)) << why;
     ASSERT_EQ(paths.player.size(), 1800u);
     MapOptions o;
     int32_t width = 0, height = 0;
@@ -189,10 +183,10 @@ TEST(Map, BadArgumentsAndFiles) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(std::string(KESTRUNE_MAP_PATH " ") + c.args), c.code) << c.args;
-        EXPECT_EQ(readFile("run.out"), c.message) << c.args;
+        EXPECT_EQ(fileText("run.out"), c.message) << c.args;
     }
     EXPECT_EQ(run(KESTRUNE_MAP_PATH " --help"), 0);
-    EXPECT_EQ(readFile("run.out").rfind("usage: kestrune-map", 0), 0u);
+    EXPECT_EQ(fileText("run.out").rfind("usage: kestrune-map", 0), 0u);
 }
 
 }  // namespace

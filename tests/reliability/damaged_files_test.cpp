@@ -25,6 +25,8 @@
 #include "level/ids.h"
 #include "level/loader.h"
 #include "tests/reliability/levels.h"
+#include "tests/reliability/program_run.h"
+#include "tests/test_main.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -118,26 +120,6 @@ struct Case {
     std::vector<uint8_t> bytes;
     Expect expect;
 };
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Outcome runIn(const std::string& folder, const std::string& command) {
-    Outcome o;
-    int raw = std::system(("cd " + folder + " && " + command + " > out.txt 2>&1").c_str());
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.output = slurp(folder + "/out.txt");
-    return o;
-}
 
 class DamagedFiles : public ::testing::Test {
 protected:

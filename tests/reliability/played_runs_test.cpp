@@ -22,23 +22,13 @@
 #include "level/ids.h"
 #include "render/room_walk.h"
 #include "tests/reliability/levels.h"
+#include "tests/reliability/program_run.h"
+#include "tests/test_main.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/texture.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -73,13 +63,7 @@ protected:
 
     void save(const LevelData& level) { ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD")); }
 
-    Outcome run(const std::string& command) {
-        Outcome o;
-        int raw = std::system(("cd " + folder + " && " + command + " > out.txt 2>&1").c_str());
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.output = slurp(folder + "/out.txt");
-        return o;
-    }
+    Outcome run(const std::string& command) { return runIn(folder, command); }
     // The system's GL driver keeps blocks until exit, so leaks are checked
     // only in runs that draw nothing.
     Outcome runner(const std::string& args) {
@@ -96,7 +80,7 @@ protected:
     std::vector<std::string> trace(const std::string& args) {
         Outcome o = runner("--no-render --trace trace.jsonl " + args);
         EXPECT_EQ(o.status, 0) << o.output;
-        return linesOf(slurp(folder + "/trace.jsonl"));
+        return linesOf(fileText(folder + "/trace.jsonl"));
     }
 
     static void expectClean(const Outcome& o) {

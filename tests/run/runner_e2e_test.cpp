@@ -24,15 +24,9 @@
 #include "tools/oggenc/oggenc.h"
 
 #include "tests/stb_image.h"
+#include "tests/test_main.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -82,7 +76,7 @@ protected:
         std::string command = "cd " + folder + " && " + (draws ? "ASAN_OPTIONS=detect_leaks=0 " : "") +
                               KESTRUNE_RUN_PATH " " + args + " --trace trace.jsonl > out.txt 2>&1";
         r.status = std::system(command.c_str());
-        std::istringstream lines(readFile(folder + "/trace.jsonl"));
+        std::istringstream lines(fileText(folder + "/trace.jsonl"));
         for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
         return r;
     }
@@ -106,7 +100,7 @@ double field(const std::string& line, const std::string& key, int index = 0) {
 TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
     writeFile(folder + "/forward.txt", "1 +KeyW\n");
     RunResult r = run("--no-render --turns 60 --input forward.txt");
-    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    ASSERT_EQ(r.status, 0) << fileText(folder + "/out.txt");
     ASSERT_EQ(r.trace.size(), 60u);
 
     // Over the turns spent in the run state, the player covers what the
@@ -150,7 +144,7 @@ TEST_F(Runner, CameraFollowsThroughTheRoomsWithoutEnteringWalls) {
               "1 +KeyW\n230 +KeyA\n260 -KeyA\n320 mouse 100 100\n321 +MouseRight\n"
               "322 mouse 400 120\n340 mouse 700 60\n360 -MouseRight\n390 -KeyW\n");
     RunResult r = run("--no-render --turns 420 --input tour.txt");
-    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    ASSERT_EQ(r.status, 0) << fileText(folder + "/out.txt");
     bool reachedSecond = false;
     for (const std::string& line : r.trace) {
         size_t at = line.find("\"camera\":");
@@ -189,7 +183,7 @@ TEST_F(Runner, TheSameScriptGivesTheSameTrace) {
 
 TEST_F(Runner, ScreenshotIsAPictureOfTheRequestedSize) {
     RunResult r = run("--turns 10 --size 320x180 --screenshot shot.png --screenshot-every 5 --screenshot-dir .");
-    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
+    ASSERT_EQ(r.status, 0) << fileText(folder + "/out.txt");
     for (const char* name : {"shot.png", "turn-000005.png", "turn-000010.png"}) {
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load((folder + "/" + name).c_str(), &w, &h, &n, 4);
@@ -212,8 +206,8 @@ TEST_F(Runner, RecordedSoundHoldsTheMusic) {
     writeFile(folder + "/05.ogg", std::string(ogg.begin(), ogg.end()));
 
     RunResult r = run("--no-render --turns 30 --audio-out sound.wav");
-    ASSERT_EQ(r.status, 0) << readFile(folder + "/out.txt");
-    std::string wav = readFile(folder + "/sound.wav");
+    ASSERT_EQ(r.status, 0) << fileText(folder + "/out.txt");
+    std::string wav = fileText(folder + "/sound.wav");
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 4), "WAVE");
@@ -244,7 +238,7 @@ TEST_F(Runner, RecordedSoundMixesTheLevelsSoundsInWhenTheyHappen) {
     ASSERT_EQ(run("--no-render --turns 60 --input still.txt --audio-out still.wav").status, 0);
     RunResult running = run("--no-render --turns 60 --input run.txt --audio-out run.wav");
     ASSERT_EQ(running.status, 0);
-    std::string still = readFile(folder + "/still.wav"), ran = readFile(folder + "/run.wav");
+    std::string still = fileText(folder + "/still.wav"), ran = fileText(folder + "/run.wav");
     ASSERT_EQ(still.size(), ran.size());
 
     // Standing still the level is silent; running, footsteps sound, and only
