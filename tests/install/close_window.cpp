@@ -3,42 +3,12 @@
 // lets it play for two seconds, closes the window and waits for the end.
 // Its exit code is the game's; 99 when the game showed no window or did not
 // end. What the game prints goes to this program's standard error.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 
+#include "tests/platform_win32/game_window.h"
+
 namespace {
-
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK findWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof(title));
-    if (owner == search->processId && IsWindowVisible(window) && std::string(title) == "Kestrune") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Generous, so a slow machine or a fresh Wine prefix passes.
-HWND waitForWindow(const PROCESS_INFORMATION& process) {
-    for (int i = 0; i < 600; ++i) {
-        Search search{process.dwProcessId, nullptr};
-        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-}
 
 int fail(const char* what, PROCESS_INFORMATION& process) {
     std::fprintf(stderr, "kestrune-close-window: %s\n", what);
@@ -68,7 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune-close-window: cannot start %s\n", program.c_str());
         return 99;
     }
-    HWND window = waitForWindow(process);
+    HWND window = waitForGameWindow(process);
     DWORD code = 99;
     if (!window) {
         GetExitCodeProcess(process.hProcess, &code);

@@ -11,6 +11,7 @@
 
 #include "level/loader.h"
 #include "platform/win32/win32.h"
+#include "tests/platform_win32/game_window.h"
 #include "tests/reliability/levels.h"
 #include "tests/small_level.h"
 
@@ -91,35 +92,6 @@ void expectOnlyTheMusicLine(const std::string& said) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK findWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof(title));
-    if (owner == search->processId && IsWindowVisible(window) && std::string(title) == "Kestrune") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Waits for the program's visible main window; generous, so a slow machine passes.
-HWND waitForWindow(const Started& s) {
-    for (int i = 0; i < 600; ++i) {
-        Search search{s.process.dwProcessId, nullptr};
-        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        if (WaitForSingleObject(s.process.hProcess, 100) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-}
-
 void finish(Started& s) {
     if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
     CloseHandle(s.process.hProcess);
@@ -132,7 +104,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     ASSERT_TRUE(writeSmallLevel(folder + "\\LEVEL2_DEMO.PHD"));
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
-    HWND window = waitForWindow(s);
+    HWND window = waitForGameWindow(s.process);
     ASSERT_NE(window, nullptr) << stopAndRead(s);
 
     // It keeps running on its own, drawing frames.
@@ -195,7 +167,7 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     ASSERT_TRUE(saveLevel(objectsLevel(), folder + "\\LEVEL2_DEMO.PHD"));
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
-    HWND window = waitForWindow(s);
+    HWND window = waitForGameWindow(s.process);
     ASSERT_NE(window, nullptr) << readAll(s.errorRead);
     EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
     PostMessageA(window, WM_CLOSE, 0, 0);
