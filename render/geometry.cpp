@@ -1,6 +1,7 @@
 #include "render/geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 
@@ -123,23 +124,25 @@ Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], co
 // large enough that a room stays a few draws.
 constexpr int32_t ChunkFaces = 64;
 
-// The box round vertices [first, end) of the array, in room units. The four
-// coordinate words of each vertex are taken together, which the compiler
-// does as one vector minimum and maximum.
-BoundingBox vertexBox(const Vertex* first, const Vertex* end) {
-    int16_t low[4], high[4];
-    std::memcpy(low, first->coord, sizeof low);
-    std::memcpy(high, first->coord, sizeof high);
-    for (const Vertex* v = first + 1; v < end; ++v) {
+// The box round a chunk's corners in room units, grown corner by corner from
+// the templates they copy. The four coordinate words of a corner are taken
+// together, which the compiler does as one vector minimum and maximum.
+struct CornerBox {
+    int16_t low[4] = {INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX};
+    int16_t high[4] = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
+
+    void add(const int16_t coord[4]) {
         int16_t c[4];
-        std::memcpy(c, v->coord, sizeof c);
+        std::memcpy(c, coord, sizeof c);
         for (int k = 0; k < 4; ++k) {
             low[k] = std::min(low[k], c[k]);
             high[k] = std::max(high[k], c[k]);
         }
     }
-    return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
-}
+    BoundingBox box() const {
+        return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
+    }
+};
 
 // The hot loops write through local cursors: the output holds bytes, which
 // may alias any member, so counters kept in members would be stored and
@@ -178,7 +181,7 @@ public:
     // of the room (counted across the kinds).
     template <int Corners, typename Face>
     void addRoomFaces(const std::vector<Face>& list, int32_t base, int32_t& faces, IndexSpan& span,
-                      int32_t& chunkVertex, std::vector<RoomChunk>& chunks) {
+                      CornerBox& chunkBox, std::vector<RoomChunk>& chunks) {
         constexpr int32_t FaceIndices = Corners == 4 ? 6 : 3;
         for (size_t at = 0; at < list.size();) {
             size_t run = std::min(list.size() - at, static_cast<size_t>(ChunkFaces - faces % ChunkFaces));
@@ -186,25 +189,28 @@ public:
             uint16_t* idx = indices + i;
             const Vertex* from = templates.data();
             const FaceTexture* texture = textures.data();
+            CornerBox box = chunkBox;  // a local, so that the corner stores cannot alias it
             for (const Face* f = list.data() + at; f < list.data() + at + run; ++f) {
                 idx = writeIndices<Corners>(idx, static_cast<uint16_t>(out - vertices - base));
                 out = writeCorners<Corners>(out, from, f->vertices, texture[f->texture]);
+                for (int k = 0; k < Corners; ++k) box.add(from[f->vertices[k]].coord);
             }
+            chunkBox = box;
             v = static_cast<int32_t>(out - vertices);
             i = static_cast<int32_t>(idx - indices);
             span.indexCount += static_cast<int32_t>(run) * FaceIndices;
             faces += static_cast<int32_t>(run);
             at += run;
-            if (faces % ChunkFaces == 0) closeChunk(chunks, span, chunkVertex);
+            if (faces % ChunkFaces == 0) closeChunk(chunks, span, chunkBox);
         }
     }
 
     // Closes the chunk of the room's faces written since it began.
-    void closeChunk(std::vector<RoomChunk>& chunks, IndexSpan& span, int32_t& chunkVertex) {
+    void closeChunk(std::vector<RoomChunk>& chunks, IndexSpan& span, CornerBox& box) {
         if (span.indexCount == 0) return;
-        chunks.push_back(RoomChunk{span, vertexBox(vertices + chunkVertex, vertices + v)});
+        chunks.push_back(RoomChunk{span, box.box()});
         span = {i, 0, span.firstVertex};
-        chunkVertex = v;
+        box = CornerBox{};
     }
 
     void addSprite(int32_t base, int16_t x, int16_t y, int16_t z, uint8_t shade, const SpriteTexture& t) {
@@ -234,10 +240,11 @@ public:
         int32_t base = vertexCount();
         ranges.firstChunk = static_cast<int32_t>(chunks.size());
         IndexSpan span{i, 0, base};
-        int32_t chunkVertex = v, faces = 0;
-        addRoomFaces<4>(room.quads, base, faces, span, chunkVertex, chunks);
-        addRoomFaces<3>(room.triangles, base, faces, span, chunkVertex, chunks);
-        closeChunk(chunks, span, chunkVertex);
+        CornerBox box;
+        int32_t faces = 0;
+        addRoomFaces<4>(room.quads, base, faces, span, box, chunks);
+        addRoomFaces<3>(room.triangles, base, faces, span, box, chunks);
+        closeChunk(chunks, span, box);
         ranges.chunkCount = static_cast<int32_t>(chunks.size()) - ranges.firstChunk;
         for (const RoomSprite& s : room.sprites) {
             const RoomVertex& r = room.vertices[s.vertex];
