@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -186,7 +187,8 @@ TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
 
 // A script written for one test, in the test's scratch folder.
 std::string scriptFile(const std::string& name, const std::string& lines) {
-    std::string path = ::testing::TempDir() + name + "_" + std::to_string(::getpid()) + ".txt";
+    // In the program's scratch folder, which goes when it ends.
+    std::string path = (std::filesystem::current_path() / (name + ".txt")).string();
     std::ofstream(path) << lines;
     return path;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ extern char** environ;
 
 namespace {
 
+// A folder inside the test program's scratch folder, which goes when it ends.
 std::string freshFolder(const char* name) {
-    std::string folder = std::string(::testing::TempDir()) + name + std::to_string(getpid());
+    std::string folder = (std::filesystem::current_path() / name).string();
     mkdir(folder.c_str(), 0755);
     unlink((folder + "/LEVEL2_DEMO.PHD").c_str());
     return folder;

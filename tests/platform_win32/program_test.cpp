@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "level/loader.h"
@@ -26,10 +27,9 @@ std::string programPath() {
     return folderOf(folderOf(folderOf(self))) + "\\kestrune.exe";
 }
 
+// A folder inside the test program's scratch folder, which goes when it ends.
 std::string freshFolder(const char* name) {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    std::string folder = std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    std::string folder = (std::filesystem::current_path() / name).string();
     CreateDirectoryA(folder.c_str(), nullptr);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     return folder;
