@@ -187,7 +187,6 @@ TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
 
 // A script written for one test, in the test's scratch folder.
 std::string scriptFile(const std::string& name, const std::string& lines) {
-    // In the program's scratch folder, which goes when it ends.
     std::string path = (std::filesystem::current_path() / (name + ".txt")).string();
     std::ofstream(path) << lines;
     return path;
