@@ -17,7 +17,7 @@ std::unique_ptr<Actor> make(World& w, int32_t index) {
 }
 
 // The player is also the World's player; with several player Items the last
-// one made wins. A player Item without a model is left out (initGame says
+// one made wins. A player Item without a model is left out (startGame says
 // so), and without a player the camera keeps a still view.
 std::unique_ptr<Actor> makePlayer(World& w, int32_t index) {
     if (!playerCanPlay(w.level, static_cast<size_t>(index))) return nullptr;

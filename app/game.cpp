@@ -24,6 +24,7 @@ namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
+GameServices runningServices;
 GameOptions runningOptions;
 
 // The path as the user would look for it: relative paths from the folder the game runs in.
@@ -34,8 +35,8 @@ std::string fullPath(const std::string& path) {
 }
 
 void report(const std::string& line) {
-    if (runningOptions.report) {
-        runningOptions.report(line);
+    if (runningServices.report) {
+        runningServices.report(line);
         return;
     }
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -69,40 +70,67 @@ void startMusic(const std::string& path) {
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }
 
-}  // namespace
+// The device starts calling the mixer at once; the music, started later
+// under the audio lock, plays from its first buffer.
+void openAudioDevice() {
+    if (!runningServices.openAudio) return;
+    runningServices.openAudio();
+    std::string problem = runningServices.audioProblem ? runningServices.audioProblem() : "";
+    if (!problem.empty()) report("Kestrune: no sound: " + problem);
+}
 
-bool initGame(const GameOptions& options, std::string& message) {
-    runningOptions = options;
+bool buildRunningWorld(std::string& message) {
+    bool withGpu = runningServices.glLookup != nullptr;
     const char* missing = nullptr;
-    if (options.withGpu && !loadGLFunctions(options.glLookup, &missing)) {
+    if (withGpu && !loadGLFunctions(runningServices.glLookup, &missing)) {
         message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
                   " (OpenGL 2.0 is needed)";
         return false;
     }
     Reader reader;
     const char* why = nullptr;
-    if (!openReader(reader, options.levelPath.c_str(), &why)) {
-        message = "Kestrune: cannot open the level file: tried " + fullPath(options.levelPath) + " (" + why + ")";
+    const std::string& levelPath = runningOptions.levelPath;
+    if (!openReader(reader, levelPath.c_str(), &why)) {
+        message = "Kestrune: cannot open the level file: tried " + fullPath(levelPath) + " (" + why + ")";
         return false;
     }
     LevelError error;
-    runningWorld = buildWorld(reader, WorldOptions{options.withGpu, options.shaderLanguage}, error);
+    runningWorld = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
     closeReader(reader);
     if (!runningWorld) {
         // An empty block means the level loaded but its GPU objects did not build.
-        message = error.block.empty() ? error.detail
-                                      : formatLevelError(options.levelPath.c_str(), error);
+        message = error.block.empty() ? error.detail : formatLevelError(levelPath.c_str(), error);
         return false;
     }
     world = runningWorld.get();
-    reportPlayersLeftOut(world->level, options.levelPath);
-    startMusic(options.musicPath);
+    reportPlayersLeftOut(world->level, levelPath);
     return true;
 }
 
-void startGameClock(uint32_t now) { previousTime = now; }
+uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
 
-bool runGameTurn(uint32_t now) {
+}  // namespace
+
+bool startGame(const GameServices& services, const GameOptions& options, std::string& message) {
+    stopGame();
+    runningServices = services;
+    runningOptions = options;
+    if (services.joystick) probeJoystick(*services.joystick);
+    openAudioDevice();
+    if (!buildRunningWorld(message)) {
+        stopGame();
+        return false;
+    }
+    startMusic(options.musicPath);
+    if (services.showWindow) services.showWindow();
+    previousTime = clockNow();
+    return true;
+}
+
+bool runGameTurn() {
+    if (!world) return false;
+    if (runningServices.joystick) pollJoystick(*runningServices.joystick);
+    uint32_t now = clockNow();
     if (takeClockRestart()) previousTime = now;
     // The clock counts 32 bits of milliseconds from boot and wraps after
     // 49.7 days; the unsigned difference is the time passed across the wrap
@@ -133,8 +161,11 @@ void drawGamePicture() {
     if (!saved.empty()) report(saved);
 }
 
-void shutdownGame() {
+void stopGame() {
+    // The device first: a refill must never meet a World half destroyed.
+    if (runningServices.closeAudio) runningServices.closeAudio();
     world = nullptr;
     runningWorld.reset();
     freeChannels();
+    runningServices = GameServices{};
 }

@@ -1,43 +1,64 @@
-// The lifecycle of the game that every backend drives: build the World and
-// start the music, run one loop turn, draw one picture, shut down in order.
+// The game's lifecycle, written once for every backend: start-up in order,
+// one loop turn, one picture, shutdown in order. A backend hands over its
+// services (platform/platform.h lists them and fills GameServices); the order
+// in which they are used is this file's alone.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "app/joystick_source.h"
 #include "render/shader_language.h"
 
-struct GameOptions {
-    std::string levelPath = "LEVEL2_DEMO.PHD";
-    std::string musicPath = "05.ogg";
-    bool withGpu = true;
-    // The platform's look-up of GL entry points by name (SDL_GL_GetProcAddress,
-    // wglGetProcAddress); null in logic-only mode.
+// What a backend gives the game to run on. Every member may be left empty:
+// then that service is absent (no joystick, silence, no pictures).
+struct GameServices {
+    uint32_t (*milliseconds)() = nullptr;  // the millisecond clock, from any start
+    JoystickSource* joystick = nullptr;    // joystick 0
+    // The audio device: open with the mixer refilling it from its own thread,
+    // closed before the World goes; audioProblem says why it is not open
+    // (empty when it is, or when the backend has nothing to say).
+    void (*openAudio)() = nullptr;
+    void (*closeAudio)() = nullptr;
+    std::string (*audioProblem)() = nullptr;
+    // GL entry points by name once the context is current; without it the
+    // game runs its logic only and draws nothing.
     void* (*glLookup)(const char* name) = nullptr;
-    // Where the game's one-line notes go while it runs (where a screenshot
-    // went); standard error when null.
-    void (*report)(const std::string& line) = nullptr;
-    // The GLSL form of the platform's GL: ES 1.00 on WebGL.
-    ShaderLanguage shaderLanguage = ShaderLanguageGlsl120;
+    ShaderLanguage shaderLanguage = ShaderLanguageGlsl120;  // ES 1.00 on WebGL
+    // Shows the window once the World is ready, before the clock starts.
+    std::function<void()> showWindow;
+    // Where the game's one-line notes go (no sound, where a screenshot
+    // went); standard error when empty.
+    std::function<void(const std::string& line)> report;
 };
 
-// Builds the World from the level file. False with a one-line message when
-// the file is missing (naming the full path it tried) or damaged; the caller
-// prints it and exits with 1.
-bool initGame(const GameOptions& options, std::string& message);
+// What to play.
+struct GameOptions {
+    std::string levelPath = "LEVEL2_DEMO.PHD";
+    std::string musicPath = "05.ogg";  // empty: no music
+};
 
-// Starts the loop's clock: the first turn measures from here.
-void startGameClock(uint32_t now);
+// Start-up, in this order: probes joystick 0, opens the audio device, loads
+// the GL entry points, builds the World from the level, starts the music,
+// shows the window and starts the loop's clock. False with a one-line
+// message when the level is missing (naming the full path it tried) or
+// damaged, or the GL driver lacks what the renderer needs; nothing is left
+// running then (the audio device is closed again), and the caller prints the
+// message and exits with 1.
+bool startGame(const GameServices& services, const GameOptions& options, std::string& message);
 
-// One loop turn with the clock now at `now` ms: runs the update steps under
-// the audio lock. False when the clock has not advanced (no picture is due).
-// The clock may wrap between two turns; the time passed is the unsigned
-// difference. While the game is paused (app/pause.h) it runs no steps and
-// the same picture is due again.
-bool runGameTurn(uint32_t now);
+// One loop turn: polls joystick 0, reads the clock and runs the update steps
+// of the time passed under the audio lock. False when the clock has not
+// advanced (no picture is due). The clock may wrap between two turns; the
+// time passed is the unsigned difference. While the game is paused
+// (app/pause.h) it runs no steps and the same picture is due again.
+bool runGameTurn();
 
-// Clears, sets the viewport and blending, and draws the World; then writes
-// the screenshot F12 asked for, if any.
+// Draws the World (the renderer sets up the frame); then writes the
+// screenshot F12 asked for, if any. The backend swaps after it.
 void drawGamePicture();
 
-// Destroys the World and what it owns; the audio device is closed before.
-void shutdownGame();
+// Shutdown, in this order: closes the audio device (so no refill runs while
+// the World goes), destroys the World, frees the sound channels. Nothing
+// when nothing runs. The backend releases its GL context and window after.
+void stopGame();

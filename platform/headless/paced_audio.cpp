@@ -28,6 +28,9 @@ void openAudio() {
 
 void closeAudio() { deviceOpen = false; }
 
+// The paced device always opens.
+std::string audioProblem() { return ""; }
+
 bool paceAudio(double seconds) {
     if (!deviceOpen) return true;
     if (recordingOpen) return recording.mixUntil(seconds);

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
-#include "sound/audio_device.h"
+#include "platform/platform.h"
 #include "sound/audio_lock.h"
 #include "sound/fill_buffer.h"
 
@@ -19,6 +20,7 @@ std::atomic<bool> deviceOpen{false};
 namespace {
 
 SDL_AudioDeviceID device = 0;
+std::string openFailure;  // SDL's reason, when the last open failed
 
 // SDL may hand out callbacks of another length than the one asked for; the
 // mixer always makes whole buffers, so its output is passed on from here.
@@ -74,7 +76,10 @@ private:
 
 bool openDevice() {
     QuietErrors quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openFailure = SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = OutputRate;
     want.format = AUDIO_S16LSB;
@@ -88,6 +93,7 @@ bool openDevice() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device != 0) return true;
     deviceOpen = false;
+    openFailure = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -96,6 +102,7 @@ bool openDevice() {
 
 void openAudio() {
     deviceOpen = false;
+    openFailure.clear();
     if (!openDevice()) return;
     SDL_PauseAudioDevice(device, 0);
 }
@@ -108,4 +115,9 @@ void closeAudio() {
     SDL_CloseAudioDevice(device);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string audioProblem() {
+    if (deviceOpen) return "";
+    return "cannot open the audio device (" + openFailure + ")";
 }

@@ -1,6 +1,6 @@
 // The Linux backend's process entry and main loop on SDL2: the window and GL
-// context, the start-up order, one event or one frame per loop turn, and the
-// shutdown order.
+// context, then the game started with this backend's services, one event or
+// one frame per loop turn, and the window released once the game stopped.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -109,26 +109,20 @@ int main(int argc, char** argv) {
     enableVsync(SDL_GL_SetSwapInterval);
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
-    probeJoystick(platformJoystick());
-    SDL_ClearError();
-    openAudio();
-    if (!deviceOpen) std::fprintf(stderr, "Kestrune: no sound: cannot open the audio device (%s)\n", SDL_GetError());
-
+    SdlWindowPlatform platform(window);
+    GameServices services = platformServices();
+    services.showWindow = [&] {
+        SDL_ShowWindow(window);
+        sendWindowSize(window, platform);
+    };
     GameOptions options;
-    options.glLookup = platformGLLookup;
     std::string message;
-    if (!locateGameFiles(currentFolder(), dataFolder(), options, message) || !initGame(options, message)) {
+    if (!locateGameFiles(currentFolder(), dataFolder(), options, message) ||
+        !startGame(services, options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
-        closeAudio();
-        shutdownGame();
         closeWindow(window, context);
         return 1;
     }
-
-    SdlWindowPlatform platform(window);
-    SDL_ShowWindow(window);
-    sendWindowSize(window, platform);
-    startGameClock(platformMilliseconds());
 
     while (!platform.quitPosted()) {
         SDL_Event event;
@@ -136,15 +130,13 @@ int main(int argc, char** argv) {
             dispatchSdlEvent(event, platform);
             continue;
         }
-        pollJoystick(platformJoystick());
-        if (!runGameTurn(platformMilliseconds())) continue;
+        if (!runGameTurn()) continue;
         drawGamePicture();
         platformSwapBuffers();
         if (gamePaused()) waitWhilePaused(PausedWaitMs);
     }
 
-    closeAudio();
-    shutdownGame();
+    stopGame();
     closeWindow(window, context);
     return 0;
 }

@@ -107,6 +107,10 @@ void closeAudio() {
     webAudioStop();
 }
 
+// The page's sound starts with its first key or click (browsers start it
+// suspended), so there is no failure to tell at the start.
+std::string audioProblem() { return ""; }
+
 void resumeAudio() { webAudioResume(); }
 
 int64_t audioBuffersMixed() { return buffersMixed; }

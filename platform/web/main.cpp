@@ -1,7 +1,8 @@
-// The browser backend's entry and loop: the WebGL context, the start-up
-// order, and one loop turn per animation frame. The page calls main once the
-// demo's files are in place (platform/web/page.js); a level the player drops
-// on the page later replaces the running one (playLevel).
+// The browser backend's entry and loop: the WebGL context, the game started
+// with this backend's services, and one loop turn per animation frame. The
+// page calls main once the demo's files are in place (platform/web/page.js);
+// a level the player drops on the page later replaces the running one
+// (playLevel).
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -25,8 +26,7 @@ void fail(const std::string& message) {
 // A page has no pending messages to hand over here: the browser runs the
 // event callbacks between frames, so the turn is the frame half alone.
 void loopTurn() {
-    pollJoystick(platformJoystick());
-    if (!running || !runGameTurn(platformMilliseconds())) return;
+    if (!running || !runGameTurn()) return;
     drawGamePicture();
     platformSwapBuffers();
     ++pictures;
@@ -43,30 +43,25 @@ void clearCanvas() {
 bool playLevel(const std::string& level, const std::string& music) {
     stopLevel();
     failure.clear();
-    openAudio();
+    GameServices services = platformServices();
+    services.shaderLanguage = ShaderLanguageGlslEs100;
     GameOptions options;
     options.levelPath = level;
     options.musicPath = music;
-    options.glLookup = platformGLLookup;
-    options.shaderLanguage = ShaderLanguageGlslEs100;
     std::string message;
-    if (!initGame(options, message)) {
+    if (!startGame(services, options, message)) {
         fail(message);
-        closeAudio();
-        shutdownGame();
         clearCanvas();
         return false;
     }
     running = true;
-    startGameClock(platformMilliseconds());
     return true;
 }
 
 void stopLevel() {
     if (!running) return;
     running = false;
-    closeAudio();
-    shutdownGame();
+    stopGame();
 }
 
 bool levelRunning() { return running; }
@@ -80,7 +75,6 @@ int main() {
         fail("Kestrune: this browser gives the page no WebGL, cannot draw the game");
         return 1;
     }
-    probeJoystick(platformJoystick());
     playLevel("LEVEL2_DEMO.PHD", "05.ogg");  // a failure is shown by the page
     listenToPage(platform);
     emscripten_set_main_loop(loopTurn, 0, false);

@@ -12,8 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
-#include "sound/audio_device.h"
+#include "platform/platform.h"
 #include "sound/audio_lock.h"
 #include "sound/fill_buffer.h"
 
@@ -126,3 +127,5 @@ void closeAudio() {
     device = nullptr;
     bufferMemory.reset();
 }
+
+std::string audioProblem() { return deviceOpen ? "" : "cannot open the wave-out device"; }

@@ -1,6 +1,6 @@
 // The Windows backend's process entry and main loop: the window and its WGL
-// context, the start-up order, one message or one frame per loop turn, and
-// the shutdown order.
+// context, then the game started with this backend's services, one message
+// or one frame per loop turn, and the window released once the game stopped.
 #include "platform/win32/win32.h"
 
 #include <mmsystem.h>
@@ -96,22 +96,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     // The millisecond clock at its finest, for even steps.
     timeBeginPeriod(1);
-    probeJoystick(platformJoystick());
-    // The audio device opens here, after the joystick probe and before the
-    // game, so the music can start playing as soon as the World is built.
-    openAudio();
-    if (!deviceOpen) writeErrorLine("Kestrune: no sound: cannot open the wave-out device");
-
-    GameOptions options;
-    options.glLookup = platformGLLookup;
-    options.report = writeErrorLine;
-    std::string message;
-    bool ready = locateGameFiles(currentFolder(), "", options, message) && initGame(options, message);
-    if (ready) {
+    GameServices services = platformServices();
+    services.report = writeErrorLine;
+    services.showWindow = [window] {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);
-        startGameClock(platformMilliseconds());
-
+    };
+    GameOptions options;
+    std::string message;
+    bool ready = locateGameFiles(currentFolder(), "", options, message) && startGame(services, options, message);
+    if (ready) {
         MSG msg = {};
         for (;;) {
             if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -120,17 +114,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 if (msg.message == WM_QUIT) break;
                 continue;
             }
-            pollJoystick(platformJoystick());
-            if (!runGameTurn(platformMilliseconds())) continue;
+            if (!runGameTurn()) continue;
             drawGamePicture();
             platformSwapBuffers();
             if (gamePaused()) MsgWaitForMultipleObjects(0, nullptr, FALSE, PausedWaitMs, QS_ALLINPUT);
         }
     }
 
-    // The audio device closes first, so no refill runs while the World goes.
-    closeAudio();
-    shutdownGame();
+    stopGame();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
     ReleaseDC(window, dc);

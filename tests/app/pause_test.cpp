@@ -15,6 +15,7 @@
 #include "sound/fill_buffer.h"
 #include "tests/app/recording_platform.h"
 #include "tests/character/character_level.h"
+#include "tests/test_clock.h"
 #include "tools/levelkit/writer.h"
 #include "tools/run/trace.h"
 
@@ -49,15 +50,12 @@ protected:
         GameOptions options;
         options.levelPath = "pause.phd";
         options.musicPath = "no-music.ogg";
-        options.withGpu = false;
         std::string message;
         std::vector<std::string> lines;
-        if (!initGame(options, message)) {
+        if (!startGame(testServices(1000), options, message)) {
             ADD_FAILURE() << message;
             return lines;
         }
-        uint32_t now = 1000;
-        startGameClock(now);
         key(WmKeyDown, VirtualKeyW);
         for (int32_t turn = 1; turn <= turns; ++turn) {
             for (int32_t at : escapes) {
@@ -66,9 +64,9 @@ protected:
                 key(WmKeyDown, VirtualKeyEscape, KeyWasDown);  // held: an auto-repeat
                 key(WmKeyUp, VirtualKeyEscape);
             }
-            now += TurnMs;
+            testClockNow += TurnMs;
             float stepBefore = frameStep;
-            runGameTurn(now);
+            runGameTurn();
             if (gamePaused()) {
                 EXPECT_EQ(frameStep, stepBefore) << "turn " << turn << ": a step ran while paused";
                 EXPECT_TRUE(mixerPaused());
@@ -76,7 +74,7 @@ protected:
             lines.push_back(worldLine(turn));
         }
         key(WmKeyUp, VirtualKeyW);
-        shutdownGame();
+        stopGame();
         return lines;
     }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/step.h"
 #include "entity/world.h"
+#include "tests/small_level.h"
+#include "tests/test_clock.h"
 
 namespace {
 
@@ -54,10 +57,13 @@ TEST(Steps, NoElapsedTimeRunsNothingAndKeepsFrameStep) {
 // The millisecond clock is 32 bits counted from boot (as on Windows): a game
 // started just before it wraps must go on running turns across the wrap.
 TEST(LoopTurns, TheClockWrappingIsAnOrdinaryTick) {
-    World empty;  // no Items and no camera: the turns only advance the clock
-    world = &empty;
+    ASSERT_TRUE(writeSmallLevel("wrap.phd"));
     const uint32_t start = 0xFFFFFFFFu - 40;
-    startGameClock(start);
+    GameOptions options;
+    options.levelPath = "wrap.phd";
+    options.musicPath = "";
+    std::string message;
+    ASSERT_TRUE(startGame(testServices(start), options, message)) << message;
     struct Turn {
         uint32_t now;
         bool runs;
@@ -70,10 +76,11 @@ TEST(LoopTurns, TheClockWrappingIsAnOrdinaryTick) {
     };
     for (const Turn& t : turns) {
         SCOPED_TRACE(t.now);
-        EXPECT_EQ(runGameTurn(t.now), t.runs);
-        EXPECT_NEAR(empty.worldTime, t.worldTime, 1e-6f);
+        testClockNow = t.now;
+        EXPECT_EQ(runGameTurn(), t.runs);
+        EXPECT_NEAR(world->worldTime, t.worldTime, 1e-6f);
     }
-    world = nullptr;
+    stopGame();
 }
 
 }  // namespace

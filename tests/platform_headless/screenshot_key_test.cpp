@@ -39,12 +39,13 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
     ASSERT_TRUE(gl.open(96, 64, message)) << message;
     windowWidth = 96;
     windowHeight = 64;
+    GameServices services;
+    services.glLookup = platformGLLookup;
+    services.report = keepLine;
     GameOptions options;
     options.levelPath = "levels/LEVEL2_DEMO.PHD";
     options.musicPath = "";  // no music asked for, so the screenshots are all it reports
-    options.glLookup = platformGLLookup;
-    options.report = keepLine;
-    ASSERT_TRUE(initGame(options, message)) << message;
+    ASSERT_TRUE(startGame(services, options, message)) << message;
     RecordingPlatform platform;
 
     drawGamePicture();  // nothing asked for: nothing written
@@ -55,7 +56,7 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
     pressF12(platform);
     drawGamePicture();
     drawGamePicture();
-    shutdownGame();
+    stopGame();
 
     std::string first = (fs::path("levels") / "kestrune-0000.png").string();
     std::string second = (fs::path("levels") / "kestrune-0002.png").string();

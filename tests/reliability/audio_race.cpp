@@ -17,7 +17,7 @@
 #include "core/input_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
-#include "sound/audio_device.h"
+#include "platform/platform.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 
@@ -32,27 +32,27 @@ int main(int argc, char** argv) {
     windowWidth = 1280;
     windowHeight = 720;
 
-    openAudio();
-    if (!deviceOpen) {
-        std::fprintf(stderr, "kestrune-audio-race: the audio device did not open\n");
-        return 1;
-    }
+    // SDL's clock and audio device; no pictures and no joystick.
+    GameServices services = platformServices();
+    services.glLookup = nullptr;
+    services.joystick = nullptr;
     GameOptions options;
     options.levelPath = argv[2];
     options.musicPath = argv[3];
-    options.withGpu = false;
     std::string message;
-    if (!initGame(options, message) || !world->player) {
-        std::fprintf(stderr, "%s\n", message.empty() ? "kestrune-audio-race: no player" : message.c_str());
-        closeAudio();
-        shutdownGame();
+    if (!startGame(services, options, message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    if (!deviceOpen || !world->player) {
+        std::fprintf(stderr, "kestrune-audio-race: %s\n", deviceOpen ? "no player" : "the audio device did not open");
+        stopGame();
         return 1;
     }
 
     const KeyCode walk[] = {KeyW, KeyA, KeyD, KeyS, KeySpace, MouseRight};
     uint32_t start = SDL_GetTicks(), turns = 0;
     int32_t most = 0;
-    startGameClock(start);
     for (uint32_t now = start; now - start < seconds * 1000; now = SDL_GetTicks(), ++turns) {
         for (size_t k = 0; k < sizeof walk / sizeof walk[0]; ++k)
             InputState.down[walk[k]] = ((now / 700) >> k) & 1;
@@ -68,13 +68,11 @@ int main(int argc, char** argv) {
             }
             if (channelTable.count > most) most = channelTable.count;
         }
-        runGameTurn(now);
+        runGameTurn();
         SDL_Delay(4);
     }
 
-    closeAudio();
-    shutdownGame();
-    freeChannels();
+    stopGame();
     SDL_Quit();
     std::printf("kestrune-audio-race: %u turns in %u s, at most %d channels at once\n", turns, seconds,
                 most);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "sound/audio_device.h"
+#include "platform/platform.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 #include "tests/sound/wave_bytes.h"

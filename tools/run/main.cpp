@@ -124,29 +124,26 @@ int main(int argc, char** argv) {
     windowWidth = options.width;
     windowHeight = options.height;
 
+    // The headless backend's services: its clock is the one this loop sets.
+    setHeadlessClock(options.clockStart);
+    GameServices services = platformServices();
+    if (!options.render) services.glLookup = nullptr;
     GameOptions game;
     game.levelPath = options.level;
     game.musicPath = options.music;
-    game.withGpu = options.render;
-    game.glLookup = options.render ? platformGLLookup : nullptr;
-    if (!initGame(game, message)) {
+    if (!startGame(services, game, message)) {
         say(message);
-        shutdownGame();
         if (trace) std::fclose(trace);
         return 1;
     }
-
     if (!options.audioOut.empty() && !recordAudioTo(options.audioOut, message)) {
         say(message);
-        shutdownGame();
+        stopGame();
         if (trace) std::fclose(trace);
         return 2;
     }
-    openAudio();
 
     uint32_t now = options.clockStart;
-    setHeadlessClock(now);
-    startGameClock(platformMilliseconds());
     size_t next = 0;
     bool ok = true;
     bool drawn = false;
@@ -154,7 +151,7 @@ int main(int argc, char** argv) {
         for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
         now += static_cast<uint32_t>(options.turnMs);
         setHeadlessClock(now);
-        if (runGameTurn(platformMilliseconds()) && options.render) {
+        if (runGameTurn() && options.render) {
             drawGamePicture();
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
@@ -170,12 +167,11 @@ int main(int argc, char** argv) {
         ok = savePicture(options, options.screenshot) && ok;
     }
 
-    closeAudio();
+    stopGame();
     if (!finishAudioRecording()) {
         say("cannot write the sound " + options.audioOut);
         ok = false;
     }
-    shutdownGame();
     if (trace && std::fclose(trace) != 0) {
         say("cannot write the trace " + options.trace);
         ok = false;
