@@ -1,5 +1,6 @@
-// The file layer: the platform backend provides these (POSIX on Linux,
-// CreateFileA and friends on Windows). The Reader sits on them.
+// The file layer the Reader sits on, built for the operating system:
+// core/file_posix.cpp (Linux, and Emscripten's in-memory file system) and
+// core/file_win32.cpp (CreateFileA and friends).
 #pragma once
 #include <cstdint>
 

@@ -28,4 +28,4 @@ int enableVsync();
 // The platform contract (platform/platform.h) is met here by: the clock
 // (timeGetTime), the GL look-up (wglGetProcAddress, then opengl32's own
 // exports) and the swap, joystick 0 through joyGetPosEx and joyGetDevCapsA,
-// the WinMM wave-out device, and the file layer of platform/files.
+// and the WinMM wave-out device; files come from core's file layer on Windows.

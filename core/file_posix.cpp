@@ -1,3 +1,5 @@
+// The file layer on POSIX: open(2) with the checks that keep a FIFO or a
+// device from blocking or being read as a level, then stdio.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
