@@ -24,7 +24,7 @@ run: deps
 # then the Windows build with its tests under Wine, then the packages, then
 # the browser build's page in headless Chromium.
 test: build
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DKESTRUNE_WARNINGS_AS_ERRORS=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure --timeout 900 -j $(JOBS)
 	@if [ -f scripts/test-windows ]; then bash scripts/test-windows; fi

@@ -110,7 +110,7 @@ TEST_F(PlayedRuns, APlayerWithoutAModelIsLeftOutWithOneLineAndTheLevelPlays) {
     save(playerWithoutModel());
     const std::string line =
         "Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but no model has its type 0; the player is left out";
-    for (const std::string& args : {"--no-render --turns 60", "--turns 30"}) {
+    for (const char* args : {"--no-render --turns 60", "--turns 30"}) {
         SCOPED_TRACE(args);
         Outcome o = runner(args);
         EXPECT_EQ(o.status, 0) << o.output;
@@ -197,7 +197,7 @@ TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
     world = nullptr;
 
     save(level);
-    for (const std::string& args : {"--turns 30", "--no-render --turns 30"}) {
+    for (const char* args : {"--turns 30", "--no-render --turns 30"}) {
         Outcome o = runner(args);
         EXPECT_EQ(o.status, 0) << args << ": " << o.output;
         EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{}) << args;

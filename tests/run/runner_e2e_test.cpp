@@ -109,7 +109,7 @@ TEST_F(Runner, RunningForwardMovesAlongZAtTheRunSpeed) {
     for (size_t i = 1; i < r.trace.size(); ++i) {
         const std::string& a = r.trace[i - 1];
         const std::string& b = r.trace[i];
-        if (field(a, "state") != StateRun || field(b, "state") != StateRun) continue;
+        if (field(a, "state") != double{StateRun} || field(b, "state") != double{StateRun}) continue;
         if (field(a, "anim") != field(b, "anim")) continue;
         const Animation& anim = level.animations[static_cast<size_t>(field(b, "anim"))];
         double speed = fixedToFloat(anim.speed);
