@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t Cell = 1024;
 // Handovers and stacked rooms followed for one point; level data holds no
 // cycle, and this bounds one that slipped through.
 constexpr int MaxHops = 8;
@@ -15,13 +14,13 @@ constexpr int MaxHops = 8;
 // starts clear can never reach into a closed sector.
 constexpr float MoveStep = 64.0f;
 
-int32_t cellOrigin(int32_t v) { return (v >= 0 ? v / Cell : (v - Cell + 1) / Cell) * Cell; }
+int32_t cellOrigin(int32_t v) { return (v >= 0 ? v / SectorSize : (v - SectorSize + 1) / SectorSize) * SectorSize; }
 
 int32_t whole(float v) { return wholeUnits(std::floor(v)); }
 
 bool insideGrid(const Room& r, int32_t x, int32_t z) {
     int64_t dx = int64_t{x} - r.info.x, dz = int64_t{z} - r.info.z;
-    return dx >= 0 && dz >= 0 && dx < int64_t{r.xSectors} * Cell && dz < int64_t{r.zSectors} * Cell;
+    return dx >= 0 && dz >= 0 && dx < int64_t{r.xSectors} * SectorSize && dz < int64_t{r.zSectors} * SectorSize;
 }
 
 // The open space over (x, z): the room its sector belongs to after
@@ -121,16 +120,16 @@ bool keepClear(const LevelData& level, EyePlace& place, float clearance) {
     // is closed at the eye's height, the sides first, then a corner.
     int32_t cellX = cellOrigin(ix), cellZ = cellOrigin(iz);
     auto closed = [&](int sx, int sz) {
-        int32_t qx = sx < 0 ? cellX - 1 : sx > 0 ? cellX + Cell : ix;
-        int32_t qz = sz < 0 ? cellZ - 1 : sz > 0 ? cellZ + Cell : iz;
+        int32_t qx = sx < 0 ? cellX - 1 : sx > 0 ? cellX + SectorSize : ix;
+        int32_t qz = sz < 0 ? cellZ - 1 : sz > 0 ? cellZ + SectorSize : iz;
         Column n = columnAt(level, own.room, qx, qz);
         return !n.open || n.ceiling > p.y - clearance || n.floor < p.y + clearance;
     };
     // How far p must move along one axis to keep clear of the side toward s.
-    auto shortfall = [&](float f, int s) { return s < 0 ? clearance - f : f - (Cell - clearance); };
-    auto side = [&](float f) { return f < clearance ? -1 : f > Cell - clearance ? 1 : 0; };
+    auto shortfall = [&](float f, int s) { return s < 0 ? clearance - f : f - (SectorSize - clearance); };
+    auto side = [&](float f) { return f < clearance ? -1 : f > SectorSize - clearance ? 1 : 0; };
     auto keepOff = [&](float& v, int32_t origin, int s) {
-        v = s < 0 ? static_cast<float>(origin) + clearance : static_cast<float>(origin + Cell) - clearance;
+        v = s < 0 ? static_cast<float>(origin) + clearance : static_cast<float>(origin + SectorSize) - clearance;
     };
     int sx = side(p.x - static_cast<float>(cellX)), sz = side(p.z - static_cast<float>(cellZ));
     if (sx != 0 && closed(sx, 0)) {

@@ -12,7 +12,7 @@ constexpr float PushOut = 256.0f;
 // The cell edge a point inside a solid cell leaves through, chosen by which
 // side of the cell's two diagonals it lies on.
 vec3 exitNormal(int32_t fx, int32_t fz) {
-    if (fx + fz > 1024) return fx < fz ? vec3{0, 0, 1} : vec3{1, 0, 0};
+    if (fx + fz > SectorSize) return fx < fz ? vec3{0, 0, 1} : vec3{1, 0, 0};
     return fx < fz ? vec3{-1, 0, 0} : vec3{0, 0, -1};
 }
 
@@ -32,7 +32,7 @@ public:
     // wall when the march came in through the sector's side, which every
     // wall sector is.
     Space classify(int32_t ix, int32_t iy, int32_t iz, int32_t cameFromHeight) {
-        int32_t centreX = ix / 1024 * 1024 + 512, centreZ = iz / 1024 * 1024 + 512;
+        int32_t centreX = ix / SectorSize * SectorSize + SectorSize / 2, centreZ = iz / SectorSize * SectorSize + SectorSize / 2;
         if (!sampled || room != lastRoom || centreX != lastX || centreZ != lastZ) {
             sampleFloor(level, room, centreX, centreZ, s, false, NoRoom);
             if (s.roomNext != NoRoom) {
@@ -91,10 +91,10 @@ vec3 traceCameraPosition(const LevelData& level, int32_t room, vec3 from, vec3 t
         Space space = classify();
         if (space == Space::Wall) {
             int32_t ix = wholeUnits(p.x), iz = wholeUnits(p.z);
-            int32_t cellX = ix / 1024 * 1024, cellZ = iz / 1024 * 1024;
-            vec3 n = exitNormal(ix % 1024, iz % 1024);
-            p = vec3{static_cast<float>(std::clamp(ix, cellX, cellX + 1024)), p.y,
-                     static_cast<float>(std::clamp(iz, cellZ, cellZ + 1024))} +
+            int32_t cellX = ix / SectorSize * SectorSize, cellZ = iz / SectorSize * SectorSize;
+            vec3 n = exitNormal(ix % SectorSize, iz % SectorSize);
+            p = vec3{static_cast<float>(std::clamp(ix, cellX, cellX + SectorSize)), p.y,
+                     static_cast<float>(std::clamp(iz, cellZ, cellZ + SectorSize))} +
                 n * PushOut;
             dir = normalize(p - from);
         } else {

@@ -267,8 +267,8 @@ bool Actor::isInsideRoom(vec3 p, int32_t room) const {
     if (room < 0 || static_cast<size_t>(room) >= l.rooms.size()) return false;
     const Room& r = l.rooms[room];
     float x0 = static_cast<float>(r.info.x), z0 = static_cast<float>(r.info.z);
-    float x1 = static_cast<float>(int64_t{r.info.x} + int64_t{r.xSectors} * 1024);
-    float z1 = static_cast<float>(int64_t{r.info.z} + int64_t{r.zSectors} * 1024);
+    float x1 = static_cast<float>(int64_t{r.info.x} + int64_t{r.xSectors} * SectorSize);
+    float z1 = static_cast<float>(int64_t{r.info.z} + int64_t{r.zSectors} * SectorSize);
     float y0 = static_cast<float>(r.info.yTop);
     float y1 = static_cast<float>(r.info.yBottom);
     return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1 && z0 <= p.z && p.z <= z1;
@@ -325,7 +325,8 @@ void Actor::playSound(vec3 at, int32_t flags, int32_t soundInfo) {
 }
 
 void Actor::faceSectorEdge() {
-    float x = position.x / 1024.0f, z = position.z / 1024.0f;
+    constexpr float sector = SectorSize;
+    float x = position.x / sector, z = position.z / sector;
     float fx = x - static_cast<float>(static_cast<int32_t>(x));
     float fz = z - static_cast<float>(static_cast<int32_t>(z));
     int32_t quadrant;

@@ -22,7 +22,7 @@ struct Path {
 };
 
 int32_t slopeTerm(int32_t offset, bool fromFarEdge, int32_t slope) {
-    return ((fromFarEdge ? offset - 1024 : offset) * slope) >> 2;
+    return ((fromFarEdge ? offset - SectorSize : offset) * slope) >> 2;
 }
 
 // Walks the sector's floor-data list from word index, updating sample.
@@ -113,11 +113,11 @@ const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_
                          int32_t& dz) {
     const Room& r = level.rooms[room];
     // 64-bit differences: a far-away point must clamp, not overflow.
-    dx = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - r.info.x, 0, (r.xSectors - 1) * 1024));
-    dz = static_cast<int32_t>(std::clamp<int64_t>(int64_t{z} - r.info.z, 0, (r.zSectors - 1) * 1024));
-    const Sector* s = &r.sectors[r.zSectors * (dx / 1024) + (dz / 1024)];
-    dx %= 1024;
-    dz %= 1024;
+    dx = static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - r.info.x, 0, (r.xSectors - 1) * SectorSize));
+    dz = static_cast<int32_t>(std::clamp<int64_t>(int64_t{z} - r.info.z, 0, (r.zSectors - 1) * SectorSize));
+    const Sector* s = &r.sectors[r.zSectors * (dx / SectorSize) + (dz / SectorSize)];
+    dx %= SectorSize;
+    dz %= SectorSize;
     return s;
 }
 

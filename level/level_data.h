@@ -8,6 +8,7 @@
 
 class Actor;
 
+constexpr int32_t SectorSize = 1024;  // world units along the side of a sector
 constexpr int32_t TileSize = 65536;  // 256 x 256 palette indices
 constexpr int32_t SpareItemSlots = 64;
 constexpr uint16_t RoomFlagWater = 0x1;

@@ -114,8 +114,8 @@ bool withinWorld(int64_t v) { return v >= -MaxWorldCoordinate && v <= MaxWorldCo
 void checkRoomPlace(Context& c, size_t r) {
     const Room& room = c.level.rooms[r];
     const RoomInfo& info = room.info;
-    int64_t xEnd = int64_t{info.x} + int64_t{room.xSectors} * 1024;
-    int64_t zEnd = int64_t{info.z} + int64_t{room.zSectors} * 1024;
+    int64_t xEnd = int64_t{info.x} + int64_t{room.xSectors} * SectorSize;
+    int64_t zEnd = int64_t{info.z} + int64_t{room.zSectors} * SectorSize;
     c.check.require(withinWorld(info.x) && withinWorld(info.z) && withinWorld(xEnd) && withinWorld(zEnd) &&
                         withinWorld(info.yTop) && withinWorld(info.yBottom),
                     "rooms", c.at.rooms[r].start,
@@ -518,7 +518,7 @@ void checkSounds(Context& c) {
 
 bool roomGridHolds(const Room& room, int64_t x, int64_t z) {
     int64_t dx = x - room.info.x, dz = z - room.info.z;
-    return dx >= 0 && dz >= 0 && dx < int64_t{room.xSectors} * 1024 && dz < int64_t{room.zSectors} * 1024;
+    return dx >= 0 && dz >= 0 && dx < int64_t{room.xSectors} * SectorSize && dz < int64_t{room.zSectors} * SectorSize;
 }
 
 int32_t roomHoldingPoint(const LevelData& level, int64_t x, int64_t y, int64_t z) {

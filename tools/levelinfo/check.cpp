@@ -33,8 +33,8 @@ std::string itemRecord(const LevelData& l, size_t i) {
 bool gridCell(const Room& r, int32_t x, int32_t z, int32_t& sx, int32_t& sz) {
     int64_t dx = static_cast<int64_t>(x) - r.info.x, dz = static_cast<int64_t>(z) - r.info.z;
     if (dx < 0 || dz < 0) return false;
-    sx = static_cast<int32_t>(dx / 1024);
-    sz = static_cast<int32_t>(dz / 1024);
+    sx = static_cast<int32_t>(dx / SectorSize);
+    sz = static_cast<int32_t>(dz / SectorSize);
     return sx < r.xSectors && sz < r.zSectors;
 }
 
@@ -151,7 +151,7 @@ void checkTriggers(const LevelData& l, Warnings& out) {
             for (int32_t sz = 0; sz < room.zSectors; ++sz) {
                 if (room.sectors[static_cast<size_t>(sx) * room.zSectors + sz].floorIndex == 0) continue;
                 FloorSample s;
-                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * 1024 + 512, room.info.z + sz * 1024 + 512,
+                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2, room.info.z + sz * SectorSize + SectorSize / 2,
                             s, false, NoRoom);
                 if (s.actionCount == 0) continue;
                 std::string record = "room " + str(static_cast<int64_t>(r)) + " sector (" + str(sx) + ", " +

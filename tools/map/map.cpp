@@ -223,7 +223,7 @@ public:
             forEachSector(r, [&](int32_t sx, int32_t sz, int32_t x0, int32_t y0) {
                 if (sectorAt(room, sx, sz).floorIndex == 0) return;
                 FloorSample s;
-                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * 1024 + 512, room.info.z + sz * 1024 + 512,
+                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2, room.info.z + sz * SectorSize + SectorSize / 2,
                             s, false, NoRoom);
                 if (s.actionCount == 0) return;
                 int32_t inset = std::max(2, o.scale / 5), x1 = x0 + o.scale - 1 - inset, y1 = y0 + o.scale - 1 - inset;
@@ -272,15 +272,15 @@ private:
         const Room& room = l.rooms[r];
         for (int32_t sx = 0; sx < room.xSectors; ++sx)
             for (int32_t sz = 0; sz < room.zSectors; ++sz) {
-                int32_t left = m.column(static_cast<float>(room.info.x + sx * 1024));
-                int32_t top = m.row(static_cast<float>(room.info.z + (sz + 1) * 1024));
+                int32_t left = m.column(static_cast<float>(room.info.x + sx * SectorSize));
+                int32_t top = m.row(static_cast<float>(room.info.z + (sz + 1) * SectorSize));
                 f(sx, sz, left, top);
             }
     }
 
     // The world point at the centre of a pixel.
-    int32_t worldX(int32_t px) const { return m.minX + ((px - MapMargin) * 1024 + 512) / o.scale; }
-    int32_t worldZ(int32_t py) const { return m.maxZ - ((py - MapMargin) * 1024 + 512) / o.scale; }
+    int32_t worldX(int32_t px) const { return m.minX + ((px - MapMargin) * SectorSize + SectorSize / 2) / o.scale; }
+    int32_t worldZ(int32_t py) const { return m.maxZ - ((py - MapMargin) * SectorSize + SectorSize / 2) / o.scale; }
 
     // Higher floors (smaller y) are lighter; water rooms are blue.
     Colour floorColour(int32_t y, bool water) const {
@@ -304,7 +304,7 @@ void extent(const LevelData& l, const MapOptions& o, int32_t& minX, int32_t& max
     for (size_t r = 0; r < l.rooms.size(); ++r) {
         if (!drawn(o, r)) continue;
         const Room& room = l.rooms[r];
-        int32_t x1 = room.info.x + room.xSectors * 1024, z1 = room.info.z + room.zSectors * 1024;
+        int32_t x1 = room.info.x + room.xSectors * SectorSize, z1 = room.info.z + room.zSectors * SectorSize;
         minX = any ? std::min(minX, room.info.x) : room.info.x;
         minZ = any ? std::min(minZ, room.info.z) : room.info.z;
         maxX = any ? std::max(maxX, x1) : x1;
@@ -316,18 +316,18 @@ void extent(const LevelData& l, const MapOptions& o, int32_t& minX, int32_t& max
 }  // namespace
 
 int32_t LevelMap::column(float x) const {
-    return MapMargin + static_cast<int32_t>(std::floor((x - static_cast<float>(minX)) * static_cast<float>(scale) / 1024.0f));
+    return MapMargin + static_cast<int32_t>(std::floor((x - static_cast<float>(minX)) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
 }
 
 int32_t LevelMap::row(float z) const {
-    return MapMargin + static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) / 1024.0f));
+    return MapMargin + static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
 }
 
 void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height) {
     int32_t minX, maxX, minZ, maxZ;
     extent(level, options, minX, maxX, minZ, maxZ);
-    width = (maxX - minX) / 1024 * options.scale + 2 * MapMargin;
-    height = (maxZ - minZ) / 1024 * options.scale + 2 * MapMargin;
+    width = (maxX - minX) / SectorSize * options.scale + 2 * MapMargin;
+    height = (maxZ - minZ) / SectorSize * options.scale + 2 * MapMargin;
 }
 
 LevelMap drawMap(const LevelData& level, const MapOptions& options, const MapPaths& paths) {
