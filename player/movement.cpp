@@ -151,9 +151,9 @@ void PlayerActor::computeVelocity() {
             FloorSample s;
             if (footing == FootingHang) {
                 // The ledge under the hands, in the room above when it is there.
-                vec3 hands = position + forward() * 128.0f;
+                vec3 hands = position + forward() * HandReach;
                 s = sampleAt(it.room, hands.x, hands.z, false);
-                if (s.roomAbove != NoRoom && static_cast<float>(s.floor) >= it.y - 735.0f)
+                if (s.roomAbove != NoRoom && static_cast<float>(s.floor) >= it.y - HangDepth)
                     s = sampleAt(s.roomAbove, hands.x, hands.z, false);
             } else {
                 sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
@@ -230,10 +230,10 @@ void PlayerActor::move() {
             case FootingHang: {
                 ok = below >= 220.0f;
                 if (ok) {
-                    vec3 hands = position + forward() * 128.0f;
+                    vec3 hands = position + forward() * HandReach;
                     int32_t room = s.roomAbove != NoRoom ? s.roomAbove : getRoom();
                     FloorSample ledge = sampleAt(room, hands.x, hands.z, true);
-                    ok = std::fabs(position.y - 735.0f - static_cast<float>(ledge.floor)) < 64.0f;
+                    ok = std::fabs(position.y - HangDepth - static_cast<float>(ledge.floor)) < 64.0f;
                 }
                 break;
             }

@@ -70,6 +70,11 @@ public:
     int32_t interactionItem = -1;  // none until the first pick-up
 
 private:
+    // Hands ahead of the root, where a ledge is looked for.
+    static constexpr float HandReach = 128.0f;
+    // Feet below the ledge the hands hold.
+    static constexpr float HangDepth = 735.0f;
+
     // Facing direction from pitch and heading.
     vec3 forward() const;
     // Floor sample at a point, always without a room to avoid.
