@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "core/frame_state.h"
 #include "entity/keyframe.h"
@@ -151,9 +152,9 @@ void PlayerActor::computeVelocity() {
             FloorSample s;
             if (footing == FootingHang) {
                 // The ledge under the hands, in the room above when it is there.
-                vec3 hands = position + forward() * 128.0f;
+                vec3 hands = position + forward() * HandReach;
                 s = sampleAt(it.room, hands.x, hands.z, false);
-                if (s.roomAbove != NoRoom && static_cast<float>(s.floor) >= it.y - 735.0f)
+                if (s.roomAbove != NoRoom && static_cast<float>(s.floor) >= it.y - HangDepth)
                     s = sampleAt(s.roomAbove, hands.x, hands.z, false);
             } else {
                 sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
@@ -181,128 +182,257 @@ void PlayerActor::computeVelocity() {
     }
 }
 
+// One step of the player: the velocity moves it, the floor and ceiling at the
+// new point (with the world objects laid over them) decide whether the step
+// is allowed in its footing, and a blocked step is taken back and answered by
+// the footing's reaction; an allowed step on the ground follows the floor.
+
+namespace {
+
+// Slower than this the player stands: no step, no collision, no room check.
+constexpr float MinMoveSpeed = 0.001f;
+// A jump's pose box may reach this far into the floor or ceiling ahead and
+// still pass: the box bounds the whole pose, limbs and all, not the body.
+constexpr float AirBoxOverlap = 256.0f;
+// The highest step up the ground move climbs, walking or running.
+constexpr int32_t MaxStepUp = 384;
+// The deepest step down a walk (forward or back) takes; a run goes off any drop.
+constexpr int32_t MaxWalkStepDown = 384;
+// A side step climbs and descends only half a full step.
+constexpr int32_t MaxSideStep = 192;
+// A rise or drop smaller than this needs no step animation: the feet rise onto
+// it or sink to it.
+constexpr int32_t MinStepHeight = 128;
+// Moving back, a floor this far below is past an edge: the player falls at once.
+constexpr int32_t EdgeDrop = 256;
+// A hanging player's feet stay this far above the floor under them; where it
+// rises closer, the shimmy stops.
+constexpr float MinHangClearance = 220.0f;
+// Shimmying, the ledge may rise or fall this much under the hands; the grab
+// itself needs a closer fit.
+constexpr float ShimmyLedgeTolerance = 64.0f;
+// Running into a wall at least this high bumps off it; a lower one only stops the run.
+constexpr float MinBumpWallHeight = 640.0f;
+// At the surface the floor and the ceiling at the new point must both lie at
+// least this far from the player: where one meets it, a shore or a wall stops the swim.
+constexpr float SurfaceClearance = 1.0f;
+// A jump into a wall comes back at half its horizontal speed.
+constexpr float WallBounce = -0.5f;
+// The hang animation's frame (from its start) a blocked shimmy settles into.
+constexpr int32_t ShimmyStopFrame = 21;
+
+// The step animations of a state, one for each half of the cycle the step
+// starts from, so the feet land as they were.
+struct StepAnimation {
+    int32_t state;
+    int32_t firstHalf, secondHalf;
+};
+constexpr StepAnimation StepDownAnimations[] = {
+    {StateWalk, AnimWalkStepDownFirstHalf, AnimWalkStepDownSecondHalf},
+    {StateWalkBack, AnimBackStepDownFirstHalf, AnimBackStepDownSecondHalf},
+};
+constexpr StepAnimation StepUpAnimations[] = {
+    {StateRun, AnimRunStepUpFirstHalf, AnimRunStepUpSecondHalf},
+    {StateWalk, AnimWalkStepUpFirstHalf, AnimWalkStepUpSecondHalf},
+};
+
+const StepAnimation* stepAnimation(std::span<const StepAnimation> rows, int32_t state) {
+    for (const StepAnimation& row : rows)
+        if (row.state == state) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+struct MoveProbe {
+    vec3 old;          // the position before the step
+    float dy;          // the step's vertical part
+    FloorSample s;     // at the new point, the world objects laid over it
+    bool intoObject;   // the path ran into the side of a world object
+    float floorY, ceilingY;
+    float below;       // floor under the new point (negative: the floor is above it)
+    float above;       // ceiling over the new point
+    float minY, maxY;  // the pose box's top and bottom (y points down); in the air only
+};
+
+namespace {
+
+// The pose box at the old height, against the floor and ceiling ahead. A jump
+// up may not reach into the ceiling at all: it stops rising under it.
+bool airMoveAllowed(int32_t state, const MoveProbe& p) {
+    const float ceilingLimit = state == StateJumpUp ? 0.0f : -AirBoxOverlap;
+    return p.floorY - (p.old.y + p.maxY) >= -AirBoxOverlap &&
+           (p.old.y + p.minY) - p.ceilingY >= ceilingLimit;
+}
+
+bool groundMoveAllowed(int32_t state, float below) {
+    if (state == StateWalk || state == StateWalkBack)
+        return below >= -MaxStepUp && below <= MaxWalkStepDown;
+    if (state == StateStepRight || state == StateStepLeft)
+        return below >= -MaxSideStep && below <= MaxSideStep;
+    return below >= -MaxStepUp;
+}
+
+bool underwaterMoveAllowed(const MoveProbe& p) { return p.below > 0.0f && p.above > 0.0f; }
+
+bool surfaceMoveAllowed(const MoveProbe& p) {
+    return p.floorY - p.old.y >= SurfaceClearance && p.above >= SurfaceClearance;
+}
+
+}  // namespace
+
 void PlayerActor::move() {
-    if (length(velocity) < 0.001f) return;
-    const float fs = frameStep;
+    if (length(velocity) < MinMoveSpeed) return;
     const vec3 old = position;
+    const float dy = integrateVelocity();
+    const MoveProbe p = probeMove(old, dy);
+    if (!moveAllowed(p)) reactToBlockedMove(p);
+    else if (footing == FootingGround) followGround(p.floorY);
+    syncItem();
+    trackRoom();
+}
+
+// Moves `position` by one update of `velocity`; the result is the vertical part.
+float PlayerActor::integrateVelocity() {
+    const float fs = frameStep;
     position.x += velocity.x * fs * FramesPerSecond;
     position.y += velocity.y * fs * FramesPerSecond;
     position.z += velocity.z * fs * FramesPerSecond;
-    float dy = velocity.y * fs * FramesPerSecond;
+    return velocity.y * fs * FramesPerSecond;
+}
 
-    FloorSample s;
-    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), s, true,
+// The floor and ceiling at the new point, in the room before the move.
+MoveProbe PlayerActor::probeMove(vec3 old, float dy) {
+    MoveProbe p;
+    p.old = old;
+    p.dy = dy;
+    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), p.s, true,
                 NoRoom);
-    const bool intoObject = laySolidObjects(*world, itemIndex, old, position, bodyHeight(footing), s);
-    const float floorY = static_cast<float>(s.floor), ceilingY = static_cast<float>(s.ceiling);
-    const float below = floorY - position.y;
-    const float above = position.y - ceilingY;
-
-    // The pose's box at the current key frame, for the air tests.
-    const Animation& anim = level().animations[animIndex];
-    float minY = 0.0f, maxY = 0.0f;
+    p.intoObject = laySolidObjects(*world, itemIndex, old, position, bodyHeight(footing), p.s);
+    p.floorY = static_cast<float>(p.s.floor);
+    p.ceilingY = static_cast<float>(p.s.ceiling);
+    p.below = p.floorY - position.y;
+    p.above = position.y - p.ceilingY;
+    p.minY = 0.0f;
+    p.maxY = 0.0f;
     if (footing == FootingAir) {
-        // Held at the last key, not wrapped: past its end the clock still
-        // shows the animation's last pose, never its first.
-        int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0,
-                                          keyFrameCount(anim) - 1);
-        if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key))) {
-            BoundingBox box = keyFrameBox(frame);
-            minY = box.min.y;
-            maxY = box.max.y;
+        const BoundingBox box = currentPoseBox();
+        p.minY = box.min.y;
+        p.maxY = box.max.y;
+    }
+    return p;
+}
+
+// The current key frame's box; empty when the frame lies outside the frame data.
+BoundingBox PlayerActor::currentPoseBox() const {
+    const Animation& anim = level().animations[animIndex];
+    // Held at the last key, not wrapped: past its end the clock still shows
+    // the animation's last pose, never its first.
+    int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0,
+                                      keyFrameCount(anim) - 1);
+    if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key)))
+        return keyFrameBox(frame);
+    return {};
+}
+
+// Room for the body between floor and ceiling, then the footing's own test.
+bool PlayerActor::moveAllowed(const MoveProbe& p) {
+    if (p.intoObject || p.s.floor - p.s.ceiling < bodyHeight(footing)) return false;
+    switch (footing) {
+        case FootingAir: return airMoveAllowed(state, p);
+        case FootingGround: return groundMoveAllowed(state, p.below);
+        case FootingHang: return p.below >= MinHangClearance && ledgeStillInHands(p);
+        case FootingUnderwater: return underwaterMoveAllowed(p);
+        case FootingSurface: return surfaceMoveAllowed(p);
+        default: return true;  // sliding: room for the body is the whole test
+    }
+}
+
+// The ledge ahead of the new point is still at the hands' height.
+bool PlayerActor::ledgeStillInHands(const MoveProbe& p) {
+    vec3 hands = position + forward() * HandReach;
+    int32_t room = p.s.roomAbove != NoRoom ? p.s.roomAbove : getRoom();
+    FloorSample ledge = sampleAt(room, hands.x, hands.z, true);
+    return std::fabs(position.y - HangDepth - static_cast<float>(ledge.floor)) <
+           ShimmyLedgeTolerance;
+}
+
+// The step is taken back; on the ground or hanging the player stops at the
+// wall, in the air it drops or bounces off it.
+void PlayerActor::reactToBlockedMove(const MoveProbe& p) {
+    position = p.old;
+    if (footing == FootingGround || footing == FootingHang) stopAtWall(p.below);
+    else if (footing == FootingAir) reactToBlockedJump(p);
+}
+
+// On the ground or hanging: stop, bumping off a high wall when running.
+void PlayerActor::stopAtWall(float below) {
+    if (below <= -MinBumpWallHeight && state == StateRun)
+        setAnimationForHalf(AnimRunIntoWallFirstHalf, AnimRunIntoWallSecondHalf);
+    else if (footing == FootingHang) setAnimation(AnimHang, -ShimmyStopFrame);
+    else if (wallStops(state)) setAnimation(AnimBlocked, 0);
+    velocity.x = 0.0f;
+    velocity.z = 0.0f;
+}
+
+// A reach or a jump up loses its horizontal speed and stops rising when its
+// pose meets the ceiling; any other jump still moving sideways bounces off the
+// wall. The vertical motion goes on.
+void PlayerActor::reactToBlockedJump(const MoveProbe& p) {
+    float dy = p.dy;
+    if (state == StateReach || state == StateJumpUp) {
+        velocity.x = 0.0f;
+        velocity.z = 0.0f;
+        if ((p.old.y + p.minY) - p.ceilingY <= 0.0f && dy < 0.0f) {
+            velocity.y = 0.0f;
+            dy = 0.0f;
         }
     }
+    if (velocity.x != 0.0f || velocity.z != 0.0f) bounceOffWall(p.old.y, dy);
+    else position.y = p.old.y + dy;
+}
 
-    bool ok = !intoObject && s.floor - s.ceiling >= bodyHeight(footing);
-    if (ok) {
-        switch (footing) {
-            case FootingAir:
-                ok = floorY - (old.y + maxY) >= -256.0f &&
-                     (old.y + minY) - ceilingY >= (state == StateJumpUp ? 0.0f : -256.0f);
-                break;
-            case FootingGround:
-                if (state == StateWalk || state == StateWalkBack)
-                    ok = below >= -384.0f && below <= 384.0f;
-                else if (state == StateStepRight || state == StateStepLeft)
-                    ok = below >= -192.0f && below <= 192.0f;
-                else ok = below >= -384.0f;
-                break;
-            case FootingHang: {
-                ok = below >= 220.0f;
-                if (ok) {
-                    vec3 hands = position + forward() * 128.0f;
-                    int32_t room = s.roomAbove != NoRoom ? s.roomAbove : getRoom();
-                    FloorSample ledge = sampleAt(room, hands.x, hands.z, true);
-                    ok = std::fabs(position.y - 735.0f - static_cast<float>(ledge.floor)) < 64.0f;
-                }
-                break;
-            }
-            case FootingUnderwater: ok = below > 0.0f && above > 0.0f; break;
-            case FootingSurface: ok = floorY - old.y >= 1.0f && above >= 1.0f; break;
-            default: break;
-        }
+// Rising, the bounce also ends the rise.
+void PlayerActor::bounceOffWall(float oldY, float dy) {
+    setAnimation(AnimBounce, 0);
+    velocity.x *= WallBounce;
+    velocity.z *= WallBounce;
+    if (dy < 0.0f) {
+        velocity.y = 0.0f;
+        position.y = oldY;
+    } else {
+        position.y = oldY + dy;
     }
+}
 
-    const bool firstHalf =
-        (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / 2 >
-        static_cast<int32_t>(animTime * FramesPerSecond);
-
-    if (!ok) {
-        position = old;
-        if (footing == FootingGround || footing == FootingHang) {
-            if (below <= -640.0f && state == StateRun)
-                setAnimation(firstHalf ? AnimRunIntoWallFirstHalf : AnimRunIntoWallSecondHalf, 0);
-            else if (footing == FootingHang) setAnimation(AnimHang, -21);
-            else if (wallStops(state)) setAnimation(AnimBlocked, 0);
-            velocity.x = 0.0f;
-            velocity.z = 0.0f;
-        } else if (footing == FootingAir) {
-            if (state == StateReach || state == StateJumpUp) {
-                velocity.x = 0.0f;
-                velocity.z = 0.0f;
-                if ((old.y + minY) - ceilingY <= 0.0f && dy < 0.0f) {
-                    velocity.y = 0.0f;
-                    dy = 0.0f;
-                }
-            }
-            if (velocity.x != 0.0f || velocity.z != 0.0f) {
-                // Bounce off the wall at half the horizontal speed.
-                setAnimation(AnimBounce, 0);
-                velocity.x *= -0.5f;
-                velocity.z *= -0.5f;
-                if (dy < 0.0f) {
-                    velocity.y = 0.0f;
-                    position.y = old.y;
-                } else {
-                    position.y = old.y + dy;
-                }
-            } else {
-                position.y = old.y + dy;
-            }
-        }
-    } else if (footing == FootingGround) {
-        int32_t d = wholeUnits(floorY - position.y);
-        if (d >= 256 && state == StateMoveBack) {
-            footing = FootingAir;  // stepped back over an edge
-            setAnimation(AnimFall, 0);
-        } else if (d >= 128 && state == StateWalk) {
-            setAnimation(firstHalf ? AnimWalkStepDownFirstHalf : AnimWalkStepDownSecondHalf, 0);
-            position.y = floorY;
-        } else if (d >= 128 && state == StateWalkBack) {
-            setAnimation(firstHalf ? AnimBackStepDownFirstHalf : AnimBackStepDownSecondHalf, 0);
-            position.y = floorY;
-        } else if (d >= 0) {
-            position.y = std::min(position.y + fs * SinkSpeed, floorY);
-        } else if (d >= -384 && d <= -128) {
-            if (state == StateRun)
-                setAnimation(firstHalf ? AnimRunStepUpFirstHalf : AnimRunStepUpSecondHalf, 0);
-            else if (state == StateWalk)
-                setAnimation(firstHalf ? AnimWalkStepUpFirstHalf : AnimWalkStepUpSecondHalf, 0);
-            position.y = floorY;
-        } else {
-            position.y = floorY;
-        }
+// An allowed step on the ground: down a step or up one with the step
+// animations, sinking onto a lower floor, or off an edge backwards.
+void PlayerActor::followGround(float floorY) {
+    const int32_t d = wholeUnits(floorY - position.y);  // the floor below the feet
+    if (d >= EdgeDrop && state == StateMoveBack) {
+        footing = FootingAir;
+        setAnimation(AnimFall, 0);
+        return;
     }
-    syncItem();
-    trackRoom();
+    const StepAnimation* down = stepAnimation(StepDownAnimations, state);
+    if (d >= MinStepHeight && down) {
+        setAnimationForHalf(down->firstHalf, down->secondHalf);
+        position.y = floorY;
+    } else if (d >= 0) {
+        position.y = std::min(position.y + frameStep * SinkSpeed, floorY);
+    } else {
+        const StepAnimation* up = stepAnimation(StepUpAnimations, state);
+        if (d >= -MaxStepUp && d <= -MinStepHeight && up)
+            setAnimationForHalf(up->firstHalf, up->secondHalf);
+        position.y = floorY;
+    }
+}
+
+// Starts the first animation while the current one is in its first half,
+// the second otherwise, each at its first frame.
+void PlayerActor::setAnimationForHalf(int32_t firstHalf, int32_t secondHalf) {
+    const Animation& anim = level().animations[animIndex];
+    const bool inFirstHalf = (static_cast<int32_t>(anim.lastFrame) - anim.firstFrame) / 2 >
+                             static_cast<int32_t>(animTime * FramesPerSecond);
+    setAnimation(inFirstHalf ? firstHalf : secondHalf, 0);
 }

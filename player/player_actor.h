@@ -20,6 +20,9 @@ constexpr int32_t PlayerTriggerRecords = 63;
 // replace throw away the bits collected before them).
 int32_t controlBits(const InputStateData& in, int32_t health);
 
+// What one step of PlayerActor::move finds at its new point (movement.cpp).
+struct MoveProbe;
+
 // The direction d laid into the plane of the floor sample s, keeping its
 // heading: the player follows the slope of the floor it walks on.
 vec3 floorDirection(const FloorSample& s, vec3 direction);
@@ -70,6 +73,11 @@ public:
     int32_t interactionItem = -1;  // none until the first pick-up
 
 private:
+    // Hands ahead of the root, where a ledge is looked for.
+    static constexpr float HandReach = 128.0f;
+    // Feet below the ledge the hands hold.
+    static constexpr float HangDepth = 735.0f;
+
     // Facing direction from pitch and heading.
     vec3 forward() const;
     // Floor sample at a point, always without a room to avoid.
@@ -77,4 +85,17 @@ private:
     // Key-frame words of the current animation, or null when the frame would
     // lie outside the frame data.
     const uint16_t* currentKeyFrame(int32_t key) const;
+
+    // The parts of `move`, in the order it runs them.
+    float integrateVelocity();
+    MoveProbe probeMove(vec3 old, float dy);
+    BoundingBox currentPoseBox() const;
+    bool moveAllowed(const MoveProbe& p);
+    bool ledgeStillInHands(const MoveProbe& p);
+    void reactToBlockedMove(const MoveProbe& p);
+    void stopAtWall(float below);
+    void reactToBlockedJump(const MoveProbe& p);
+    void bounceOffWall(float oldY, float dy);
+    void followGround(float floorY);
+    void setAnimationForHalf(int32_t firstHalf, int32_t secondHalf);
 };

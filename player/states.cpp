@@ -29,8 +29,6 @@ constexpr ClimbRow ClimbRows[] = {
     {897, 1920, AnimJumpToLedge, 0},
 };
 
-constexpr float HandReach = 128.0f;   // hands ahead of the root
-constexpr float HangDepth = 735.0f;   // feet below the hands' ledge
 constexpr int32_t GrabTolerance = 16;
 
 }  // namespace

@@ -130,6 +130,50 @@ TEST(PlayerGround, ASideStepIsBlockedByAStepAHalfSectorHigh) {
     EXPECT_EQ(s.item().y, 0);
 }
 
+// Backing over a drop behind the player, which faces away from it (-z).
+struct BackEdgeCase {
+    const char* name;
+    int8_t drop;       // floor byte beyond the edge, in steps of 256
+    bool walk;         // walk back (Shift) rather than move back
+    int32_t speed;     // units per step of the animation
+    int32_t footing;   // after the step that crosses the edge
+    int32_t y;         // the feet after that step
+    bool blocked;      // the step was taken back
+};
+
+class PlayerBackEdge : public testing::TestWithParam<BackEdgeCase> {};
+
+TEST_P(PlayerBackEdge, BackingOverAnEdgeFallsStepsDownOrStops) {
+    const BackEdgeCase& c = GetParam();
+    const int32_t startZ = EdgeZ - 5 * c.speed - 5;
+    PlayerScenario s(withPlayerAt(corridor(c.drop), startZ, 32768));
+    auto back = [&](int32_t n) {
+        if (c.walk) s.steps(n, {KeyS, KeyShift});
+        else s.steps(n, {KeyS});
+    };
+    back(5);
+    ASSERT_EQ(s.item().z, EdgeZ - 5);
+    back(1);
+    const PlayerActor& p = s.player();
+    EXPECT_EQ(p.footing, c.footing) << c.name;
+    EXPECT_EQ(s.item().y, c.y) << c.name;
+    EXPECT_EQ(s.item().z, c.blocked ? EdgeZ - 5 : EdgeZ - 5 + c.speed) << c.name;
+    if (c.footing == FootingAir) EXPECT_EQ(p.animIndex, AnimFall) << c.name;
+    else if (c.blocked) EXPECT_EQ(p.animIndex, AnimBlocked) << c.name;
+    else
+        EXPECT_TRUE(p.animIndex == AnimBackStepDownFirstHalf ||
+                    p.animIndex == AnimBackStepDownSecondHalf)
+            << c.name << ": " << p.animIndex;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlayerBackEdge,
+    testing::Values(
+        // Moving back, any drop of 256 or more is an edge: the player falls from where it is.
+        BackEdgeCase{"moving back over 512 falls", 2, false, 15, FootingAir, 0, false},
+        BackEdgeCase{"walking back over 256 steps down", 1, true, 10, FootingGround, 256, false},
+        BackEdgeCase{"walking back over 512 is stopped", 2, true, 10, FootingGround, 0, true}));
+
 struct WallCase {
     const char* name;
     int32_t stepsBeforeWall;  // run steps that still move freely
