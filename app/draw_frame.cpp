@@ -4,7 +4,8 @@
 #include "entity/world.h"
 #include "render/draw.h"
 
-void drawFrame() {
+void drawFrame(int32_t width, int32_t height) {
+    beginFrame(width, height);
     if (!world || !world->geometry) return;
     Camera* camera = worldCamera(*world);
     if (!camera) return;

@@ -1,7 +1,9 @@
-// One picture of the running World: the camera sets up the view, then the
-// renderer draws the scene from the camera's room. The two meet only here.
+// One picture of the running World: the renderer sets up the frame, the
+// camera sets up the view, then the renderer draws the scene from the
+// camera's room. The two meet only here.
 #pragma once
+#include <cstdint>
 
-// Draws the global world from its camera. Nothing is drawn without a World,
-// its GPU objects or its camera.
-void drawFrame();
+// Draws the global world from its camera into a width x height window.
+// Without a World, its GPU objects or its camera the picture stays cleared.
+void drawFrame(int32_t width, int32_t height);

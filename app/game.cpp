@@ -151,12 +151,7 @@ bool runGameTurn() {
 }
 
 void drawGamePicture() {
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, windowWidth, windowHeight);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-    drawFrame();
+    drawFrame(windowWidth, windowHeight);
     std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
     if (!saved.empty()) report(saved);
 }

@@ -52,14 +52,6 @@ std::unique_ptr<World> gpuWorld(const std::string& path, std::string& message) {
     return w;
 }
 
-void beginFrame() {
-    glViewport(0, 0, Width, Height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
-}
-
 void endFrame() {
     platformSwapBuffers();
     glFinish();
@@ -125,10 +117,15 @@ int32_t roomsDrawn(const World& w) {
 
 enum class Picture { ClearOnly, Culled, EveryRoom };
 
+// Each picture starts from the frame set-up the game uses; drawFrame does
+// its own.
 void drawPicture(World& w, Picture what) {
     if (what == Picture::Culled) {
-        drawFrame();
-    } else if (what == Picture::EveryRoom) {
+        drawFrame(Width, Height);
+        return;
+    }
+    beginFrame(Width, Height);
+    if (what == Picture::EveryRoom) {
         worldCamera(w)->setupView();
         drawEveryRoom(w);
     }
@@ -146,7 +143,6 @@ double fragmentsPerPixel(World& w, Picture what) {
     if (!gen || !begin || !end || !result || !remove) return 0.0;
     GLuint query = 0;
     gen(1, &query);
-    beginFrame();
     begin(GL_SAMPLES_PASSED, query);
     drawPicture(w, what);
     end(GL_SAMPLES_PASSED);
@@ -177,7 +173,6 @@ void frames(benchmark::State& state, std::string path, Picture what) {
     uint64_t calls = 0, indices = 0, count = 0;
     for (auto _ : state) {
         uint64_t callsBefore = drawCalls, indicesBefore = drawnIndices;
-        beginFrame();
         drawPicture(*w, what);
         endFrame();
         calls += drawCalls - callsBefore;

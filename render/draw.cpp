@@ -320,6 +320,14 @@ mat4 quatToMatrix(Quat q) {
     return m;
 }
 
+void beginFrame(int32_t width, int32_t height) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, width, height);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
 void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
     LevelData& level = world.level;
     drawRangeCalls = 0;

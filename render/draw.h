@@ -1,7 +1,8 @@
-// One picture of the World: the rooms reached from the camera's room through
-// the portals that stay visible, their static meshes, geometry and sprites,
-// then every item of a drawn room (animated models with blob shadows, sprite
-// items), each with the nearest light of its room.
+// One picture of the World: the GL state it starts from, then the rooms
+// reached from the camera's room through the portals that stay visible, their
+// static meshes, geometry and sprites, then every item of a drawn room
+// (animated models with blob shadows, sprite items), each with the nearest
+// light of its room.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,12 @@ extern vec4 drawColor;
 extern vec3 lightPosition;
 extern vec4 lightColor;     // brightness in x, y, z; squared fade distance in w
 extern vec3 ambientColor;
+
+// The GL state every picture starts from: buffers cleared to transparent
+// black, the viewport over the whole width x height window and alpha
+// blending on. Called before the view set-up, so a frame with nothing to
+// draw is still a cleared picture.
+void beginFrame(int32_t width, int32_t height);
 
 // Everything after the view set-up (drawFrame in app/ does both): draws world from startRoom with the
 // frame matrices as they are. frustum is the view's current-frustum

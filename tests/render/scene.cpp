@@ -52,11 +52,7 @@ Picture drawView(World& world, vec3 eye, vec3 target, vec3 up, int32_t startRoom
     view.setFromViewProj();
     Frustum* current = &view;
 
-    glViewport(0, 0, TestWidth, TestHeight);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_BLEND);
+    beginFrame(TestWidth, TestHeight);
     drawScene(world, current, startRoom);
     EXPECT_EQ(current, &view) << "the portal walk must restore the frustum reference";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
