@@ -10,5 +10,5 @@ void drawFrame(int32_t width, int32_t height) {
     Camera* camera = worldCamera(*world);
     if (!camera) return;
     camera->setupView();
-    drawScene(*world, camera->frustum, camera->getRoom());
+    drawScene(*world, *camera->frustum, camera->getRoom());
 }

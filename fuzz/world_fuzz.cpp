@@ -65,7 +65,7 @@ void walkPicture(World& w) {
     if (!camera) return;
     camera->setupView();
     std::vector<bool> seen(w.level.rooms.size(), false);
-    RoomWalk walk(w.level, [&seen](int32_t room, Frustum& through) {
+    RoomWalk walk(w.level, [&seen](int32_t room, const Frustum& through) {
         seen[static_cast<size_t>(room)] = true;
         through.isBoxVisible(through.eye - vec3{512, 512, 512}, through.eye + vec3{512, 512, 512});
     });

@@ -21,9 +21,6 @@ namespace {
 
 constexpr float LightScale = 8191.0f;
 
-// The view's current-frustum reference during drawScene.
-Frustum** viewFrustum = nullptr;
-
 const float* asFloats(const vec3& v) { return &v.x; }
 const float* asFloats(const vec4& v) { return &v.x; }
 
@@ -54,7 +51,7 @@ void drawMesh(World& world, int32_t meshIndex) {
     drawRange(mesh->range);
 }
 
-void drawStatics(World& world, Room& room, int32_t roomIndex) {
+void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& seenThrough) {
     const LevelData& level = world.level;
     for (RoomStaticMesh& s : room.statics) {
         if (s.drawMark & StaticDrawn) continue;
@@ -73,7 +70,7 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
         vec3 position{float(s.x), float(s.y), float(s.z)};
         box.min += position;
         box.max += position;
-        if (!(*viewFrustum)->isBoxVisible(box.min, box.max)) continue;
+        if (!seenThrough.isBoxVisible(box.min, box.max)) continue;
         s.drawMark |= StaticDrawn;
         setLighting(level, position, roomIndex);
         mat4 saved = modelMatrix;
@@ -84,17 +81,15 @@ void drawStatics(World& world, Room& room, int32_t roomIndex) {
     }
 }
 
-// The camera's own view volume during drawScene. Room chunks are culled
-// against it, not against the frustum narrowed to a portal: a room is drawn
-// on its first visit, and what a later visit through another portal shows
-// must be there too (on the bench's rooms the narrowed cull saved a few
-// per cent of the indices).
-const Frustum* viewVolume = nullptr;
-
 // The room's chunks inside the view, neighbouring chunks in one draw, then
 // its sprites. Chunks outside the view would give no pixel, so the picture
-// is the one the whole room gives.
-void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset) {
+// is the one the whole room gives. They are culled against the whole view,
+// not against the frustum narrowed to a portal: a room is drawn on its first
+// visit, and what a later visit through another portal shows must be there
+// too (on the bench's rooms the narrowed cull saved a few per cent of the
+// indices).
+void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset,
+                      const Frustum& view) {
     room.flags |= RoomFlagDrawn;
     lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
     ambientColor = {1.0f, 1.0f, 1.0f};
@@ -112,7 +107,7 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
     };
     for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
         const RoomChunk& chunk = g.roomChunks[static_cast<size_t>(c)];
-        if (!viewVolume->isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
+        if (!view.isBoxVisible(chunk.box.min + roomOffset, chunk.box.max + roomOffset)) {
             drawRun();
             continue;
         }
@@ -131,16 +126,13 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
 
 // One visit of the room walk: the room's statics seen through this opening,
 // and its geometry once a frame.
-void drawRoom(World& world, int32_t roomIndex, Frustum& seenThrough) {
+void drawRoom(World& world, int32_t roomIndex, const Frustum& seenThrough, const Frustum& view) {
     Room& room = world.level.rooms[static_cast<size_t>(roomIndex)];
     vec3 roomOffset{float(room.info.x), 0.0f, float(room.info.z)};
-    Frustum* remembered = *viewFrustum;
-    *viewFrustum = &seenThrough;
     bindProgram(selectRoomProgram(world, room, 1.0f));
     setUniform4(UniformColor, asFloats(drawColor));
-    drawStatics(world, room, roomIndex);
-    if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset);
-    *viewFrustum = remembered;
+    drawStatics(world, room, roomIndex, seenThrough);
+    if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset, view);
 }
 
 void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle) {
@@ -159,7 +151,7 @@ void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle
     drawRange(world.geometry->shadowRange);
 }
 
-void drawModel(World& world, const Model& model, const Item& item) {
+void drawModel(World& world, const Model& model, const Item& item, Frustum& view) {
     const LevelData& level = world.level;
     Actor* actor = item.actor;
     int32_t anim = actor ? actor->animIndex : model.animation;
@@ -181,7 +173,7 @@ void drawModel(World& world, const Model& model, const Item& item) {
 
     BoundingBox boxA = keyFrameBox(pose.from), boxB = keyFrameBox(pose.to);
     vec3 min = lerp(boxA.min, boxB.min, f), max = lerp(boxA.max, boxB.max, f);
-    if (!(*viewFrustum)->isModelBoxVisible(min, max)) return;
+    if (!view.isModelBoxVisible(min, max)) return;
 
     bool hasTree = model.meshTree < level.meshTree.size();
     JointStack jointStack;
@@ -223,7 +215,7 @@ void drawSpriteItem(World& world, const Item& item) {
     drawRange(IndexSpan{s.firstIndex + 6 * frame, 6, s.firstVertex + 4 * frame});
 }
 
-void drawItem(World& world, const Item& item) {
+void drawItem(World& world, const Item& item, Frustum& view) {
     const LevelData& level = world.level;
     if (item.type == -1 || item.room < 0 || static_cast<size_t>(item.room) >= level.rooms.size())
         return;
@@ -236,7 +228,7 @@ void drawItem(World& world, const Item& item) {
     setUniform4(UniformColor, asFloats(drawColor));
     setLighting(level, vec3{float(item.x), float(item.y), float(item.z)}, item.room);
     if (item.modelIndex > 0 && static_cast<size_t>(item.modelIndex) <= level.models.size()) {
-        drawModel(world, level.models[static_cast<size_t>(item.modelIndex - 1)], item);
+        drawModel(world, level.models[static_cast<size_t>(item.modelIndex - 1)], item, view);
     } else if (item.modelIndex < 0) {
         drawColor = {shade, shade, shade, 1.0f};  // sprites are never tinted
         drawSpriteItem(world, item);
@@ -328,7 +320,7 @@ void beginFrame(int32_t width, int32_t height) {
     glEnable(GL_BLEND);
 }
 
-void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
+void drawScene(World& world, const Frustum& view, int32_t startRoom) {
     LevelData& level = world.level;
     drawRangeCalls = 0;
     glActiveTexture(GL_TEXTURE0);
@@ -343,12 +335,13 @@ void drawScene(World& world, Frustum*& frustum, int32_t startRoom) {
         room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
-    viewFrustum = &frustum;
-    viewVolume = frustum;
-    RoomWalk walk(level, [&world](int32_t room, Frustum& seenThrough) { drawRoom(world, room, seenThrough); });
-    walk.run(*frustum, startRoom);
+    RoomWalk walk(level, [&world, &view](int32_t room, const Frustum& seenThrough) {
+        drawRoom(world, room, seenThrough, view);
+    });
+    walk.run(view, startRoom);
     bindProgram(world.shaders[0].get());
-    for (const Item& item : level.items) drawItem(world, item);
-    viewFrustum = nullptr;
-    viewVolume = nullptr;
+    // A model's box test writes the planes moved into its space into spare
+    // slots of the frustum, so the items are tested against a copy.
+    Frustum itemView = view;
+    for (const Item& item : level.items) drawItem(world, item, itemView);
 }

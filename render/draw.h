@@ -26,10 +26,11 @@ extern vec3 ambientColor;
 // draw is still a cleared picture.
 void beginFrame(int32_t width, int32_t height);
 
-// Everything after the view set-up (drawFrame in app/ does both): draws world from startRoom with the
-// frame matrices as they are. frustum is the view's current-frustum
-// reference; the portal walk points it at narrowed copies and restores it.
-void drawScene(World& world, Frustum*& frustum, int32_t startRoom);
+// Everything after the view set-up (drawFrame in app/ does both): draws
+// world from startRoom with the frame matrices as they are, culled against
+// view. The walk and the model tests work on copies of view, so drawing
+// leaves the caller's frustum as it was.
+void drawScene(World& world, const Frustum& view, int32_t startRoom);
 
 // Water rooms take the caustics program and a blue-green tint.
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade);

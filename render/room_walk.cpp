@@ -2,7 +2,7 @@
 
 RoomWalk::RoomWalk(const LevelData& l, Visit v) : level(l), visit(std::move(v)) {}
 
-int32_t RoomWalk::run(Frustum& view, int32_t startRoom) {
+int32_t RoomWalk::run(const Frustum& view, int32_t startRoom) {
     visits = 0;
     onPath.assign(level.rooms.size(), false);
     if (startRoom >= 0 && static_cast<size_t>(startRoom) < level.rooms.size())
@@ -10,7 +10,7 @@ int32_t RoomWalk::run(Frustum& view, int32_t startRoom) {
     return visits;
 }
 
-void RoomWalk::enter(int32_t roomIndex, Frustum& seenThrough, int32_t depth) {
+void RoomWalk::enter(int32_t roomIndex, const Frustum& seenThrough, int32_t depth) {
     ++visits;
     visit(roomIndex, seenThrough);
     const Room& room = level.rooms[static_cast<size_t>(roomIndex)];

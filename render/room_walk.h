@@ -23,16 +23,17 @@ public:
     // Called on each visit with the room and the frustum it is seen through
     // (the view's own for the first room). A room reached through several
     // portals is visited once for each.
-    using Visit = std::function<void(int32_t room, Frustum& seenThrough)>;
+    using Visit = std::function<void(int32_t room, const Frustum& seenThrough)>;
 
     RoomWalk(const LevelData& level, Visit visit);
 
     // Walks from startRoom (nothing when it is not a room of the level).
+    // view is only read: each portal narrows a copy local to the walk.
     // Returns the number of visits.
-    int32_t run(Frustum& view, int32_t startRoom);
+    int32_t run(const Frustum& view, int32_t startRoom);
 
 private:
-    void enter(int32_t room, Frustum& seenThrough, int32_t depth);
+    void enter(int32_t room, const Frustum& seenThrough, int32_t depth);
 
     const LevelData& level;
     Visit visit;

@@ -189,7 +189,7 @@ TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
     Camera* camera = worldCamera(*w);
     camera->setupView();
     std::vector<int32_t> visited;
-    RoomWalk walk(w->level, [&](int32_t room, Frustum&) { visited.push_back(room); });
+    RoomWalk walk(w->level, [&](int32_t room, const Frustum&) { visited.push_back(room); });
     walk.run(*camera->frustum, camera->getRoom());
     // Every portal stays open all the way round; the walk stops where the
     // circle closes instead of going round it for ever.

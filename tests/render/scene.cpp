@@ -50,11 +50,9 @@ Picture drawView(World& world, vec3 eye, vec3 target, vec3 up, int32_t startRoom
     Frustum view;
     view.eye = eye;
     view.setFromViewProj();
-    Frustum* current = &view;
 
     beginFrame(TestWidth, TestHeight);
-    drawScene(world, current, startRoom);
-    EXPECT_EQ(current, &view) << "the portal walk must restore the frustum reference";
+    drawScene(world, view, startRoom);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return readPicture(TestWidth, TestHeight);
 }
