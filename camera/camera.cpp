@@ -191,8 +191,8 @@ void Camera::update() {
 }
 
 void Camera::setupView() {
-    // The renderer's walk has put the reference back by now; the view is
-    // always rebuilt into the camera's own frustum.
+    // The view is always rebuilt into the camera's own frustum, wherever the
+    // reference was pointed since.
     frustum = viewFrustum.get();
     viewInvMatrix = cameraMatrix;
     viewMatrix = inverse(viewInvMatrix);

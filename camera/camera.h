@@ -32,8 +32,8 @@ public:
     virtual void setupView();
 
     Actor* owner = nullptr;
-    // The frustum the renderer tests against. It points at the camera's own
-    // view frustum; the room walk points it at narrowed copies and back.
+    // The frustum the renderer tests against: the camera's own view frustum.
+    // The renderer only reads it; the room walk narrows copies of its own.
     Frustum* frustum = nullptr;
     float fov = 75.0f;  // vertical, degrees
     float nearPlane = 128.0f;

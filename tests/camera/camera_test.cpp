@@ -339,7 +339,7 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
         windowWidth = k.width;
         windowHeight = k.height;
         Frustum narrowed;
-        c.frustum = &narrowed;  // as the room walk leaves it mid-frame
+        c.frustum = &narrowed;  // pointed elsewhere since the last frame
         c.setupView();
         EXPECT_NEAR(projMatrix[5], 1.3032254f, 1e-6f);
         EXPECT_NEAR(projMatrix[0], projMatrix[5] / k.aspect, 1e-6f);
