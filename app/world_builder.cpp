@@ -15,10 +15,8 @@ namespace {
 bool buildGpuObjects(World& w, ShaderLanguage language, std::string& message) {
     w.geometry = handOver(buildGeometry(w.level));
     w.atlas = handOver(buildAtlas(w.level));
-    ShaderPrograms programs = buildShaders(*w.geometry, message, language);
-    if (!programs[0]) return false;
-    for (size_t i = 0; i < programs.size(); ++i) w.shaders[i] = handOver(std::move(programs[i]));
-    return true;
+    w.shaders = buildShaders(*w.geometry, message, language);
+    return w.shaders.defaultProgram != nullptr;
 }
 
 // The camera comes last, bound to the player when there is one.

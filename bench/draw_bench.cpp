@@ -65,8 +65,8 @@ void drawEveryRoom(World& w) {
     const GeometryBuilder& g = *w.geometry;
     g.buffers->bindBuffers();
     const vec4 param{w.worldTime, 0.0f, 0.0f, 0.0f};
-    for (auto& program : w.shaders) {
-        bindProgram(program.get());
+    for (ShaderProgram* program : w.shaders.all()) {
+        bindProgram(program);
         setUniformMatrix(UniformViewProj, viewProjMatrix.m);
         setUniformMatrix(UniformViewInv, viewInvMatrix.m);
         setUniform3(UniformViewPos, &viewPosition.x);
@@ -101,7 +101,7 @@ void drawEveryRoom(World& w) {
         setUniformMatrix(UniformModel, model.m);
         drawRange(g.roomRanges[r].geometry);
         if (g.roomRanges[r].sprites.indexCount > 0) {
-            bindProgram(w.shaders[2].get());
+            bindProgram(w.shaders.spriteProgram.get());
             setUniformMatrix(UniformModel, model.m);
             setUniform4(UniformColor, &white.x);
             drawRange(g.roomRanges[r].sprites);

@@ -3,6 +3,7 @@
 // It is assembled above the actor modules (app/world_builder.h), which know
 // every actor class; here it only keeps and steps what it is given.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,17 @@ ForeignPtr<T> handOver(std::unique_ptr<T> object) {
                          ForeignDelete{[](const void* p) { std::unique_ptr<const T>(static_cast<const T*>(p)); }});
 }
 
+// The three shader programs, named for what each draws.
+struct ShaderSet {
+    ForeignPtr<ShaderProgram> defaultProgram;   // rooms, static meshes and models
+    ForeignPtr<ShaderProgram> causticsProgram;  // the same in water rooms
+    ForeignPtr<ShaderProgram> spriteProgram;    // camera-facing sprites
+    // All three in the order they are built and set up each frame.
+    std::array<ShaderProgram*, 3> all() const {
+        return {defaultProgram.get(), causticsProgram.get(), spriteProgram.get()};
+    }
+};
+
 class World {
 public:
     World();
@@ -41,7 +53,7 @@ public:
 
     LevelData level;
     Actor* activeCamera = nullptr;  // where camera actions of triggers go
-    ForeignPtr<ShaderProgram> shaders[3];  // default, caustics, sprite
+    ShaderSet shaders;
     ForeignPtr<Texture> atlas;
     ForeignPtr<GeometryBuilder> geometry;
     PlayerActor* player = nullptr;

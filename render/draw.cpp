@@ -29,8 +29,8 @@ void setModelUniform(const mat4& m) { setUniformMatrix(UniformModel, m.m); }
 void setFrameUniforms(World& world) {
     const GeometryBuilder& g = *world.geometry;
     const vec4 param{world.worldTime, 0.0f, 0.0f, 0.0f};
-    for (auto& program : world.shaders) {
-        bindProgram(program.get());
+    for (ShaderProgram* program : world.shaders.all()) {
+        bindProgram(program);
         setUniformMatrix(UniformViewProj, viewProjMatrix.m);
         setUniformMatrix(UniformViewInv, viewInvMatrix.m);
         setUniform3(UniformViewPos, asFloats(viewPosition));
@@ -116,7 +116,7 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
     }
     drawRun();
     if (ranges.sprites.indexCount > 0) {
-        bindProgram(world.shaders[2].get());
+        bindProgram(world.shaders.spriteProgram.get());
         setModelUniform(modelMatrix);
         setUniform4(UniformColor, asFloats(drawColor));
         drawRange(ranges.sprites);
@@ -205,7 +205,7 @@ void drawModel(World& world, const Model& model, const Item& item, Frustum& view
 }
 
 void drawSpriteItem(World& world, const Item& item) {
-    bindProgram(world.shaders[2].get());
+    bindProgram(world.shaders.spriteProgram.get());
     setModelUniform(modelMatrix);
     setUniform4(UniformColor, asFloats(drawColor));
     size_t sequence = static_cast<size_t>(~item.modelIndex);
@@ -249,10 +249,10 @@ int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade) {
     if (room.flags & RoomFlagWater) {
         drawColor = {shade * 0.6f, shade * 0.9f, shade * 0.9f, 1.0f};
-        return world.shaders[1].get();
+        return world.shaders.causticsProgram.get();
     }
     drawColor = {shade, shade, shade, 1.0f};
-    return world.shaders[0].get();
+    return world.shaders.defaultProgram.get();
 }
 
 void setLighting(const LevelData& level, vec3 position, int32_t roomIndex) {
@@ -339,7 +339,7 @@ void drawScene(World& world, const Frustum& view, int32_t startRoom) {
         drawRoom(world, room, seenThrough, view);
     });
     walk.run(view, startRoom);
-    bindProgram(world.shaders[0].get());
+    bindProgram(world.shaders.defaultProgram.get());
     // A model's box test writes the planes moved into its space into spare
     // slots of the frustum, so the items are tested against a copy.
     Frustum itemView = view;

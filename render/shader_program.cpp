@@ -1,6 +1,7 @@
 #include "render/shader_program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "render/geometry.h"
 
@@ -104,23 +105,33 @@ void setUniform4(Uniform u, const float* value) {
     if (GLint at = location(u); at != -1) glUniform4fv(at, 1, value);
 }
 
-ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message, ShaderLanguage language) {
-    static const char* const programNames[3] = {"default", "caustics", "sprite"};
-    static const char* const variantDefines[3] = {"", "#define CAUSTICS\n", "#define SPRITE\n"};
+ShaderSet buildShaders(const GeometryBuilder& geometry, std::string& message, ShaderLanguage language) {
+    // One row per program in build order: its name in messages, its defines
+    // and the member of the set it goes to.
+    static const struct {
+        const char* name;
+        const char* defines;
+        ForeignPtr<ShaderProgram> ShaderSet::*member;
+    } variants[] = {
+        {"default", "", &ShaderSet::defaultProgram},
+        {"caustics", "#define CAUSTICS\n", &ShaderSet::causticsProgram},
+        {"sprite", "#define SPRITE\n", &ShaderSet::spriteProgram},
+    };
     char block[256];
     std::snprintf(block, sizeof block, "#define MAX_RANGES %d\n#define MAX_OFFSETS %d\n",
                   geometry.animTexRangeCount, geometry.animTexOffsetCount);
-    ShaderPrograms programs;
-    for (int i = 0; i < 3; ++i) {
+    ShaderSet programs;
+    for (const auto& variant : variants) {
         char defines[sizeof block + 32];
-        std::snprintf(defines, sizeof defines, "%s%s", block, variantDefines[i]);
-        programs[i] = std::make_unique<ShaderProgram>(defines, language);
-        if (!programs[i]->ok()) {
-            std::fprintf(stderr, "%s\n", programs[i]->log().c_str());
-            message = std::string("Kestrune: the ") + programNames[i] +
+        std::snprintf(defines, sizeof defines, "%s%s", block, variant.defines);
+        auto program = std::make_unique<ShaderProgram>(defines, language);
+        if (!program->ok()) {
+            std::fprintf(stderr, "%s\n", program->log().c_str());
+            message = std::string("Kestrune: the ") + variant.name +
                       " shader program does not build on this OpenGL driver";
             return {};
         }
+        programs.*variant.member = handOver(std::move(program));
     }
     return programs;
 }

@@ -3,11 +3,10 @@
 // program remembers its uniform locations so the frame drawing never looks
 // names up.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "entity/world.h"
 #include "render/gl_functions.h"
 #include "render/shader_language.h"
 
@@ -69,11 +68,9 @@ void setUniform4(Uniform u, const float* value);
 
 class GeometryBuilder;
 
-// The default, caustics and sprite programs, in that order.
-using ShaderPrograms = std::array<std::unique_ptr<ShaderProgram>, 3>;
-
-// Builds the three programs, sized by the geometry's animated-texture
-// tables. All null with a one-line message naming the program that failed
-// (its log goes to standard error).
-ShaderPrograms buildShaders(const GeometryBuilder& geometry, std::string& message,
-                            ShaderLanguage language = ShaderLanguageGlsl120);
+// Builds the default, caustics and sprite programs in that order, sized by
+// the geometry's animated-texture tables; the sprite program is left bound.
+// All null with a one-line message naming the program that failed (its log
+// goes to standard error).
+ShaderSet buildShaders(const GeometryBuilder& geometry, std::string& message,
+                       ShaderLanguage language = ShaderLanguageGlsl120);

@@ -19,9 +19,9 @@ TEST(DrawState, RoomProgramAndTint) {
     World w;
     Room dry, wet;
     wet.flags = RoomFlagWater;
-    EXPECT_EQ(selectRoomProgram(w, wet, 0.5f), w.shaders[1].get());
+    EXPECT_EQ(selectRoomProgram(w, wet, 0.5f), w.shaders.causticsProgram.get());
     expectVec4(drawColor, 0.3f, 0.45f, 0.45f, 1.0f);
-    EXPECT_EQ(selectRoomProgram(w, dry, 0.25f), w.shaders[0].get());
+    EXPECT_EQ(selectRoomProgram(w, dry, 0.25f), w.shaders.defaultProgram.get());
     expectVec4(drawColor, 0.25f, 0.25f, 0.25f, 1.0f);
 }
 

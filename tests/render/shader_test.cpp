@@ -46,7 +46,7 @@ TEST_F(ShaderTest, ThreeProgramsBuild) {
             std::string failure;
             auto w = shaderWorld(level, &failure, language);
             ASSERT_TRUE(w) << failure;
-            for (auto& p : w->shaders) {
+            for (ShaderProgram* p : w->shaders.all()) {
                 ASSERT_TRUE(p);
                 EXPECT_TRUE(p->ok()) << p->log();
                 EXPECT_NE(p->uniformLocations[UniformViewProj], -1);
@@ -55,17 +55,17 @@ TEST_F(ShaderTest, ThreeProgramsBuild) {
             }
             for (int u : {UniformAmbient, UniformViewPos, UniformLightPos, UniformLightColor,
                           UniformAnimTexRanges, UniformAnimTexOffsets}) {
-                EXPECT_NE(w->shaders[0]->uniformLocations[u], -1) << u;
-                EXPECT_NE(w->shaders[1]->uniformLocations[u], -1) << u;
-                EXPECT_EQ(w->shaders[2]->uniformLocations[u], -1)
+                EXPECT_NE(w->shaders.defaultProgram->uniformLocations[u], -1) << u;
+                EXPECT_NE(w->shaders.causticsProgram->uniformLocations[u], -1) << u;
+                EXPECT_EQ(w->shaders.spriteProgram->uniformLocations[u], -1)
                     << u;  // the sprite program lacks them
             }
-            EXPECT_NE(w->shaders[2]->uniformLocations[UniformViewInv], -1);
+            EXPECT_NE(w->shaders.spriteProgram->uniformLocations[UniformViewInv], -1);
             // The sprite program, built last, is bound and current.
-            EXPECT_EQ(currentProgram, w->shaders[2].get());
+            EXPECT_EQ(currentProgram, w->shaders.spriteProgram.get());
             GLint bound = 0;
             glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
-            EXPECT_EQ(static_cast<uint32_t>(bound), w->shaders[2]->glProgram);
+            EXPECT_EQ(static_cast<uint32_t>(bound), w->shaders.spriteProgram->glProgram);
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
     }
@@ -88,7 +88,7 @@ TEST_F(ShaderTest, SettersSkipMissingUniforms) {
     ASSERT_TRUE(w);
     while (glGetError() != GL_NO_ERROR) {
     }
-    bindProgram(w->shaders[2].get());
+    bindProgram(w->shaders.spriteProgram.get());
     const float v[4] = {1, 2, 3, 4};
     setUniform3(UniformAmbient, v);
     setUniform4(UniformLightColor, v);
