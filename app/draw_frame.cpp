@@ -4,11 +4,11 @@
 #include "entity/world.h"
 #include "render/draw.h"
 
-void drawFrame(int32_t width, int32_t height) {
+void drawFrame(World* world, int32_t width, int32_t height) {
     beginFrame(width, height);
     if (!world || !world->geometry) return;
     Camera* camera = worldCamera(*world);
     if (!camera) return;
     camera->setupView();
-    drawScene(*world, *camera->frustum, camera->getRoom());
+    drawScene(*world, camera->frustum, camera->getRoom());
 }

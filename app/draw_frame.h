@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
-// Draws the global world from its camera into a width x height window.
-// Without a World, its GPU objects or its camera the picture stays cleared.
-void drawFrame(int32_t width, int32_t height);
+struct World;
+
+// Draws the World from its camera into a width x height window. Without a
+// World (null), its GPU objects or its camera the picture stays cleared.
+void drawFrame(World* world, int32_t width, int32_t height);

@@ -15,7 +15,6 @@
 #include "core/reader.h"
 #include "level/ids.h"
 #include "level/validate.h"
-#include "render/gl.h"
 #include "render/gl_functions.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
@@ -102,8 +101,7 @@ bool buildRunningWorld(std::string& message) {
         message = error.block.empty() ? error.detail : formatLevelError(levelPath.c_str(), error);
         return false;
     }
-    world = runningWorld.get();
-    reportPlayersLeftOut(world->level, levelPath);
+    reportPlayersLeftOut(runningWorld->level, levelPath);
     return true;
 }
 
@@ -128,7 +126,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 }
 
 bool runGameTurn() {
-    if (!world) return false;
+    if (!runningWorld) return false;
     if (runningServices.joystick) pollJoystick(*runningServices.joystick);
     uint32_t now = clockNow();
     if (takeClockRestart()) previousTime = now;
@@ -144,22 +142,23 @@ bool runGameTurn() {
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        runSteps(elapsed, scale, world->worldTime, [] { world->updateActors(); });
+        runSteps(elapsed, scale, runningWorld->worldTime, [] { runningWorld->updateActors(); });
     }
     previousTime = now;
     return true;
 }
 
 void drawGamePicture() {
-    drawFrame(windowWidth, windowHeight);
+    drawFrame(runningWorld.get(), windowWidth, windowHeight);
     std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
     if (!saved.empty()) report(saved);
 }
 
+World* gameWorld() { return runningWorld.get(); }
+
 void stopGame() {
     // The device first: a refill must never meet a World half destroyed.
     if (runningServices.closeAudio) runningServices.closeAudio();
-    world = nullptr;
     runningWorld.reset();
     freeChannels();
     runningServices = GameServices{};

@@ -10,6 +10,8 @@
 #include "app/joystick_source.h"
 #include "render/shader_language.h"
 
+struct World;
+
 // What a backend gives the game to run on. Every member may be left empty:
 // then that service is absent (no joystick, silence, no pictures).
 struct GameServices {
@@ -57,6 +59,11 @@ bool runGameTurn();
 // Draws the World (the renderer sets up the frame); then writes the
 // screenshot F12 asked for, if any. The backend swaps after it.
 void drawGamePicture();
+
+// The World that runs: built by startGame, null before it and after stopGame.
+// Only the backends' views of the game (the runner's trace, the page's
+// status) read it; the actors reach the World they belong to themselves.
+World* gameWorld();
 
 // Shutdown, in this order: closes the audio device (so no refill runs while
 // the World goes), destroys the World, frees the sound channels. Nothing

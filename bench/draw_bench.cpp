@@ -121,7 +121,7 @@ enum class Picture { ClearOnly, Culled, EveryRoom };
 // its own.
 void drawPicture(World& w, Picture what) {
     if (what == Picture::Culled) {
-        drawFrame(Width, Height);
+        drawFrame(&w, Width, Height);
         return;
     }
     beginFrame(Width, Height);
@@ -164,7 +164,6 @@ void frames(benchmark::State& state, std::string path, Picture what) {
         state.SkipWithError(message.empty() ? "no GPU World" : message.c_str());
         return;
     }
-    world = w.get();
     windowWidth = Width;
     windowHeight = Height;
     // A second of play first, so the camera has settled behind the player.
@@ -187,7 +186,6 @@ void frames(benchmark::State& state, std::string path, Picture what) {
     state.counters["fragments/pixel"] = fragmentsPerPixel(*w, what);
     state.counters["rooms"] = rooms;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
-    world = nullptr;
 }
 
 void registerFrames(const std::string& name, const std::string& path) {

@@ -72,7 +72,6 @@ void step(benchmark::State& state, std::string path, bool spawned) {
         state.SkipWithError(message.c_str());
         return;
     }
-    world = w.get();
     frameStep = 1.0f / 30.0f;
     std::deque<TriggerAction> records;
     switchObjectsOn(*w, records);
@@ -93,7 +92,6 @@ void step(benchmark::State& state, std::string path, bool spawned) {
     state.counters["actors"] = actors;
     state.counters["player"] = w->player ? 1 : 0;
     state.counters["allocs/step"] = steps ? static_cast<double>(allocations) / steps : 0.0;
-    world = nullptr;
 }
 
 void registerStep(const std::string& name, const std::string& path, bool spawned) {

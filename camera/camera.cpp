@@ -33,9 +33,7 @@ vec3 itemPosition(const Item& item) {
 Camera::Camera(World* world, Actor* owner, ViewPivot viewPivot)
     : Actor(world, owner ? owner->itemIndex : 0),
       owner(owner),
-      viewFrustum(std::make_unique<Frustum>()),
       viewPivot(std::move(viewPivot)) {
-    frustum = viewFrustum.get();
     if (owner) {
         room = owner->item().room;
         position -= facing(owner->rotation.x, owner->rotation.y) * 1024.0f;
@@ -191,9 +189,6 @@ void Camera::update() {
 }
 
 void Camera::setupView() {
-    // The view is always rebuilt into the camera's own frustum, wherever the
-    // reference was pointed since.
-    frustum = viewFrustum.get();
     viewInvMatrix = cameraMatrix;
     viewMatrix = inverse(viewInvMatrix);
 
@@ -214,8 +209,8 @@ void Camera::setupView() {
     viewProjMatrix = multiply(projMatrix, viewMatrix);
 
     viewPosition = {viewInvMatrix[12], viewInvMatrix[13], viewInvMatrix[14]};
-    frustum->eye = viewPosition;
-    frustum->setFromViewProj();
+    frustum.eye = viewPosition;
+    frustum.setFromViewProj();
 }
 
 Camera* worldCamera(const World& w) { return dynamic_cast<Camera*>(w.camera.get()); }

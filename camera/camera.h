@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "core/frustum.h"
 #include "core/math.h"
@@ -32,9 +31,9 @@ public:
     virtual void setupView();
 
     Actor* owner = nullptr;
-    // The frustum the renderer tests against: the camera's own view frustum.
-    // The renderer only reads it; the room walk narrows copies of its own.
-    Frustum* frustum = nullptr;
+    // The view frustum, rebuilt by setupView every frame. The renderer only
+    // reads it; the room walk narrows copies of its own.
+    Frustum frustum;
     float fov = 75.0f;  // vertical, degrees
     float nearPlane = 128.0f;
     float farPlane = 1024.0f * 100.0f;
@@ -60,7 +59,6 @@ private:
     void follow();
     void moveTowardDestination(float dt);
 
-    std::unique_ptr<Frustum> viewFrustum;
     ViewPivot viewPivot;
     // The mouse drag that orbits: where the last update left it, and which
     // press of the right button it belongs to.

@@ -3,7 +3,6 @@
 #include "entity/actor.h"
 #include "level/loader.h"
 
-World* world = nullptr;
 
 World::World() = default;
 

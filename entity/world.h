@@ -83,4 +83,3 @@ private:
     std::vector<std::unique_ptr<Actor>> retired;  // removed during the running update
 };
 
-extern World* world;  // the single running World; null until built

@@ -69,12 +69,12 @@ void walkPicture(World& w) {
         seen[static_cast<size_t>(room)] = true;
         through.isBoxVisible(through.eye - vec3{512, 512, 512}, through.eye + vec3{512, 512, 512});
     });
-    int32_t visits = walk.run(*camera->frustum, camera->getRoom());
+    int32_t visits = walk.run(camera->frustum, camera->getRoom());
     if (visits > RoomWalkMaxVisits) __builtin_trap();
     for (const Item& it : w.level.items) {
         if (it.type == -1 || !seen[static_cast<size_t>(it.room)]) continue;
         vec3 p{static_cast<float>(it.x), static_cast<float>(it.y), static_cast<float>(it.z)};
-        camera->frustum->isBoxVisible(p - vec3{256, 256, 256}, p + vec3{256, 256, 256});
+        camera->frustum.isBoxVisible(p - vec3{256, 256, 256}, p + vec3{256, 256, 256});
     }
 }
 
@@ -96,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.detail.empty()) __builtin_trap();  // a failure says why
         return 0;
     }
-    world = w.get();
 
     GeometryBuilder geometry;
     GeometryArrays arrays;
@@ -114,7 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         walkPicture(*w);
     }
 
-    world = nullptr;
     w.reset();
     freeChannels();
     resetInputState();

@@ -30,13 +30,15 @@ std::string pointJson(vec3 v) {
 }
 
 std::string playerJson() {
-    if (!levelRunning() || !world || !world->player) return "null";
+    World* world = levelRunning() ? gameWorld() : nullptr;
+    if (!world || !world->player) return "null";
     const PlayerActor& p = *world->player;
     return "{\"pos\":" + pointJson(p.position) + ",\"room\":" + std::to_string(p.item().room) + "}";
 }
 
 std::string cameraJson() {
-    Camera* camera = levelRunning() && world ? worldCamera(*world) : nullptr;
+    World* world = levelRunning() ? gameWorld() : nullptr;
+    Camera* camera = world ? worldCamera(*world) : nullptr;
     return camera ? pointJson(camera->position) : "null";
 }
 

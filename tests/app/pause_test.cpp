@@ -26,7 +26,7 @@ constexpr uint32_t VirtualKeyW = 0x57, VirtualKeyEscape = 0x1B;
 
 // The trace line of a turn without its turn number.
 std::string worldLine(int32_t turn) {
-    std::string line = traceLine(*world, turn);
+    std::string line = traceLine(*gameWorld(), turn);
     return line.substr(line.find(",\"worldTime\""));
 }
 

@@ -78,7 +78,7 @@ TEST(LoopTurns, TheClockWrappingIsAnOrdinaryTick) {
         SCOPED_TRACE(t.now);
         testClockNow = t.now;
         EXPECT_EQ(runGameTurn(), t.runs);
-        EXPECT_NEAR(world->worldTime, t.worldTime, 1e-6f);
+        EXPECT_NEAR(gameWorld()->worldTime, t.worldTime, 1e-6f);
     }
     stopGame();
 }

@@ -338,8 +338,6 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
         SCOPED_TRACE(::testing::Message() << k.width << "x" << k.height);
         windowWidth = k.width;
         windowHeight = k.height;
-        Frustum narrowed;
-        c.frustum = &narrowed;  // pointed elsewhere since the last frame
         c.setupView();
         EXPECT_NEAR(projMatrix[5], 1.3032254f, 1e-6f);
         EXPECT_NEAR(projMatrix[0], projMatrix[5] / k.aspect, 1e-6f);
@@ -349,15 +347,14 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
         EXPECT_EQ(projMatrix[15], 0.0f);
         EXPECT_EQ(std::memcmp(viewInvMatrix.m, c.cameraMatrix.m, sizeof viewInvMatrix.m), 0);
         EXPECT_EQ(viewPosition, c.position);
-        ASSERT_NE(c.frustum, &narrowed);
-        EXPECT_EQ(c.frustum->eye, c.position);
-        EXPECT_EQ(c.frustum->planeCount, 5);
+        EXPECT_EQ(c.frustum.eye, c.position);
+        EXPECT_EQ(c.frustum.planeCount, 5);
         // The owner's view point is in view; a box behind the eye and off
         // to the side is not.
         vec3 t = c.target;
-        EXPECT_TRUE(c.frustum->isBoxVisible(t - vec3{10, 10, 10}, t + vec3{10, 10, 10}));
+        EXPECT_TRUE(c.frustum.isBoxVisible(t - vec3{10, 10, 10}, t + vec3{10, 10, 10}));
         vec3 behind = c.position + (c.position - t) * 2.0f + vec3{3000, 0, 0};
-        EXPECT_FALSE(c.frustum->isBoxVisible(behind - vec3{10, 10, 10}, behind + vec3{10, 10, 10}));
+        EXPECT_FALSE(c.frustum.isBoxVisible(behind - vec3{10, 10, 10}, behind + vec3{10, 10, 10}));
     }
     mat4 product = multiply(viewMatrix, viewInvMatrix);
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identity()[i], i < 12 ? 1e-5f : 1e-3f) << i;
@@ -390,8 +387,8 @@ TEST_F(CameraTest, LevelWithoutPlayerGivesAStillView) {
     windowWidth = 1280;
     windowHeight = 720;
     c->setupView();
-    EXPECT_TRUE(c->frustum->isBoxVisible(centre + vec3{-10, -10, 2000}, centre + vec3{10, 10, 2020}));
-    EXPECT_FALSE(c->frustum->isBoxVisible(centre + vec3{-10, -10, -2020}, centre + vec3{10, 10, -2000}));
+    EXPECT_TRUE(c->frustum.isBoxVisible(centre + vec3{-10, -10, 2000}, centre + vec3{10, 10, 2020}));
+    EXPECT_FALSE(c->frustum.isBoxVisible(centre + vec3{-10, -10, -2020}, centre + vec3{10, 10, -2000}));
 }
 
 TEST_F(CameraTest, WorldUpdatesItsCameraAfterTheItems) {

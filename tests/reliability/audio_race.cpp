@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
-    if (!deviceOpen || !world->player) {
+    if (!deviceOpen || !gameWorld()->player) {
         std::fprintf(stderr, "kestrune-audio-race: %s\n", deviceOpen ? "no player" : "the audio device did not open");
         stopGame();
         return 1;
@@ -60,11 +60,11 @@ int main(int argc, char** argv) {
         {
             // Actors start their sounds inside the update steps, under the lock.
             std::lock_guard<std::mutex> hold(audioLock);
-            const vec3 at = world->player->position;
+            const vec3 at = gameWorld()->player->position;
             for (int i = 0; i < 4; ++i) {
                 vec3 offset{static_cast<float>((turns * 37 + i * 911) % 4096) - 2048.0f, -256.0f,
                             static_cast<float>((turns * 53 + i * 577) % 4096) - 2048.0f};
-                world->player->playSound(at + offset, 0, static_cast<int32_t>((turns + i) % 2));
+                gameWorld()->player->playSound(at + offset, 0, static_cast<int32_t>((turns + i) % 2));
             }
             if (channelTable.count > most) most = channelTable.count;
         }

@@ -199,7 +199,6 @@ TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
     std::unique_ptr<World> w = loadLogicWorld(objectsLevel());
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->player);
-    world = w.get();
     resetInputState();
     resetFrameState();
     RecordingPlatform platform;
@@ -234,7 +233,6 @@ TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
         vec3 p = w->player->position;
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "step " << step;
     }
-    world = nullptr;
     w.reset();
     freeChannels();
     resetInputState();

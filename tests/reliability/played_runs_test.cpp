@@ -179,7 +179,6 @@ TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
     LevelError error;
     std::unique_ptr<World> w = buildWorld(reader, WorldOptions{false}, error);
     ASSERT_TRUE(w) << error.detail;
-    world = w.get();
     windowWidth = 1280;
     windowHeight = 720;
     for (int i = 0; i < 60; ++i) {
@@ -190,11 +189,10 @@ TEST_F(PlayedRuns, PortalsInACircleEndTheRoomWalkAtTheRoomsAlreadyOnThePath) {
     camera->setupView();
     std::vector<int32_t> visited;
     RoomWalk walk(w->level, [&](int32_t room, const Frustum&) { visited.push_back(room); });
-    walk.run(*camera->frustum, camera->getRoom());
+    walk.run(camera->frustum, camera->getRoom());
     // Every portal stays open all the way round; the walk stops where the
     // circle closes instead of going round it for ever.
     EXPECT_EQ(visited, (std::vector<int32_t>{0, 1, 2}));
-    world = nullptr;
 
     save(level);
     for (const char* args : {"--turns 30", "--no-render --turns 30"}) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "app/draw_frame.h"
 #include "camera/camera.h"
 #include "core/frame_state.h"
 #include "render/draw.h"
@@ -21,17 +21,11 @@ TEST(DrawFrame, DrawsFromTheCamera) {
     auto w = gpuWorld(l);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->camera);
-    Frustum* own = worldCamera(*w)->frustum;
-    windowWidth = TestWidth;
-    windowHeight = TestHeight;
-    world = w.get();
-    drawGamePicture();
+    drawFrame(w.get(), TestWidth, TestHeight);
     Picture p = readPicture(TestWidth, TestHeight);
-    world = nullptr;
     keep(p, "frame");
     EXPECT_GT(average(p, TestWidth / 2, TestHeight - 10).r, 200);
     EXPECT_LT(average(p, TestWidth / 2, 10).r, 5);
-    EXPECT_EQ(worldCamera(*w)->frustum, own);
     EXPECT_TRUE(w->level.rooms[0].flags & RoomFlagDrawn);
 }
 

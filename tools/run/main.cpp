@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(static_cast<uint32_t>(now - options.clockStart) * 0.001) && ok;
-        if (trace) std::fprintf(trace, "%s\n", traceLine(*world, turn).c_str());
+        if (trace) std::fprintf(trace, "%s\n", traceLine(*gameWorld(), turn).c_str());
     }
     if (!options.screenshot.empty()) {
         if (!drawn) drawGamePicture();
