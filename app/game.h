@@ -60,6 +60,12 @@ bool runGameTurn();
 // screenshot F12 asked for, if any. The backend swaps after it.
 void drawGamePicture();
 
+// After the GL context lost every GPU object (a browser's WebGL after a GPU
+// reset, when the page gets its context back): builds them all anew from
+// the level in memory; the World itself goes on where it was. False with a
+// one-line message when they cannot be built.
+bool renewGpuObjects(std::string& message);
+
 // The World that runs: built by startGame, null before it and after stopGame.
 // Only the backends' views of the game (the runner's trace, the page's
 // status) read it; the actors reach the World they belong to themselves.
