@@ -41,12 +41,12 @@ void paintKey(std::vector<uint8_t>& tile, int32_t cell, double narrow) {
     uint8_t ramp = rampStart(Material::Wood);
     paint(tile, cell, [&](double x, double y) {
         double sx = x / narrow;
-        double ring = std::hypot(sx, y + 0.55);
-        bool bow = ring < 0.38 && ring > 0.18;
-        bool shaft = std::fabs(sx) < 0.08 && y > -0.2 && y < 0.9;
-        bool teeth = sx > 0 && sx < 0.3 && ((y > 0.45 && y < 0.58) || (y > 0.72 && y < 0.85));
+        double ring = std::hypot(sx, y + 0.5);
+        bool bow = ring < 0.45 && ring > 0.2;
+        bool shaft = std::fabs(sx) < 0.13 && y > -0.1 && y < 0.95;
+        bool teeth = sx > 0 && sx < 0.42 && ((y > 0.4 && y < 0.58) || (y > 0.72 && y < 0.9));
         if (!bow && !shaft && !teeth) return -1;
-        return ramp + 30 - static_cast<int32_t>(std::fabs(sx) * 12);
+        return ramp + 31 - static_cast<int32_t>(std::fabs(sx) * 10);
     });
 }
 
@@ -95,7 +95,7 @@ struct SpriteLook {
 const std::vector<SpriteLook>& spriteLooks() {
     static const std::vector<SpriteLook> looks = {
         {TypeGem, {GemCells, GemCells + 1, GemCells + 2, GemCells + 3}, 128, 256},
-        {TypeKey, {KeyCells, KeyCells + 1}, 128, 200},
+        {TypeKey, {KeyCells, KeyCells + 1}, 160, 256},
         {TypeHealth, {HealthCell}, 160, 256},
         {TypeLaunchFlash, {FlameCells, FlameCells + 1, FlameCells + 2, FlameCells + 3}, 128, 256},
         {TypeImpact, {RingCells, RingCells + 1, RingCells + 2, RingCells + 3}, 96, 160},
