@@ -65,7 +65,8 @@ std::string currentFolder() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::string answer = gameCommandLineAnswer(std::vector<std::string>(__argv + 1, __argv + __argc), "");
+    const std::vector<std::string> args(__argv + 1, __argv + __argc);
+    std::string answer = gameCommandLineAnswer(args, "");
     if (!answer.empty()) {
         showAnswer(answer);
         return 0;
@@ -104,7 +105,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     };
     GameOptions options;
     std::string message;
-    bool ready = locateGameFiles(currentFolder(), "", options, message) && startGame(services, options, message);
+    bool ready = gameOptionsFromCommandLine(args, currentFolder(), "", options, message) &&
+                 startGame(services, options, message);
     if (ready) {
         MSG msg = {};
         for (;;) {
@@ -114,6 +116,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 if (msg.message == WM_QUIT) break;
                 continue;
             }
+            reloadLevelIfChanged();
             if (!runGameTurn()) continue;
             drawGamePicture();
             platformSwapBuffers();
