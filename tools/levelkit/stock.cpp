@@ -1,5 +1,6 @@
 #include "tools/levelkit/stock.h"
 
+#include "level/loader.h"
 #include "tools/levelkit/stock_parts.h"
 
 namespace {
@@ -26,18 +27,6 @@ const std::vector<StockNeeds>& stockNeeds() {
         {TypeLauncher, {TypeProjectile, TypeLaunchFlash, TypeImpact}, {SoundLaunch}},
     };
     return needs;
-}
-
-bool hasModel(const LevelData& level, int16_t id) {
-    for (const Model& m : level.models)
-        if (static_cast<int16_t>(m.id & 0xFFFF) == id) return true;
-    return false;
-}
-
-bool hasSequence(const LevelData& level, int16_t id) {
-    for (const SpriteSequence& s : level.spriteSequences)
-        if (static_cast<int16_t>(s.id & 0xFFFF) == id) return true;
-    return false;
 }
 
 // One colour of a material's ramp in the kit's palette: a plain face.
@@ -92,10 +81,10 @@ StockLook texturedLook(uint16_t stone, uint16_t wood, uint16_t metal) {
 StockObjects::StockObjects(LevelBuilder& kit, StockLook look) : kit(kit), look(look) {}
 
 void StockObjects::prepare(int16_t type) {
-    if (!hasModel(kit.level, type))
-        for (const ModelSpec& m : stockModels(type, look)) kit.addModel(m);
-    if (hasSequence(kit.level, type) || hasModel(kit.level, type)) return;
-    if (stockSprites(type, 0).empty()) return;
+    if (modelIndexForType(kit.level, type) != 0) return;  // the level draws it already
+    std::vector<ModelSpec> models = stockModels(type, look);
+    for (const ModelSpec& m : models) kit.addModel(m);
+    if (!models.empty() || stockSprites(type, 0).empty()) return;
     if (spriteTile < 0) spriteTile = kit.addTile(stockSpriteTile());
     kit.addSpriteSequence(type, stockSprites(type, static_cast<uint16_t>(spriteTile)));
 }

@@ -12,14 +12,6 @@ namespace {
 constexpr double Tau = 6.283185307179586;
 constexpr WaveFormat Format{22050, 16, 1};
 
-struct Noise {
-    uint32_t state;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-    }
-};
-
 template <typename Voice>
 std::vector<uint8_t> synth(double seconds, Voice&& voice) {
     auto frames = static_cast<size_t>(seconds * Format.sampleRate);
@@ -32,14 +24,14 @@ std::vector<uint8_t> synth(double seconds, Voice&& voice) {
 }
 
 std::vector<uint8_t> click() {
-    Noise noise{11};
+    NoiseSource noise{11};
     return synth(0.2, [&](double t) {
         return (std::sin(Tau * 1800 * t) * 0.6 + noise.next() * 0.4) * std::exp(-t * 30);
     });
 }
 
 std::vector<uint8_t> rumble() {
-    Noise noise{12};
+    NoiseSource noise{12};
     return synth(1.3, [&](double t) {
         double envelope = std::min(1.0, t * 8) * std::min(1.0, (1.3 - t) * 4);
         return (std::sin(Tau * 55 * t) * 0.5 + noise.next() * 0.3 * std::sin(Tau * 7 * t)) * envelope;
@@ -47,7 +39,7 @@ std::vector<uint8_t> rumble() {
 }
 
 std::vector<uint8_t> whoosh() {
-    Noise noise{151};
+    NoiseSource noise{151};
     return synth(0.35, [&](double t) {
         return noise.next() * std::sin(Tau * 1.4 * t) * 0.9 + std::sin(Tau * (900 - 1500 * t) * t) * 0.2;
     });
