@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/level_watch.h"
 #include "app/pause.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
@@ -25,6 +26,7 @@ std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
 GameServices runningServices;
 GameOptions runningOptions;
+LevelFileWatch levelWatch;
 
 // The path as the user would look for it: relative paths from the folder the game runs in.
 std::string fullPath(const std::string& path) {
@@ -78,31 +80,37 @@ void openAudioDevice() {
     if (!problem.empty()) report("Kestrune: no sound: " + problem);
 }
 
-bool buildRunningWorld(std::string& message) {
+// The World of the level file; null with the one-line message when it cannot be built.
+std::unique_ptr<World> buildLevelWorld(std::string& message) {
     bool withGpu = runningServices.glLookup != nullptr;
-    const char* missing = nullptr;
-    if (withGpu && !loadGLFunctions(runningServices.glLookup, &missing)) {
-        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
-                  " (OpenGL 2.0 is needed)";
-        return false;
-    }
     Reader reader;
     const char* why = nullptr;
     const std::string& levelPath = runningOptions.levelPath;
     if (!openReader(reader, levelPath.c_str(), &why)) {
         message = "Kestrune: cannot open the level file: tried " + fullPath(levelPath) + " (" + why + ")";
-        return false;
+        return nullptr;
     }
     LevelError error;
-    runningWorld = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
+    std::unique_ptr<World> world = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
     closeReader(reader);
-    if (!runningWorld) {
+    if (!world) {
         // An empty block means the level loaded but its GPU objects did not build.
         message = error.block.empty() ? error.detail : formatLevelError(levelPath.c_str(), error);
+        return nullptr;
+    }
+    reportPlayersLeftOut(world->level, levelPath);
+    return world;
+}
+
+bool buildRunningWorld(std::string& message) {
+    const char* missing = nullptr;
+    if (runningServices.glLookup && !loadGLFunctions(runningServices.glLookup, &missing)) {
+        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
+                  " (OpenGL 2.0 is needed)";
         return false;
     }
-    reportPlayersLeftOut(runningWorld->level, levelPath);
-    return true;
+    runningWorld = buildLevelWorld(message);
+    return runningWorld != nullptr;
 }
 
 uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
@@ -122,6 +130,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
+    if (options.watchLevel) levelWatch.start(options.levelPath, previousTime);
     return true;
 }
 
@@ -146,6 +155,25 @@ bool runGameTurn() {
     }
     previousTime = now;
     return true;
+}
+
+void reloadLevelIfChanged() {
+    if (!runningWorld || !runningOptions.watchLevel || !levelWatch.changed(clockNow())) return;
+    levelWatch.settle();
+    std::string message;
+    std::unique_ptr<World> fresh = buildLevelWorld(message);
+    if (!fresh) {
+        const std::string prefix = "Kestrune: ";
+        report(prefix + "the level on screen stays: " + message.substr(message.rfind(prefix, 0) == 0 ? prefix.size() : 0));
+        return;
+    }
+    carryOverPlace(*runningWorld, *fresh);
+    {
+        std::lock_guard<std::mutex> hold(audioLock);
+        stopLevelSounds(runningWorld->level);
+        runningWorld.swap(fresh);
+    }
+    report("Kestrune: reloaded " + fullPath(runningOptions.levelPath));
 }
 
 void drawGamePicture() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_location.h"
 #include "core/frame_state.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
@@ -16,6 +17,7 @@
 #include "render/screenshot.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
+#include "tools/run/view.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ bool readScript(const std::string& path, std::vector<InputEvent>& events, std::s
     return true;
 }
 
+// --view and --view-spot: the camera pinned, one picture, no turns.
+int drawView(const RunOptions& o) {
+    std::string message;
+    bool placed = o.viewSpot >= 0 ? viewFromSpot(*gameWorld(), o.viewSpot, message)
+                                  : viewFromRoom(*gameWorld(), o.viewRoom, message);
+    if (!placed) {
+        say(message);
+        stopGame();
+        return 2;
+    }
+    drawGamePicture();
+    std::string path = viewPictureName(o);
+    bool saved = savePicture(o, path);
+    stopGame();
+    if (saved) std::printf("wrote %s\n", path.c_str());
+    return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +116,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n\n%s\n", RunUsage, RunHelp);
+        std::printf("%s\n\n%s\n%s", RunUsage, RunHelp, controlNameTable().c_str());
         return 0;
     }
     if (options.version) {
@@ -109,6 +129,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!outputsWritable(options)) return 2;
+    bool view = options.viewRoom >= 0 || options.viewSpot >= 0;
+    if (view && !canWrite(viewPictureName(options))) {
+        say("cannot write the picture " + viewPictureName(options));
+        return 2;
+    }
     std::FILE* trace = nullptr;
     if (!options.trace.empty() && !(trace = std::fopen(options.trace.c_str(), "wb"))) {
         say("cannot write the trace " + options.trace);
@@ -130,12 +155,14 @@ int main(int argc, char** argv) {
     if (!options.render) services.glLookup = nullptr;
     GameOptions game;
     game.levelPath = options.level;
-    game.musicPath = options.music;
+    game.musicPath = options.music.empty() ? musicBesideLevel(options.level) : options.music;
+    if (view) game.musicPath.clear();
     if (!startGame(services, game, message)) {
         say(message);
         if (trace) std::fclose(trace);
         return 1;
     }
+    if (view) return drawView(options);
     if (!options.audioOut.empty() && !recordAudioTo(options.audioOut, message)) {
         say(message);
         stopGame();
