@@ -99,18 +99,17 @@ unplayable a_law.wav "A-law (format 0x0006) is not supported" -e a-law
 unplayable mu_law.wav "mu-law (format 0x0007) is not supported" -e u-law
 unplayable gsm.wav "GSM 6.10 (format 0x0031) is not supported" -e gsm-full-rate
 
-# Music: rates, channel counts and tag sizes. The library adds up the
-# channels of each side of music with more than two, so those are made
-# quieter to stay clear of clipping.
+# Music: rates, channel counts and tag sizes. Music of more than two
+# channels goes through the same fold as WAVE files, to the same levels.
 ogg music_44100_stereo.ogg 44100 2 $half -6
 ogg music_22050_stereo.ogg 22050 2 $half -6
 ogg music_32000_mono.ogg 32000 1 $half -6
 ogg music_48000_stereo.ogg 48000 2 $half -6
 ogg music_96000_stereo.ogg 96000 2 $half -6
 ogg music_8000_mono.ogg 8000 1 $half -6
-ogg music_48000_quad.ogg 48000 4 $half -12
-ogg music_44100_5.0.ogg 44100 5 $half -12
-ogg music_48000_5.1.ogg 48000 6 $half -12
+ogg music_48000_quad.ogg 48000 4 $half -6
+ogg music_44100_5.0.ogg 44100 5 0.3703 -6
+ogg music_48000_5.1.ogg 48000 6 0.3703 -6
 # Cover art in a tag, and tag counts on both sides of what a fixed arena held.
 { printf 'METADATA_BLOCK_PICTURE='; head -c 1048576 /dev/zero | tr '\0' 'A'; printf '\n'; } > cover.txt
 ogg music_cover_1mb.ogg 44100 2 $half -6 cover.txt
