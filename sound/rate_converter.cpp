@@ -1,9 +1,8 @@
 #include "sound/rate_converter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-
-#include "sound/speaker_fold.h"
 
 namespace {
 
@@ -17,16 +16,57 @@ Float4 load4(const float* p) {
     return v;
 }
 
-// Left and right sums of `taps` frames times one row of coefficients.
+// Left and right sums of `taps` frames (a multiple of 8) times one row of
+// coefficients. Four sums in flight keep the adds from waiting on each other.
 void dotRow(const float* frames, const float* row, int32_t taps, float& left, float& right) {
-    Float4 a = {0, 0, 0, 0}, b = {0, 0, 0, 0};
-    for (int32_t i = 0; i < taps * 2; i += 8) {
+    Float4 a = {0, 0, 0, 0}, b = a, c = a, d = a;
+    for (int32_t i = 0; i < taps * 2; i += 16) {
         a += load4(frames + i) * load4(row + i);
         b += load4(frames + i + 4) * load4(row + i + 4);
+        c += load4(frames + i + 8) * load4(row + i + 8);
+        d += load4(frames + i + 12) * load4(row + i + 12);
     }
-    Float4 s = a + b;
+    Float4 s = (a + b) + (c + d);
     left = s[0] + s[2];
     right = s[1] + s[3];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same sums eight floats at a time on processors with AVX: lanes 0-3 of
+// ab are dotRow's a and lanes 4-7 its b (cd likewise), and there is no fused
+// multiply-add, so every processor gives the same bits.
+typedef float Float8 __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) void dotRowAvx(const float* frames, const float* row, int32_t taps, float& left,
+                                                float& right) {
+    Float8 ab = {0, 0, 0, 0, 0, 0, 0, 0}, cd = ab;
+    for (int32_t i = 0; i < taps * 2; i += 16) {
+        Float8 f0, f1, r0, r1;
+        std::memcpy(&f0, frames + i, sizeof f0);
+        std::memcpy(&f1, frames + i + 8, sizeof f1);
+        std::memcpy(&r0, row + i, sizeof r0);
+        std::memcpy(&r1, row + i + 8, sizeof r1);
+        ab += f0 * r0;
+        cd += f1 * r1;
+    }
+    Float4 s = (Float4{ab[0], ab[1], ab[2], ab[3]} + Float4{ab[4], ab[5], ab[6], ab[7]}) +
+               (Float4{cd[0], cd[1], cd[2], cd[3]} + Float4{cd[4], cd[5], cd[6], cd[7]});
+    left = s[0] + s[2];
+    right = s[1] + s[3];
+}
+
+using DotRow = void (*)(const float*, const float*, int32_t, float&, float&);
+const DotRow dot = __builtin_cpu_supports("avx") ? dotRowAvx : dotRow;
+#else
+void (*const dot)(const float*, const float*, int32_t, float&, float&) = dotRow;
+#endif
+
+// Rounded to nearest and held to 16 bits, without a branch or a library
+// call per sample.
+int16_t toSample(float v) {
+    v = v > 32767.0f ? 32767.0f : v;
+    v = v < -32768.0f ? -32768.0f : v;
+    return static_cast<int16_t>(static_cast<int32_t>(v + std::copysign(0.5f, v)));
 }
 
 }  // namespace
@@ -41,6 +81,8 @@ RateConverter::RateConverter(int32_t rate, Conversion c)
     : sourceRate(std::max(rate, 1)), conversion(c), repeatCount(std::max(OutputRate / sourceRate, 1)) {
     if (conversion != ConversionFilter) return;
     filter = sincFilterFor(sourceRate);
+    phaseStep = sourceRate / filter->phaseUnit;
+    phaseWrap = OutputRate / filter->phaseUnit;
     // The first output frame is centred on source frame 0, with silence before it.
     int32_t before = filter->taps / 2 - 1;
     history.assign(static_cast<size_t>(filter->taps + block.size()) * 2, 0.0f);
@@ -131,19 +173,19 @@ StereoFrame RateConverter::filteredFrame() const {
     const float* frames = history.data() + (at - (f.taps / 2 - 1) - historyStart) * 2;
     float left, right;
     if (f.exact) {
-        dotRow(frames, f.row(phase / f.phaseUnit), f.taps, left, right);
+        dot(frames, f.row(phase), f.taps, left, right);
     } else {
         // Between two rows: each row's output, weighted by the distance.
         int64_t scaled = static_cast<int64_t>(phase) * f.phases;
         int32_t r = static_cast<int32_t>(scaled / OutputRate);
         float weight = static_cast<float>(scaled % OutputRate) / OutputRate;
         float l0, r0, l1, r1;
-        dotRow(frames, f.row(r), f.taps, l0, r0);
-        dotRow(frames, f.row(r + 1), f.taps, l1, r1);
+        dot(frames, f.row(r), f.taps, l0, r0);
+        dot(frames, f.row(r + 1), f.taps, l1, r1);
         left = l0 + (l1 - l0) * weight;
         right = r0 + (r1 - r0) * weight;
     }
-    return {roundedSample(left), roundedSample(right)};
+    return {toSample(left), toSample(right)};
 }
 
 // Output frame j lies at j * sourceRate / 44100 source frames and is the
@@ -155,9 +197,7 @@ int32_t RateConverter::filtered(FrameSource& source, StereoFrame* out, int32_t c
         if (at + ahead > historyStart + historyFrames) extendHistory(source, at + ahead);
         if (sourceFrames >= 0 && at >= sourceFrames) break;
         out[written++] = filteredFrame();
-        phase += sourceRate;
-        at += phase / OutputRate;
-        phase %= OutputRate;
+        for (phase += phaseStep; phase >= phaseWrap; phase -= phaseWrap) ++at;
     }
     return written;
 }

@@ -57,12 +57,13 @@ private:
     std::array<StereoFrame, 256> block;
     int32_t blockCount = 0, blockAt = 0;
 
-    // ConversionFilter: the next output frame lies `phase` 44100ths of a
-    // source frame past source frame `at`, an exact fraction, so long
-    // sounds do not drift.
+    // ConversionFilter: the next output frame lies `phase` / `phaseWrap` of
+    // a source frame past source frame `at`, an exact fraction, so long
+    // sounds do not drift. With exact rows, phase counts rows.
     std::shared_ptr<const SincFilter> filter;
     int64_t at = 0;
     int32_t phase = 0;
+    int32_t phaseStep = 0, phaseWrap = OutputRate;
     int64_t sourceFrames = -1;    // how many the source held, once it has ended
     std::vector<float> history;   // left and right of source frames from historyStart on
     int64_t historyStart = 0;

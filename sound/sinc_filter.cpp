@@ -42,7 +42,7 @@ SincFilter design(int32_t rate) {
     double beta = 0.1102 * (Attenuation - 8.7);
     // Kaiser's estimate of the length for this attenuation and transition.
     int32_t taps = static_cast<int32_t>(std::ceil((Attenuation - 7.95) / (2.285 * 2 * Pi * width)));
-    f.taps = (taps + 3) / 4 * 4;
+    f.taps = (taps + 7) / 8 * 8;
     int32_t half = f.taps / 2;
     int32_t steps = OutputRate / std::gcd(rate, OutputRate);
     f.exact = steps <= MaxExactPhases;

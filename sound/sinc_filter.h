@@ -10,7 +10,7 @@
 
 struct SincFilter {
     int32_t sourceRate = 0;
-    int32_t taps = 0;       // source frames that make one output frame, a multiple of 4
+    int32_t taps = 0;       // source frames that make one output frame, a multiple of 8
     int32_t phases = 0;     // rows per source frame
     bool exact = false;     // a row for every position an output frame can take
     int32_t phaseUnit = 1;  // exact: the 44100ths of a source frame from one row to the next
