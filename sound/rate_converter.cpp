@@ -56,7 +56,12 @@ __attribute__((target("avx"))) void dotRowAvx(const float* frames, const float* 
 }
 
 using DotRow = void (*)(const float*, const float*, int32_t, float&, float&);
-const DotRow dot = __builtin_cpu_supports("avx") ? dotRowAvx : dotRow;
+// Chosen while statics are made, so the processor is asked first.
+DotRow chooseDot() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? dotRowAvx : dotRow;
+}
+const DotRow dot = chooseDot();
 #else
 void (*const dot)(const float*, const float*, int32_t, float&, float&) = dotRow;
 #endif
