@@ -7,9 +7,9 @@
 // of ours, which does the mixing and queuing under audioLock.
 //
 // A device that goes away makes waveOutWrite fail; the wave mapper keeps
-// the device it chose at open even when the preferred one changes. The refill
-// thread looks once a second at both and then opens the wave mapper again (the
-// preferred device), with one line on standard error.
+// the device it chose at open even when the preferred one changes. Either
+// makes the refill thread open the wave mapper again (the preferred device),
+// with one line on standard error; it looks once a second.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -129,22 +129,31 @@ void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param
 
 // Once a second without a returned buffer, or at once when a write fails,
 // the device is looked at and opened again if it went or was replaced.
+// Once a second the device is looked at: a lost one is looked for again,
+// and a change of the preferred device is followed.
+void checkDevice() {
+    if (deviceLost) {
+        if (reopenDevice()) sayReopened("a sound device is there again", true);
+    } else if (preferredDevice() != preferredAtOpen) {
+        sayReopened("the preferred sound device changed", reopenDevice());
+    }
+}
+
 DWORD WINAPI refillLoop(LPVOID) {
+    ULONGLONG lastCheck = GetTickCount64();
     for (;;) {
         DWORD waited = WaitForSingleObject(refillEvent, CheckMs);
         if (stopRefill) return 0;
-        if (waited == WAIT_TIMEOUT) {
-            if (deviceLost) {
-                if (reopenDevice()) sayReopened("a sound device is there again", true);
-            } else if (preferredDevice() != preferredAtOpen) {
-                sayReopened("the preferred sound device changed", reopenDevice());
+        if (waited != WAIT_TIMEOUT) {
+            uint32_t returned = returnedBuffers.exchange(0);
+            for (uint32_t i = 0; i < 2 && !deviceLost; ++i) {
+                if (!(returned & (1u << i)) || !deviceOpen || refillBuffer(&outputHeaders[i])) continue;
+                sayReopened("the sound device went away", reopenDevice());
             }
-            continue;
         }
-        uint32_t returned = returnedBuffers.exchange(0);
-        for (uint32_t i = 0; i < 2 && !deviceLost; ++i) {
-            if (!(returned & (1u << i)) || !deviceOpen || refillBuffer(&outputHeaders[i])) continue;
-            sayReopened("the sound device went away", reopenDevice());
+        if (GetTickCount64() - lastCheck >= CheckMs) {
+            lastCheck = GetTickCount64();
+            checkDevice();
         }
     }
 }
