@@ -35,6 +35,9 @@ constexpr DWORD CheckMs = 1000;  // how often the refill thread looks at the dev
 #endif
 
 HWAVEOUT device = nullptr;
+// The device whose notifications count: those of one being closed (for a
+// reopen) come late and are not for the buffers now queued.
+std::atomic<HWAVEOUT> current{nullptr};
 const WAVEFORMATEX outputFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 18};
 WAVEHDR outputHeaders[2];
 std::unique_ptr<uint8_t[]> bufferMemory;  // both buffers; null while closed
@@ -73,8 +76,13 @@ void writeErrorLine(const char* line) {
 void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR);
 
 bool openMapper() {
-    return waveOutOpen(&device, WAVE_MAPPER, &outputFormat, reinterpret_cast<DWORD_PTR>(waveOutCallback), 0,
-                       CALLBACK_FUNCTION) == MMSYSERR_NOERROR;
+    if (waveOutOpen(&device, WAVE_MAPPER, &outputFormat, reinterpret_cast<DWORD_PTR>(waveOutCallback), 0,
+                    CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+        device = nullptr;
+        return false;
+    }
+    current = device;
+    return true;
 }
 
 // Fills and queues both buffers; false when the device refuses them.
@@ -89,6 +97,7 @@ bool startChain() {
 }
 
 void stopDevice() {
+    current = nullptr;
     std::lock_guard<std::mutex> hold(audioLock);
     waveOutReset(device);
     waveOutUnprepareHeader(device, &outputHeaders[0], sizeof(WAVEHDR));
@@ -114,10 +123,10 @@ void sayReopened(const char* what, bool reopened) {
     writeErrorLine(line.c_str());
 }
 
-void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR) {
+void CALLBACK waveOutCallback(HWAVEOUT from, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR) {
     // Covers the open notification (it comes before deviceOpen is set) and
     // everything during and after closeAudio.
-    if (!deviceOpen) return;
+    if (!deviceOpen || from != current) return;
     if (message == WOM_CLOSE) return;
     for (uint32_t i = 0; i < 2; ++i) {
         if (reinterpret_cast<WAVEHDR*>(parameter1) == &outputHeaders[i]) {
@@ -185,11 +194,11 @@ void openAudio() {
     deviceOpen = false;
     deviceLost = false;
     if (!openMapper()) {
-        device = nullptr;
         bufferMemory.reset();
         return;
     }
     if (!startRefillThread()) {
+        current = nullptr;
         waveOutClose(device);
         device = nullptr;
         return;
