@@ -41,13 +41,16 @@ EM_JS(int, webAudioOpen, (int frameCount), {
             try { context = new Context(); } catch (e2) { return 0; }  // resampled from 44100
         }
         audio = Module.kestruneAudio = {context: context, next: 0, timer: 0, dry: 0, lastDry: 0,
-                                        lead: 0.035, leastLead: 0.035, mostLead: 0.1};
+                                        lead: 0.035, leastLead: 0.035, mostLead: 0.1, lastCall: 0, longestGap: 0};
         audio.queued = function() { return Math.max(0, audio.next - audio.context.currentTime); };
     }
     var seconds = frameCount / 44100;
     function queuePieces() {
         var context = audio.context;
         if (context.state !== 'running') return;
+        var called = performance.now();  // how long the page's thread was away, for the tests
+        if (audio.lastCall) audio.longestGap = Math.max(audio.longestGap, called - audio.lastCall);
+        audio.lastCall = called;
         var now = context.currentTime;
         if (audio.next < now) {
             // Run dry: the page's thread was away longer than the queue lasts.
