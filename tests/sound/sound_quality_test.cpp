@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double SpurBound = -90.0;      // dB below the tone, 1 to 18 kHz
-constexpr double RemovedBound = -90.0;   // dB below content above 22.05 kHz
-constexpr double FlatBound = 0.1;        // dB, up to 18 kHz
-constexpr double CrosstalkBound = -60.0; // dB, a speaker on the other side
-constexpr size_t Window = 16384;         // frames of a spectrum (0.37 s)
-constexpr size_t Settle = 4410;          // frames skipped after the start
+constexpr double SpurBound = -90.0;       // dB below the tone, 1 to 18 kHz
+constexpr double RemovedBound = -90.0;    // dB below content above 22.05 kHz
+constexpr double FlatBound = 0.1;         // dB, up to 18 kHz
+constexpr double CrosstalkBound = -60.0;  // dB, a speaker on the other side
+constexpr size_t Window = 16384;          // frames of a spectrum (0.37 s)
+constexpr size_t Settle = 4410;           // frames skipped after the start
 
 struct Tone {
     double hz = 0;
@@ -124,7 +124,8 @@ TEST(SoundQuality, ContentAbove22kHzIsRemoved) {
         SCOPED_TRACE(r.name);
         auto frames = decodeFile(r.name, SoundKindSample);
         ASSERT_GE(frames.size(), Settle + Window);
-        double left = decibels(spectrumOf(frames, true, Settle, Window).peak(20, OutputRate / 2.0), r.amplitude);
+        double left = decibels(spectrumOf(frames, true, Settle, Window).peak(20, OutputRate / 2.0),
+                               r.amplitude);
         std::printf("%-22s %.0f Hz at %d Hz: %.1f dB heard\n", r.name.c_str(), r.tones[0].hz, r.rate, left);
         EXPECT_LE(left, RemovedBound);
     }
@@ -172,7 +173,8 @@ TEST(SoundQuality, SurroundPutsEverySpeakerOnItsSideWithoutClipping) {
                 double expected = r.amplitude * foldWeight(t.speaker, left) / sum;
                 double heard = toneAmplitude(frames, left, Settle, Window, t.hz);
                 if (expected > 0) {
-                    EXPECT_NEAR(decibels(heard, expected), 0.0, lossy ? 0.5 : 0.05) << t.speaker << " left " << left;
+                    EXPECT_NEAR(decibels(heard, expected), 0.0, lossy ? 0.5 : 0.05)
+                        << t.speaker << " left " << left;
                 } else {
                     EXPECT_LE(decibels(heard, r.amplitude), CrosstalkBound) << t.speaker << " left " << left;
                 }
