@@ -277,4 +277,49 @@ TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
     }
 }
 
+// Every other file the programs read goes through the same checks as the
+// level: an input script or a trace that is a FIFO used to block for ever,
+// and /dev/zero asked for 32 GiB; levelinfo and the map gave no reason.
+TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
+    save(hallLevel());
+    struct Kind {
+        const char* label;
+        const char* make;  // makes IN in the folder
+        const char* reason;
+    } kinds[] = {
+        {"missing", "true", "no such file"},
+        {"a directory", "mkdir IN", "is a directory"},
+        {"a FIFO", "mkfifo IN", "not a regular file"},
+        {"a device", "ln -s /dev/zero IN", "not a regular file"},
+        {"over 1 GiB", "truncate -s 1073741825 IN", "larger than 1 GiB"},
+    };
+    const std::string map = std::string(Sanitizers) + "timeout 60 " KESTRUNE_MAP_PATH " ";
+    struct Use {
+        std::string command;
+        int code;
+        std::string line;  // REASON stands for the kind's reason
+    } uses[] = {
+        {"--no-render --turns 5 --input IN", 2, "kestrune-run: cannot read the input script IN (REASON)"},
+        {map + "LEVEL2_DEMO.PHD -o m.png --trace IN", 2, "kestrune-map: cannot read the trace IN (REASON)"},
+        {map + "IN -o m.png", 1, "kestrune-map: IN: the file cannot be opened (REASON)"},
+        {std::string(Sanitizers) + "timeout 60 " KESTRUNE_LEVELINFO_PATH " IN", 1,
+         "Kestrune: IN: the file cannot be opened (REASON)"},
+        {std::string(Sanitizers) + "timeout 60 " KESTRUNE_LEVELINFO_PATH " --check IN", 1,
+         "Kestrune: IN: the file cannot be opened (REASON)"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.label);
+        std::system(("cd " + folder + " && rm -rf IN && " + k.make).c_str());
+        for (const Use& u : uses) {
+            SCOPED_TRACE(u.command);
+            bool runner = u.command.rfind("--", 0) == 0;
+            Outcome o = runner ? this->runner(u.command) : run(u.command);
+            EXPECT_EQ(o.status, u.code) << o.output;
+            std::string line = u.line;
+            line.replace(line.find("REASON"), 6, k.reason);
+            EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{line});
+        }
+    }
+}
+
 }  // namespace

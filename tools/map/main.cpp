@@ -6,8 +6,6 @@
 // cannot be written.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,15 +96,6 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +113,9 @@ int main(int argc, char** argv) {
     }
 
     Reader reader;
-    if (!openReader(reader, a.level.c_str())) return fail(1, a.level + ": the file cannot be opened");
+    const char* why = nullptr;
+    if (!openReader(reader, a.level.c_str(), &why))
+        return fail(1, a.level + ": the file cannot be opened (" + why + ")");
     LevelData level;
     LevelError error;
     bool loaded = loadLevel(level, reader, error);
@@ -140,7 +131,8 @@ int main(int argc, char** argv) {
     MapPaths paths;
     if (!a.trace.empty()) {
         std::string text;
-        if (!readText(a.trace, text)) return fail(2, "cannot read the trace " + a.trace);
+        if (!readWholeFile(a.trace.c_str(), text, &why))
+            return fail(2, "cannot read the trace " + a.trace + " (" + why + ")");
         if (!readTracePaths(text, paths, message)) return fail(2, a.trace + ": " + message);
     }
     LevelMap map = drawMap(level, a.options, paths);

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/frame_state.h"
+#include "core/reader.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
@@ -70,14 +69,13 @@ bool outputsWritable(const RunOptions& o) {
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "cannot read the input script " + path;
+    std::string text;
+    const char* why = nullptr;
+    if (!readWholeFile(path.c_str(), text, &why)) {
+        message = "cannot read the input script " + path + " (" + why + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parseInputScript(text.str(), events, message)) {
+    if (!parseInputScript(text, events, message)) {
         message = path + ": " + message;
         return false;
     }
