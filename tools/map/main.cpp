@@ -2,7 +2,7 @@
 // the level seen from above as a PNG, with the paths of the player and the
 // camera from a runner trace drawn over it, for level authors and bug
 // reports. Exit 0 when the picture is written, 1 for a level that cannot be
-// used, 2 for bad arguments, a trace that cannot be read or a picture that
+// used or mapped, 2 for bad arguments, a trace that cannot be read or a picture that
 // cannot be written.
 #include <charconv>
 #include <cstdio>
@@ -29,10 +29,13 @@ const char* const Help =
     "  -o PATH       the PNG to write\n"
     "  --trace PATH  a trace written by kestrune-run --trace\n"
     "  --room R      only room R\n"
-    "  --scale PX    pixels per sector of 1024 units (24; 2 to 128)\n"
+    "  --scale PX    pixels per sector of 1024 units (24; 2 to 128); rooms too far\n"
+    "                apart for it are drawn at the largest scale, down to 1, that\n"
+    "                keeps the map within 16777216 pixels\n"
     "  --help, --version  this text, or the program's version\n"
-    "Exit code 0: written; 1: the level cannot be used; 2: bad arguments, an\n"
-    "unreadable trace or a picture that cannot be written.";
+    "Exit code 0: written; 1: the level cannot be used, or its rooms lie too far\n"
+    "apart for any map; 2: bad arguments, an unreadable trace or a picture that\n"
+    "cannot be written.";
 
 struct Arguments {
     std::string level, output, trace;
@@ -96,6 +99,26 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
+// Rooms far apart make a plan too large at the scale asked: it is drawn at
+// the largest scale that keeps it within MaxMapPixels, and said so, or
+// refused when none does.
+bool fitScale(const LevelData& level, MapOptions& options) {
+    int32_t xs, zs;
+    mapSectors(level, options, xs, zs);
+    std::string span = "the rooms span " + std::to_string(xs) + " by " + std::to_string(zs) + " sectors";
+    int32_t scale = fittingMapScale(level, options);
+    if (scale == 0) {
+        fail(1, span + ", too many for a map of at most " + std::to_string(MaxMapPixels) +
+                    " pixels even at 1 pixel a sector (--room R draws one room)");
+        return false;
+    }
+    if (scale < options.scale)
+        fail(0, span + ": drawn at --scale " + std::to_string(scale) + " instead of " +
+                    std::to_string(options.scale) + ", to stay within " + std::to_string(MaxMapPixels) + " pixels");
+    options.scale = scale;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +158,7 @@ int main(int argc, char** argv) {
             return fail(2, "cannot read the trace " + a.trace + " (" + why + ")");
         if (!readTracePaths(text, paths, message)) return fail(2, a.trace + ": " + message);
     }
+    if (!fitScale(level, a.options)) return 1;
     LevelMap map = drawMap(level, a.options, paths);
     if (!writePng(map.picture, a.output)) return fail(2, "cannot write the picture " + a.output);
     return 0;

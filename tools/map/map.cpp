@@ -323,19 +323,39 @@ int32_t LevelMap::row(float z) const {
     return MapMargin + static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
 }
 
-void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height) {
+void mapSectors(const LevelData& level, const MapOptions& options, int32_t& xSectors, int32_t& zSectors) {
     int32_t minX, maxX, minZ, maxZ;
     extent(level, options, minX, maxX, minZ, maxZ);
-    width = (maxX - minX) / SectorSize * options.scale + 2 * MapMargin;
-    height = (maxZ - minZ) / SectorSize * options.scale + 2 * MapMargin;
+    xSectors = (maxX - minX) / SectorSize;
+    zSectors = (maxZ - minZ) / SectorSize;
+}
+
+void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height) {
+    mapSectors(level, options, width, height);
+    width = width * options.scale + 2 * MapMargin;
+    height = height * options.scale + 2 * MapMargin;
+}
+
+int32_t fittingMapScale(const LevelData& level, const MapOptions& options) {
+    int32_t xs, zs;
+    mapSectors(level, options, xs, zs);
+    for (int32_t scale = options.scale; scale >= 1; --scale) {
+        int64_t width = int64_t{xs} * scale + 2 * MapMargin, height = int64_t{zs} * scale + 2 * MapMargin;
+        if (width * height <= MaxMapPixels) return scale;
+    }
+    return 0;
 }
 
 LevelMap drawMap(const LevelData& level, const MapOptions& options, const MapPaths& paths) {
     LevelMap m;
+    int32_t width, height;
+    mapSize(level, options, width, height);
+    if (int64_t{width} * height > MaxMapPixels) return m;
+    m.picture.width = width;
+    m.picture.height = height;
     int32_t maxX, minZ;
     extent(level, options, m.minX, maxX, minZ, m.maxZ);
     m.scale = options.scale;
-    mapSize(level, options, m.picture.width, m.picture.height);
     size_t pixels = static_cast<size_t>(m.picture.width) * static_cast<size_t>(m.picture.height);
     m.kinds.assign(pixels, MapNothing);
     m.picture.rgba.resize(pixels * 4);
