@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -318,6 +320,81 @@ TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
             std::string line = u.line;
             line.replace(line.find("REASON"), 6, k.reason);
             EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{line});
+        }
+    }
+}
+
+// Outputs that open but cannot take their bytes (/dev/full stands for a
+// full disk): each is named in one line and the run fails. The picture used
+// to be reported as written, and a trace longer than its 4 KiB buffer too.
+TEST_F(PlayedRuns, AnOutputThatFailsWhileBeingWrittenIsNamedAndTheRunFails) {
+    save(hallLevel());
+    const std::string map = std::string(Sanitizers) + "timeout 120 " KESTRUNE_MAP_PATH " ";
+    struct Case {
+        std::string command;
+        int code;
+        std::string line;
+    } cases[] = {
+        {"--turns 3 --size 64x64 --screenshot /dev/full", 1, "kestrune-run: cannot write the picture /dev/full"},
+        {"--no-render --turns 1 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
+        {"--no-render --turns 200 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
+        {"--no-render --turns 3 --audio-out /dev/full", 1, "kestrune-run: cannot write the sound /dev/full"},
+        {map + "LEVEL2_DEMO.PHD -o /dev/full", 2, "kestrune-map: cannot write the picture /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        bool runner = c.command.rfind("--", 0) == 0;
+        Outcome o = runner ? this->runner(c.command) : run(c.command);
+        EXPECT_EQ(o.status, c.code) << o.output;
+        EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{c.line});
+    }
+}
+
+// kill PID used to be ignored: the run went on to its last turn and exited 0.
+// Now it stops after the turn under way, as the game does, with the trace,
+// the sound and the picture complete up to that turn, and says so; the exit
+// code is the shell's for SIGTERM.
+TEST_F(PlayedRuns, SigtermStopsTheRunInOrderWithItsOutputsComplete) {
+    save(hallLevel());
+    for (const char* drawing : {"--no-render", "--size 64x48 --screenshot last.png"}) {
+        SCOPED_TRACE(drawing);
+        std::system(("rm -f " + folder + "/t.jsonl " + folder + "/s.wav " + folder + "/last.png").c_str());
+        // Signalled once it has traced 60 turns of 100000; the guard only
+        // keeps a runner that never traces from hanging the test.
+        Outcome o = run(std::string("(") + Sanitizers + NoLeakCheck + KESTRUNE_RUN_PATH +
+                        " --turns 100000 --trace t.jsonl --audio-out s.wav " + drawing +
+                        " & pid=$!; n=0; until [ -f t.jsonl ] && [ $(wc -l < t.jsonl) -ge 60 ] || [ $n -ge 1200 ];"
+                        " do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; echo \"exit $?\")");
+        std::vector<std::string> said = saidBesidesMusic(o.output);
+        ASSERT_EQ(said.size(), 2u) << o.output;
+        EXPECT_EQ(said[1], "exit 143");
+        int32_t last = -1;
+        ASSERT_EQ(std::sscanf(said[0].c_str(), "kestrune-run: stopped by SIGTERM after turn %d of 100000", &last), 1)
+            << said[0];
+        EXPECT_GE(last, 60);
+        EXPECT_LT(last, 100000);
+
+        std::vector<std::string> trace = linesOf(fileText(folder + "/t.jsonl"));
+        ASSERT_EQ(trace.size(), static_cast<size_t>(last));
+        for (size_t i = 0; i < trace.size(); ++i) {
+            EXPECT_EQ(trace[i].rfind("{\"turn\":" + std::to_string(i + 1) + ",", 0), 0u) << i;
+            EXPECT_EQ(trace[i].back(), '}') << i;
+        }
+        // The WAVE header holds the length of the sound written: the game
+        // time of those turns, in whole mixer buffers.
+        std::string wav = fileText(folder + "/s.wav");
+        ASSERT_GE(wav.size(), 44u);
+        uint32_t riff = 0, data = 0;
+        std::memcpy(&riff, &wav[4], 4);
+        std::memcpy(&data, &wav[40], 4);
+        EXPECT_EQ(riff, wav.size() - 8);
+        EXPECT_EQ(data, wav.size() - 44);
+        double seconds = data / 4 / 44100.0, played = last * 0.033;
+        EXPECT_GE(seconds, played);
+        EXPECT_LT(seconds, played + 2304 / 44100.0);
+        if (std::string(drawing).find("last.png") != std::string::npos) {
+            std::string png = fileText(folder + "/last.png");
+            EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
         }
     }
 }
