@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,6 +248,22 @@ TEST_F(PlayedRuns, DamagedMusicLeavesTheLevelPlaying) {
     EXPECT_GT(played, 0u);
 }
 
+// Music that plays nothing used to play silent without a word when it was a
+// WAVE file whose data chunk is empty (the level checker named it only for
+// samples): one line, and the level plays.
+TEST_F(PlayedRuns, WaveMusicWithAnEmptyDataChunkIsNamed) {
+    save(hallLevel());
+    // RIFF, a PCM fmt chunk for 16-bit mono at 44100 Hz, and "data" of 0 bytes.
+    const unsigned char wave[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                  16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
+                                  2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    std::ofstream(folder + "/empty.wav", std::ios::binary).write(reinterpret_cast<const char*>(wave), sizeof wave);
+    Outcome o = runner("--no-render --turns 30 --music empty.wav");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(linesOf(o.output), std::vector<std::string>{"Kestrune: no music: " + folder +
+                                                          "/empty.wav: it holds no sound (an empty data chunk)"});
+}
+
 // Files that are not a level file to read: each program says why in one line
 // and stops with 1, at once (a FIFO used to block both for ever).
 TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
@@ -277,6 +294,29 @@ TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
             EXPECT_NE(lines[0].find(why), std::string::npos) << lines[0];
         }
     }
+}
+
+// A launcher outside every room (levelinfo --check warns of it, the game
+// plays it) fired darts that flew away for ever: by turn 1000 they held all
+// 64 spare slots and nothing else could be placed. A dart that cannot reach
+// its room is let go, so the launcher's flashes go on being placed.
+TEST_F(PlayedRuns, DartsFromALauncherOutsideEveryRoomAreLetGo) {
+    save(launcherLevel(30 * 1024));  // beyond the hall's far wall, facing away from it
+    std::vector<std::string> lines = trace("--turns 2000");
+    ASSERT_EQ(lines.size(), 2000u);
+    auto count = [](const std::string& line, int32_t type) {
+        size_t n = 0;
+        const std::string key = "\"type\":" + std::to_string(type) + ",";
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) ++n;
+        return n;
+    };
+    size_t darts = 0, lateFlashes = 0;
+    for (size_t t = 0; t < lines.size(); ++t) {
+        darts = std::max(darts, count(lines[t], TypeProjectile));
+        if (t >= 1500) lateFlashes += count(lines[t], TypeLaunchFlash);
+    }
+    EXPECT_LE(darts, 1u);
+    EXPECT_GT(lateFlashes, 0u) << "the launcher still fires and its flash is placed";
 }
 
 // Every other file the programs read goes through the same checks as the
