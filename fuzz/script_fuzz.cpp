@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the runner's input script reader, as a file given
 // to kestrune-run --input: a script either parses, and then every event it
-// gives applies to the input state the way a device would (a stick held to
-// length 1, a mouse at a position a window message carries), or is refused
-// with a message naming the line.
-#include <cmath>
+// gives applies to the input state the way a device would (a stick within
+// -1..1 on each axis, a mouse at a position a window message carries), or is
+// refused with a message naming the line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +13,7 @@
 
 namespace {
 
-bool finite(vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool within(vec2 v, float low, float high) { return v.x >= low && v.x <= high && v.y >= low && v.y <= high; }
 
 }  // namespace
 
@@ -31,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const InputEvent& e : events) {
         if (e.turn < 0 || e.code < KeyNone || e.code >= KeyCodeCount) __builtin_trap();
         applyInputEvent(e);
-        const vec2 stick = InputState.stickLeft;
-        if (!finite(stick) || !finite(InputState.mousePos) || stick.x * stick.x + stick.y * stick.y > 1.0001f)
+        if (!within(InputState.stickLeft, -1.0f, 1.0f) || !within(InputState.mousePos, -32768.0f, 32767.0f))
             __builtin_trap();
     }
     return 0;

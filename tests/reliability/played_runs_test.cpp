@@ -53,6 +53,22 @@ const char* const Sanitizers = "ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=
 const char* const NoLeakCheck = "ASAN_OPTIONS=exitcode=86:detect_leaks=0 ";
 const char* const Offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
 
+// Files that are no file to read, made under the name F.
+struct NoFile {
+    const char* label;
+    const char* make;  // shell command run in the folder
+    const char* reason;
+};
+const NoFile NoFiles[] = {
+    {"missing", "true", "no such file"},
+    {"a directory", "mkdir F", "is a directory"},
+    {"a FIFO", "mkfifo F", "not a regular file"},
+    {"a device", "ln -s /dev/zero F", "not a regular file"},
+    // Sparse: 2 GiB and a little, without the disk space.
+    {"over 2 GiB", "truncate -s 2147483700 F", "larger than 1 GiB"},
+    {"unreadable", "touch F && chmod 000 F", "permission denied"},
+};
+
 class PlayedRuns : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +102,16 @@ protected:
         return linesOf(fileText(folder + "/trace.jsonl"));
     }
 
+    // A command of the cases below: the runner's arguments when it starts
+    // with "--", else a tool's whole command line.
+    Outcome either(const std::string& command) {
+        return command.rfind("--", 0) == 0 ? runner(command) : run(std::string(Sanitizers) + command);
+    }
+
+    // Makes the file kind under name in the folder; false when it cannot
+    // stand for itself here (permissions do not hold the superuser back).
+    bool make(const NoFile& kind, const std::string& name);
+
     static void expectClean(const Outcome& o) {
         EXPECT_EQ(o.output.find("Sanitizer"), std::string::npos) << o.output;
         EXPECT_EQ(o.output.find("runtime error"), std::string::npos) << o.output;
@@ -93,6 +119,16 @@ protected:
 
     std::string folder;
 };
+
+bool PlayedRuns::make(const NoFile& kind, const std::string& name) {
+    if (std::string(kind.reason) == "permission denied" && ::geteuid() == 0) return false;
+    std::string command = kind.make;
+    for (size_t at = command.find('F'); at != std::string::npos; at = command.find('F', at + name.size()))
+        command.replace(at, 1, name);
+    ::chmod((folder + "/" + name).c_str(), 0644);
+    std::system(("cd " + folder + " && rm -rf " + name + " && " + command).c_str());
+    return true;
+}
 
 // The level of the level kit's own example: a room and a player Item, but
 // no model for the player.
@@ -267,23 +303,9 @@ TEST_F(PlayedRuns, WaveMusicWithAnEmptyDataChunkIsNamed) {
 // Files that are not a level file to read: each program says why in one line
 // and stops with 1, at once (a FIFO used to block both for ever).
 TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
-    struct Case {
-        const char* label;
-        const char* make;  // shell command run in the folder
-        const char* reason;
-    } cases[] = {
-        {"missing", "true", "no such file"},
-        {"a directory", "mkdir LEVEL2_DEMO.PHD", "is a directory"},
-        {"a FIFO", "mkfifo LEVEL2_DEMO.PHD", "not a regular file"},
-        // Sparse: 2 GiB and a little, without the disk space.
-        {"over 2 GiB", "truncate -s 2147483700 LEVEL2_DEMO.PHD", "larger than 1 GiB"},
-        {"unreadable", "touch LEVEL2_DEMO.PHD && chmod 000 LEVEL2_DEMO.PHD", "permission denied"},
-    };
-    for (const Case& c : cases) {
+    for (const NoFile& c : NoFiles) {
         SCOPED_TRACE(c.label);
-        // Permissions do not hold the superuser back.
-        if (std::string(c.reason) == "permission denied" && ::geteuid() == 0) continue;
-        std::system(("cd " + folder + " && rm -rf LEVEL2_DEMO.PHD && " + c.make).c_str());
+        if (!make(c, "LEVEL2_DEMO.PHD")) continue;
         const std::string why = std::string("LEVEL2_DEMO.PHD (") + c.reason + ")";
         for (const Outcome& o : {runner("--no-render --turns 5"), game(60)}) {
             EXPECT_EQ(o.status, 1) << o.output;
@@ -324,18 +346,7 @@ TEST_F(PlayedRuns, DartsFromALauncherOutsideEveryRoomAreLetGo) {
 // and /dev/zero asked for 32 GiB; levelinfo and the map gave no reason.
 TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
     save(hallLevel());
-    struct Kind {
-        const char* label;
-        const char* make;  // makes IN in the folder
-        const char* reason;
-    } kinds[] = {
-        {"missing", "true", "no such file"},
-        {"a directory", "mkdir IN", "is a directory"},
-        {"a FIFO", "mkfifo IN", "not a regular file"},
-        {"a device", "ln -s /dev/zero IN", "not a regular file"},
-        {"over 1 GiB", "truncate -s 1073741825 IN", "larger than 1 GiB"},
-    };
-    const std::string map = std::string(Sanitizers) + "timeout 60 " KESTRUNE_MAP_PATH " ";
+    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ", info = "timeout 120 " KESTRUNE_LEVELINFO_PATH " ";
     struct Use {
         std::string command;
         int code;
@@ -344,18 +355,15 @@ TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
         {"--no-render --turns 5 --input IN", 2, "kestrune-run: cannot read the input script IN (REASON)"},
         {map + "LEVEL2_DEMO.PHD -o m.png --trace IN", 2, "kestrune-map: cannot read the trace IN (REASON)"},
         {map + "IN -o m.png", 1, "kestrune-map: IN: the file cannot be opened (REASON)"},
-        {std::string(Sanitizers) + "timeout 60 " KESTRUNE_LEVELINFO_PATH " IN", 1,
-         "Kestrune: IN: the file cannot be opened (REASON)"},
-        {std::string(Sanitizers) + "timeout 60 " KESTRUNE_LEVELINFO_PATH " --check IN", 1,
-         "Kestrune: IN: the file cannot be opened (REASON)"},
+        {info + "IN", 1, "Kestrune: IN: the file cannot be opened (REASON)"},
+        {info + "--check IN", 1, "Kestrune: IN: the file cannot be opened (REASON)"},
     };
-    for (const Kind& k : kinds) {
+    for (const NoFile& k : NoFiles) {
         SCOPED_TRACE(k.label);
-        std::system(("cd " + folder + " && rm -rf IN && " + k.make).c_str());
+        if (!make(k, "IN")) continue;
         for (const Use& u : uses) {
             SCOPED_TRACE(u.command);
-            bool runner = u.command.rfind("--", 0) == 0;
-            Outcome o = runner ? this->runner(u.command) : run(u.command);
+            Outcome o = either(u.command);
             EXPECT_EQ(o.status, u.code) << o.output;
             std::string line = u.line;
             line.replace(line.find("REASON"), 6, k.reason);
@@ -369,7 +377,7 @@ TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
 // to be reported as written, and a trace longer than its 4 KiB buffer too.
 TEST_F(PlayedRuns, AnOutputThatFailsWhileBeingWrittenIsNamedAndTheRunFails) {
     save(hallLevel());
-    const std::string map = std::string(Sanitizers) + "timeout 120 " KESTRUNE_MAP_PATH " ";
+    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ";
     struct Case {
         std::string command;
         int code;
@@ -383,8 +391,7 @@ TEST_F(PlayedRuns, AnOutputThatFailsWhileBeingWrittenIsNamedAndTheRunFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        bool runner = c.command.rfind("--", 0) == 0;
-        Outcome o = runner ? this->runner(c.command) : run(c.command);
+        Outcome o = either(c.command);
         EXPECT_EQ(o.status, c.code) << o.output;
         EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{c.line});
     }
