@@ -49,6 +49,7 @@ void releaseSource(std::unique_ptr<Reader>& source);
 // source is neither, or a WAVE file holds nothing playable; the caller still
 // owns the source then. problem, when given, says in one phrase why nothing
 // will play: for a null result, and for a decoder that plays nothing (an Ogg
-// stream the library refuses); it is left empty otherwise.
+// stream the library refuses, a WAVE file with an empty data chunk); it is
+// left empty otherwise.
 std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr,
                                           SoundKind kind = SoundKindSample);

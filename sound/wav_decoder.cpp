@@ -45,5 +45,8 @@ const uint8_t* WavDecoder::nextBytes(int32_t n) {
 std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind) {
     WaveLayout layout;
     if (!readWaveLayout(*source, layout, problem)) return nullptr;
-    return std::make_unique<WavDecoder>(std::move(source), layout, kind);
+    auto decoder = std::make_unique<WavDecoder>(std::move(source), layout, kind);
+    // It plays, silently and at once to its end; the music names this.
+    if (layout.frames() == 0) problem = decoder->problem = "it holds no sound (an empty data chunk)";
+    return decoder;
 }

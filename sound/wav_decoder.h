@@ -32,5 +32,6 @@ private:
 
 // Builds a WavDecoder from a RIFF WAVE source positioned just after "RIFF".
 // Null with problem set when the file holds nothing playable; the caller
-// keeps the source then.
+// keeps the source then. A data chunk without one whole frame gives a
+// decoder that plays nothing, with problem set on both.
 std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind);

@@ -271,6 +271,27 @@ TEST(OpenDecoder, RefusesSourcesItCannotPlayAndLeavesThemWithTheCaller) {
     }
 }
 
+// Played silent without a word as the music; the phrase lets the game say why.
+TEST(OpenDecoder, AnEmptyDataChunkGivesADecoderThatPlaysNothingAndSaysSo) {
+    for (uint32_t bytes : {0u, 1u}) {  // no frame at all, or less than one 16-bit frame
+        WaveBytes w;
+        w.pcm(1, 44100, 16).data(bytes);
+        if (bytes) w.u8(7);
+        auto source = readerOver(w.bytes);
+        std::string problem;
+        auto d = openDecoder(source, &problem);
+        ASSERT_TRUE(d) << bytes;
+        EXPECT_EQ(problem, "it holds no sound (an empty data chunk)");
+        EXPECT_EQ(d->problem, problem);
+        EXPECT_TRUE(drain(*d, 16).empty());
+    }
+    std::string problem = "left over";
+    std::vector<uint8_t> plays = constantSample(3, 9);
+    auto source = readerOver(plays);
+    EXPECT_TRUE(openDecoder(source, &problem));
+    EXPECT_EQ(problem, "");
+}
+
 TEST(OpenDecoder, DamagedChunkSizeStaysInsideTheSample) {
     // Two samples side by side, as in a level's sample block. The first has a
     // chunk whose size reaches into the second, right onto its data chunk.
