@@ -10,6 +10,7 @@
 #include "app/pause.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
+#include "app/user_folders.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
 #include "core/reader.h"
@@ -150,7 +151,7 @@ bool runGameTurn() {
 
 void drawGamePicture() {
     drawFrame(runningWorld.get(), windowWidth, windowHeight);
-    std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
+    std::string saved = saveRequestedScreenshot(userPicturesFolder(), windowWidth, windowHeight);
     if (!saved.empty()) report(saved);
 }
 

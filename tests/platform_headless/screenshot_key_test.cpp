@@ -1,6 +1,7 @@
 // F12 on the game drawn into the headless backend's offscreen GL: each press
-// writes the next picture as kestrune-NNNN.png beside the level, under the
-// first number not taken, and says so in one line.
+// writes the next picture as kestrune-NNNN.png into the player's pictures
+// folder, made when first needed, under the first number not taken, and says
+// so in one line; nothing is written beside the level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "tests/app/recording_platform.h"
 #include "tests/small_level.h"
 #include "tests/stb_image.h"
+#include "tests/user_home.h"
 
 namespace {
 
@@ -28,11 +30,13 @@ void pressF12(WindowPlatform& platform) {
     handleWindowMessage(WindowMessage{WmKeyUp, 0x7B, 0}, platform);
 }
 
-TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
+TEST(ScreenshotKey, WritesTheNextFreeNumberIntoThePicturesFolder) {
     namespace fs = std::filesystem;
     fs::create_directories("levels");
     ASSERT_TRUE(writeSmallLevel("levels/LEVEL2_DEMO.PHD"));
-    std::ofstream("levels/kestrune-0001.png") << "taken";
+    fs::path pictures = fs::path(useScratchHome("home")) / "Pictures" / "Kestrune";
+    fs::create_directories(pictures);
+    std::ofstream(pictures / "kestrune-0001.png") << "taken";
 
     OffscreenGL gl;
     std::string message;
@@ -58,10 +62,11 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
     drawGamePicture();
     stopGame();
 
-    std::string first = (fs::path("levels") / "kestrune-0000.png").string();
-    std::string second = (fs::path("levels") / "kestrune-0002.png").string();
+    std::string first = (pictures / "kestrune-0000.png").string();
+    std::string second = (pictures / "kestrune-0002.png").string();
     EXPECT_EQ(reported, (std::vector<std::string>{"Kestrune: screenshot " + first, "Kestrune: screenshot " + second}));
-    EXPECT_FALSE(fs::exists("levels/kestrune-0003.png"));
+    EXPECT_FALSE(fs::exists(pictures / "kestrune-0003.png"));
+    EXPECT_FALSE(fs::exists("levels/kestrune-0000.png"));
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(first.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr);
@@ -74,6 +79,41 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberBesideTheLevel) {
         ASSERT_EQ(pixels[i + 3], 255) << i;
     }
     stbi_image_free(pixels);
+}
+
+TEST(ScreenshotKey, MakesThePicturesFolderOrSaysWhyItCannot) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(writeSmallLevel("LEVEL2_DEMO.PHD"));
+    OffscreenGL gl;
+    std::string message;
+    ASSERT_TRUE(gl.open(32, 32, message)) << message;
+    windowWidth = windowHeight = 32;
+    GameServices services;
+    services.glLookup = platformGLLookup;
+    services.report = keepLine;
+    GameOptions options;
+    options.musicPath = "";
+    ASSERT_TRUE(startGame(services, options, message)) << message;
+    RecordingPlatform platform;
+    reported.clear();
+
+    fs::path fresh = fs::path(useScratchHome("fresh")) / "Pictures" / "Kestrune";
+    pressF12(platform);
+    drawGamePicture();
+    EXPECT_TRUE(fs::exists(fresh / "kestrune-0000.png"));
+
+    // A file where the pictures folder would go.
+    fs::path blocked = useScratchHome("blocked");
+    std::ofstream(blocked / "Pictures") << "not a folder";
+    pressF12(platform);
+    drawGamePicture();
+    stopGame();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0], "Kestrune: screenshot " + (fresh / "kestrune-0000.png").string());
+    EXPECT_EQ(reported[1].rfind("Kestrune: no screenshot: cannot make the folder " +
+                                    (blocked / "Pictures" / "Kestrune").string() + ": ", 0),
+              0u)
+        << reported[1];
 }
 
 }  // namespace
