@@ -7,23 +7,31 @@
 #include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/menu.h"
+#include "app/menu_view.h"
 #include "app/pause.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
 #include "app/user_folders.h"
+#include "app/window_messages.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
 #include "core/reader.h"
 #include "level/ids.h"
 #include "level/validate.h"
 #include "render/gl_functions.h"
+#include "render/overlay.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 
 namespace {
 
 std::unique_ptr<World> runningWorld;
+std::unique_ptr<OverlayRenderer> overlayRenderer;
 uint32_t previousTime = 0;
+constexpr uint32_t NoteMs = 4000;  // how long a note stays on the picture
+std::string note;
+uint32_t noteShownAt = 0;
 GameServices runningServices;
 GameOptions runningOptions;
 
@@ -65,7 +73,7 @@ void startMusic(const std::string& path) {
     std::string problem;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+        play(std::move(music), vec3{0, 0, 0}, 1.0f, SoundMusic, &problem);
     }
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }
@@ -108,6 +116,24 @@ bool buildRunningWorld(std::string& message) {
 
 uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
 
+// Without its overlay the game plays on; only the menu and notes go unseen.
+void buildOverlay() {
+    if (!runningServices.glLookup) return;
+    std::string why;
+    overlayRenderer = OverlayRenderer::build(runningServices.shaderLanguage, why);
+    if (!overlayRenderer) report("Kestrune: no menu or notes on the picture: " + why);
+}
+
+void drawOverlay() {
+    if (!overlayRenderer) return;
+    Overlay overlay;
+    if (menuOpen())
+        drawMenu(overlay, menuView(), windowWidth, windowHeight);
+    else if (!note.empty() && clockNow() - noteShownAt < NoteMs)
+        drawNote(overlay, note, windowWidth, windowHeight);
+    overlayRenderer->draw(overlay, windowWidth, windowHeight);
+}
+
 }  // namespace
 
 bool startGame(const GameServices& services, const GameOptions& options, std::string& message) {
@@ -120,6 +146,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
         stopGame();
         return false;
     }
+    buildOverlay();
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
@@ -151,9 +178,38 @@ bool runGameTurn() {
 
 void drawGamePicture() {
     drawFrame(runningWorld.get(), windowWidth, windowHeight);
+    drawOverlay();
     std::string saved = saveRequestedScreenshot(userPicturesFolder(), windowWidth, windowHeight);
-    if (!saved.empty()) report(saved);
+    if (!saved.empty()) showGameLine(saved);
 }
+
+void showGameLine(const std::string& line) {
+    if (line.empty()) return;
+    report(line);
+    if (menuOpen()) setMenuLine(line);
+    note = line;
+    noteShownAt = clockNow();
+}
+
+bool restartGame(std::string& message) {
+    if (!runningWorld) return false;
+    {
+        // The channels play the old World's samples: they go with it.
+        std::lock_guard<std::mutex> hold(audioLock);
+        freeChannels();
+        runningWorld.reset();
+    }
+    if (!buildRunningWorld(message)) {
+        report(message);
+        if (runningServices.window) runningServices.window->postQuit();
+        return false;
+    }
+    startMusic(runningOptions.musicPath);
+    previousTime = clockNow();
+    return true;
+}
+
+WindowPlatform* gameWindowPlatform() { return runningServices.window; }
 
 World* gameWorld() { return runningWorld.get(); }
 
@@ -162,5 +218,7 @@ void stopGame() {
     if (runningServices.closeAudio) runningServices.closeAudio();
     runningWorld.reset();
     freeChannels();
+    overlayRenderer.reset();
+    note.clear();
     runningServices = GameServices{};
 }

@@ -11,6 +11,7 @@
 #include "render/shader_language.h"
 
 struct World;
+class WindowPlatform;
 
 // What a backend gives the game to run on. Every member may be left empty:
 // then that service is absent (no joystick, silence, no pictures).
@@ -32,6 +33,9 @@ struct GameServices {
     // Where the game's one-line notes go (no sound, where a screenshot
     // went); standard error when empty.
     std::function<void(const std::string& line)> report;
+    // The window, for what the pause menu asks of it (full screen, vsync,
+    // quit); none for a game without one.
+    WindowPlatform* window = nullptr;
 };
 
 // What to play.
@@ -56,9 +60,24 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 // (app/pause.h) it runs no steps and the same picture is due again.
 bool runGameTurn();
 
-// Draws the World (the renderer sets up the frame); then writes the
-// screenshot F12 asked for, if any. The backend swaps after it.
+// Draws the World (the renderer sets up the frame) and over it the overlay:
+// the pause menu while it is open, else the last note for a few seconds;
+// then writes the screenshot F12 asked for, if any, as drawn. The backend
+// swaps after it.
 void drawGamePicture();
+
+// One line for the player: reported as the game's notes are, and shown on
+// the picture (in the menu while it is open).
+void showGameLine(const std::string& line);
+
+// Plays the level again from its start: the World is built anew from the
+// level file and the music starts again; the menu and the settings stay as
+// they are. False with the one-line reason when the level no longer loads;
+// the game then has nothing to play and asks the window to close.
+bool restartGame(std::string& message);
+
+// The window the backend handed in, null when none.
+WindowPlatform* gameWindowPlatform();
 
 // The World that runs: built by startGame, null before it and after stopGame.
 // Only the backends' views of the game (the runner's trace, the page's

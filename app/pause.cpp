@@ -28,9 +28,3 @@ bool takeClockRestart() {
     clockRestart = false;
     return restart;
 }
-
-void PauseButton::set(bool held) {
-    if (seen && held && !wasHeld) toggleGamePause();
-    seen = true;
-    wasHeld = held;
-}

@@ -16,6 +16,7 @@ std::array<StereoFrame, framesPerBuffer> scratch;
 
 // Set from the main thread, read by the refill on the audio thread.
 std::atomic<bool> paused{false};
+std::atomic<float> musicVolume{1.0f}, effectsVolume{1.0f};
 
 void removeChannel(int32_t index) {
     int32_t last = channelTable.count - 1;
@@ -73,8 +74,9 @@ void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out) {
 void mixChannel(SoundChannel& channel) {
     if (!channel.alive || decodeChannel(channel, scratch.data()) == 0) return;
     SpatialGains g = spatialGains(channel);
-    float left = g.left * channel.volume;
-    float right = g.right * channel.volume;
+    float player = (channel.flags & SoundMusic) ? musicVolume : effectsVolume;
+    float left = g.left * channel.volume * player;
+    float right = g.right * channel.volume * player;
     // Gains of 1 or more on both sides pass the samples through unchanged.
     if (left < 1.0f || right < 1.0f)
         addScaledFrames(scratch.data(), accumulators.data(), left, right);
@@ -121,6 +123,11 @@ SpatialGains spatialGains(const SoundChannel& channel) {
 }
 
 void pauseMixer(bool pause) { paused = pause; }
+
+void setMixerVolumes(float music, float effects) {
+    musicVolume = music;
+    effectsVolume = effects;
+}
 
 bool mixerPaused() { return paused; }
 

@@ -47,6 +47,12 @@ struct SpatialGains {
 // listenerMatrix; (1, 1, 1) for one that is not positional.
 SpatialGains spatialGains(const SoundChannel& channel);
 
+// The player's volumes, 0 to 1, on top of each channel's own: music for the
+// channels started not positional with flag SoundMusic, effects for the rest.
+// Both 1 at start (the samples then pass as they always have).
+constexpr int32_t SoundMusic = 0x1;
+void setMixerVolumes(float music, float effects);
+
 // Destroys every channel still in the table (at shutdown, once the audio
 // device is closed, and between tests).
 void freeChannels();

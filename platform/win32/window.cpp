@@ -18,12 +18,28 @@ public:
     void releaseMouseCapture() override { ReleaseCapture(); }
     void probeJoystick() override { ::probeJoystick(platformJoystick()); }
     void postQuit() override { PostQuitMessage(0); }
+    void setVsync(bool on) override { setSwapInterval(on ? 1 : 0); }
 
-private:
     HWND window;
 };
 
 }  // namespace
+
+WindowPlatform& windowPlatformOf(HWND window) {
+    static Win32WindowPlatform platform(nullptr);
+    platform.window = window;
+    return platform;
+}
+
+RECT windowedRect(HWND window) {
+    WINDOWPLACEMENT now = {};
+    now.length = sizeof(now);
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW)) return windowPlacement.rcNormalPosition;
+    if (GetWindowPlacement(window, &now)) return now.rcNormalPosition;
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
 
 void toggleFullScreen(HWND window) {
     LONG style = GetWindowLongA(window, GWL_STYLE);
@@ -47,8 +63,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     neutral.kind = message;
     neutral.wParam = static_cast<uint64_t>(wParam);
     neutral.lParam = static_cast<uint32_t>(static_cast<uint64_t>(lParam) & 0xFFFFFFFFu);
-    Win32WindowPlatform platform(window);
-    WindowMessageResult handled = handleWindowMessage(neutral, platform);
+    WindowMessageResult handled = handleWindowMessage(neutral, windowPlatformOf(window));
     if (handled.handled) return static_cast<LRESULT>(handled.result);
     return DefWindowProcA(window, message, wParam, lParam);
 }

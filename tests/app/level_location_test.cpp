@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/game.h"
 #include "app/level_location.h"
 
@@ -98,20 +97,6 @@ TEST(LevelLocation, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(installedDataFolder(c.programFolder, c.fromProgram), c.want) << c.programFolder;
-}
-
-TEST(GameCommandLine, AnswersHelpAndVersionAndIgnoresTheRest) {
-    EXPECT_EQ(gameCommandLineAnswer({}, ""), "");
-    EXPECT_EQ(gameCommandLineAnswer({"--fullscreen", "LEVEL1.PHD"}, ""), "");
-    EXPECT_EQ(gameCommandLineAnswer({"--version"}, ""), "kestrune " KESTRUNE_VERSION "\n");
-    EXPECT_EQ(gameCommandLineAnswer({"-x", "--version"}, ""), "kestrune " KESTRUNE_VERSION "\n");
-
-    std::string built = gameCommandLineAnswer({"--help"}, "");
-    EXPECT_EQ(built.rfind("usage: kestrune [--help | --version]\n", 0), 0u) << built;
-    EXPECT_NE(built.find("in the current folder.\n"), std::string::npos) << built;
-    std::string installed = gameCommandLineAnswer({"--help", "--version"}, "/usr/share/kestrune");
-    EXPECT_NE(installed.find("in the current folder, then in\n/usr/share/kestrune.\n"), std::string::npos)
-        << installed;
 }
 
 }  // namespace

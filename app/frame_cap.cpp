@@ -1,0 +1,43 @@
+#include "app/frame_cap.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+
+namespace {
+
+// Pictures faster than this share of the display's period mean the swap did
+// not wait for it.
+constexpr double NotWaiting = 0.75;
+constexpr int32_t Settle = 8;      // pictures measured before auto decides
+constexpr double Smoothing = 0.1;  // weight of the newest turn in the average
+
+}  // namespace
+
+FramePacer::FramePacer(double displayHz) { setDisplayRate(displayHz); }
+
+void FramePacer::setDisplayRate(double hz) { displayPeriod = 1.0 / (hz >= 20.0 && hz <= 1000.0 ? hz : 60.0); }
+
+double FramePacer::pictureShown(double now, int32_t frameCap) {
+    if (lastEnd >= 0.0) {
+        double turn = std::max(0.0, now - lastEnd);
+        busy = measured == 0 ? turn : busy + (turn - busy) * Smoothing;
+        ++measured;
+    }
+    double period = 0.0;
+    if (frameCap > 0)
+        period = 1.0 / frameCap;
+    else if (frameCap == FrameCapAuto && measured >= Settle && busy < NotWaiting * displayPeriod)
+        period = displayPeriod;
+    if (period <= 0.0) {
+        nextDue = -1.0;
+        lastEnd = now;
+        return 0.0;
+    }
+    // Due one period after the last picture was due; a turn that came late
+    // starts the count again, so the pictures never race to catch up.
+    nextDue = nextDue < 0.0 || now - nextDue > period ? now + period : nextDue + period;
+    double wait = std::max(0.0, nextDue - now);
+    lastEnd = now + wait;
+    return wait;
+}
