@@ -29,15 +29,12 @@ double FramePacer::pictureShown(double now, int32_t frameCap) {
         period = 1.0 / frameCap;
     else if (frameCap == FrameCapAuto && measured >= Settle && busy < NotWaiting * displayPeriod)
         period = displayPeriod;
-    if (period <= 0.0) {
-        nextDue = -1.0;
-        lastEnd = now;
-        return 0.0;
-    }
-    // Due one period after the last picture was due; a turn that came late
-    // starts the count again, so the pictures never race to catch up.
-    nextDue = nextDue < 0.0 || now - nextDue > period ? now + period : nextDue + period;
-    double wait = std::max(0.0, nextDue - now);
-    lastEnd = now + wait;
+    // The next picture is due one period after the last one was let go; a
+    // turn that came late lets this one go at once and counts from it, so
+    // the pictures never race to catch up.
+    double due = lastDue + period;
+    double wait = period > 0.0 && lastDue >= 0.0 && now < due ? due - now : 0.0;
+    lastDue = now + wait;
+    lastEnd = lastDue;
     return wait;
 }

@@ -30,7 +30,7 @@ public:
 private:
     double displayPeriod;
     double lastEnd = -1.0;  // when the last wait was to end; -1 before the first picture
-    double nextDue = -1.0;  // when the next picture is due
+    double lastDue = -1.0;  // when the last picture was let go
     double busy = 0.0;
     int32_t measured = 0;
 };

@@ -62,7 +62,10 @@ std::string spaced(std::string name) {
 std::string keyName(uint32_t virtualKey) {
     if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
         return std::string(1, static_cast<char>(virtualKey));
-    if (virtualKey >= 0x70 && virtualKey <= 0x7B) return "F" + std::to_string(virtualKey - 0x70 + 1);
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B) {
+        std::string name = "F";  // appended, not "F" + text: mingw's GCC 12 warns wrongly there (-Wrestrict)
+        return name += std::to_string(virtualKey - 0x70 + 1);
+    }
     for (const NamedKey& key : NamedKeys)
         if (key.virtualKey == virtualKey) return key.name;
     return "";

@@ -15,6 +15,7 @@ const vec4 LineColor = {0.8f, 0.8f, 0.8f, 1.0f};
 // In font pixels, times the scale: the space around the text of a row and
 // between the columns, and the panel's margin.
 constexpr float RowPadding = 3.0f, ColumnGap = 12.0f, Margin = 10.0f;
+constexpr int32_t NarrowestPanel = 24;  // characters, so a short page is no thin strip
 
 float widest(const MenuView& view, std::string MenuRowView::*field, int32_t scale) {
     float width = 0.0f;
@@ -34,7 +35,8 @@ MenuLayout layoutMenu(const MenuView& view, int32_t windowWidth, int32_t windowH
     float values2 = view.twoValues ? widest(view, &MenuRowView::value2, scale) : 0.0f;
     float inner = 2.0f * RowPadding * s + labels + (values > 0 ? ColumnGap * s + values : 0) +
                   (values2 > 0 ? ColumnGap * s + values2 : 0);
-    inner = std::max({inner, Overlay::textWidth(view.title, scale), Overlay::textWidth(view.line, scale)});
+    inner = std::max({inner, Overlay::textWidth(view.title, scale), Overlay::textWidth(view.line, scale),
+                      Overlay::textWidth(std::string(NarrowestPanel, ' '), scale)});
     float width = inner + 2.0f * Margin * s;
     float height = rowHeight * static_cast<float>(view.rows.size() + 2) + 2.0f * Margin * s;
     layout.panel = Overlay::centredPanel(width, height, windowWidth, windowHeight);

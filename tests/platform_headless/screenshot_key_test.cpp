@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/menu.h"
+#include "app/menu_view.h"
 #include "app/window_messages.h"
 #include "core/frame_state.h"
 #include "platform/headless/headless.h"
@@ -17,6 +19,7 @@
 #include "tests/app/recording_platform.h"
 #include "tests/small_level.h"
 #include "tests/stb_image.h"
+#include "tests/test_main.h"
 #include "tests/user_home.h"
 
 namespace {
@@ -114,6 +117,61 @@ TEST(ScreenshotKey, MakesThePicturesFolderOrSaysWhyItCannot) {
                                     (blocked / "Pictures" / "Kestrune").string() + ": ", 0),
               0u)
         << reported[1];
+}
+
+// The menu as the player sees it: the frozen picture dimmed, the panel over
+// it, the chosen row marked; F12 in the menu keeps the menu in the picture.
+TEST(PauseMenuPicture, IsDrawnOverTheFrozenPicture) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(writeSmallLevel("LEVEL2_DEMO.PHD"));
+    useScratchHome("menu-home");
+    OffscreenGL gl;
+    std::string message;
+    constexpr int32_t Width = 640, Height = 360;
+    ASSERT_TRUE(gl.open(Width, Height, message)) << message;
+    windowWidth = Width;
+    windowHeight = Height;
+    GameServices services;
+    services.glLookup = platformGLLookup;
+    services.report = keepLine;
+    GameOptions options;
+    options.musicPath = "";
+    ASSERT_TRUE(startGame(services, options, message)) << message;
+    resetMenu();
+    RecordingPlatform platform;
+    drawGamePicture();
+    Picture frozen = readPicture(Width, Height);
+    handleWindowMessage(WindowMessage{WmKeyDown, 0x1B, 0}, platform);
+    handleWindowMessage(WindowMessage{WmKeyUp, 0x1B, 0}, platform);
+    ASSERT_TRUE(menuOpen());
+    pressF12(platform);
+    drawGamePicture();
+    Picture menu = readPicture(Width, Height);
+    writePng(menu, (testProgramFolder() / "pause-menu.png").string());
+    MenuLayout layout = layoutMenu(menuView(), Width, Height);
+    auto pixel = [](const Picture& p, int32_t x, int32_t y) { return &p.rgba[static_cast<size_t>((y * p.width + x) * 4)]; };
+    // Outside the panel: the frozen picture, darker.
+    int32_t outsideX = static_cast<int32_t>(layout.panel.x) / 2, outsideY = Height / 2;
+    for (int32_t c = 0; c < 3; ++c)
+        EXPECT_LE(pixel(menu, outsideX, outsideY)[c], pixel(frozen, outsideX, outsideY)[c]) << c;
+    // Inside it, the panel's dark grey behind rows of light text.
+    const OverlayRect& resume = layout.rows[0];
+    int32_t lit = 0;
+    for (int32_t y = static_cast<int32_t>(resume.y); y < static_cast<int32_t>(resume.y + resume.height); ++y)
+        for (int32_t x = static_cast<int32_t>(resume.x); x < static_cast<int32_t>(resume.x + resume.width); ++x)
+            lit += pixel(menu, x, y)[0] > 200;
+    EXPECT_GT(lit, 20) << "the chosen row's text";
+    EXPECT_TRUE(menuOpen());
+    resetMenu();
+    stopGame();
+    // The screenshot holds the menu.
+    ASSERT_FALSE(reported.empty());
+    std::string shot = reported.back().substr(std::string("Kestrune: screenshot ").size());
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << shot;
+    EXPECT_EQ(pixels[(outsideY * Width + outsideX) * 4], pixel(menu, outsideX, outsideY)[0]);
+    stbi_image_free(pixels);
 }
 
 }  // namespace
