@@ -77,6 +77,11 @@ std::string controlsHelpText() {
     std::string text;
     for (int32_t i = 0; i < ControlCount; ++i) {
         ControlColumns c = controlColumns(i);
+        // A row no key or mouse button works is headed by the joystick's control.
+        if (c.keys.empty() && c.mouse.empty() && c.pad.empty()) {
+            c.keys = "joystick " + c.joystick;
+            c.joystick.clear();
+        }
         std::string head = "  " + joined({c.keys, c.mouse.empty() ? "" : "mouse: " + c.mouse}, ", ");
         std::vector<std::string> lines = wrapped(c.effect, Width - KeyColumn);
         std::string others = joined(
