@@ -41,7 +41,7 @@ struct Started {
     bool ok = false;
 };
 
-Started start(const std::string& folder) {
+Started start(const std::string& folder, const std::string& program = programPath(), const char* args = "") {
     Started s;
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE errorWrite = nullptr;
@@ -53,8 +53,7 @@ Started start(const std::string& folder) {
     info.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     info.hStdOutput = errorWrite;
     info.hStdError = errorWrite;
-    std::string program = programPath();
-    std::string command = "\"" + program + "\"";
+    std::string command = "\"" + program + "\"" + args;
     s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                           folder.c_str(), &info, &s.process) != 0;
     CloseHandle(errorWrite);
@@ -159,6 +158,38 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         DeleteFileA(level.c_str());
         RemoveDirectoryA(folder.c_str());
     }
+}
+
+// A shortcut starts the game in another folder: it finds the level beside
+// kestrune.exe.
+TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
+    std::string beside = freshFolder("kestrune-beside-"), elsewhere = freshFolder("kestrune-elsewhere-");
+    std::string program = beside + "\\kestrune.exe";
+    ASSERT_TRUE(CopyFileA(programPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(writeSmallLevel(beside + "\\LEVEL2_DEMO.PHD"));
+    Started s = start(elsewhere, program);
+    ASSERT_TRUE(s.ok);
+    HWND window = waitForGameWindow(s.process);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    finish(s);
+}
+
+// Bad arguments are one line and exit code 2.
+TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
+    Started s = start(freshFolder("kestrune-args-"), programPath(), " --levle x");
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(readAll(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    finish(s);
 }
 
 // A level with the character and objects plays too, until the window closes.
