@@ -7,8 +7,6 @@
 #include "app/controls_text.h"
 #include "app/game.h"
 #include "app/level_location.h"
-#include "core/file.h"
-#include "core/reader.h"
 
 namespace {
 
@@ -38,15 +36,6 @@ std::string helpText(const std::string& dataFolder) {
            "Close the window (or Quit in the pause menu) to quit. A missing or damaged\n"
            "level is reported in one line and the game exits with 1; bad arguments\n"
            "exit with 2.\n";
-}
-
-// Empty when the file opens, else why not.
-std::string whyNotOpen(const std::string& path) {
-    FileOpenError error = FileOpenFailed;
-    FileHandle* file = fileOpen(path.c_str(), "rb", &error);
-    if (!file) return fileOpenErrorText(error);
-    fileClose(file);
-    return "";
 }
 
 }  // namespace
@@ -91,7 +80,7 @@ bool chooseGameFiles(const GameCommandLine& line, const std::string& currentFold
     if (line.levelPath.empty()) {
         if (!locateGameFiles(currentFolder, dataFolder, options, message)) return false;
     } else {
-        std::string why = whyNotOpen(line.levelPath);
+        std::string why = whyFileDoesNotOpen(line.levelPath);
         if (!why.empty()) {
             message = "Kestrune: cannot open the level file " + line.levelPath + " (" + why + ")";
             return false;

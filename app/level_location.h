@@ -22,6 +22,9 @@ LevelLocation locateLevel(const std::string& currentFolder, const std::string& d
 // it did not open there.
 std::string missingLevelMessage(const LevelLocation& location);
 
+// Empty when the file opens for reading, else why not ("no such file").
+std::string whyFileDoesNotOpen(const std::string& path);
+
 struct GameOptions;
 
 // Points the options at the level and music that locateLevel finds; false

@@ -28,6 +28,26 @@ std::vector<std::string> reported;
 
 void keepLine(const std::string& line) { reported.push_back(line); }
 
+// The small level's game on an offscreen GL of this size, without music.
+bool startOffscreenGame(OffscreenGL& gl, int32_t width, int32_t height, const std::string& levelPath) {
+    std::string message;
+    if (!gl.open(width, height, message) || !writeSmallLevel(levelPath)) {
+        ADD_FAILURE() << message;
+        return false;
+    }
+    windowWidth = width;
+    windowHeight = height;
+    GameServices services;
+    services.glLookup = platformGLLookup;
+    services.report = keepLine;
+    GameOptions options;
+    options.levelPath = levelPath;
+    options.musicPath = "";  // no music asked for, so what the game does is all it reports
+    if (startGame(services, options, message)) return true;
+    ADD_FAILURE() << message;
+    return false;
+}
+
 void pressF12(WindowPlatform& platform) {
     handleWindowMessage(WindowMessage{WmKeyDown, 0x7B, 0}, platform);
     handleWindowMessage(WindowMessage{WmKeyUp, 0x7B, 0}, platform);
@@ -36,23 +56,12 @@ void pressF12(WindowPlatform& platform) {
 TEST(ScreenshotKey, WritesTheNextFreeNumberIntoThePicturesFolder) {
     namespace fs = std::filesystem;
     fs::create_directories("levels");
-    ASSERT_TRUE(writeSmallLevel("levels/LEVEL2_DEMO.PHD"));
     fs::path pictures = fs::path(useScratchHome("home")) / "Pictures" / "Kestrune";
     fs::create_directories(pictures);
     std::ofstream(pictures / "kestrune-0001.png") << "taken";
 
     OffscreenGL gl;
-    std::string message;
-    ASSERT_TRUE(gl.open(96, 64, message)) << message;
-    windowWidth = 96;
-    windowHeight = 64;
-    GameServices services;
-    services.glLookup = platformGLLookup;
-    services.report = keepLine;
-    GameOptions options;
-    options.levelPath = "levels/LEVEL2_DEMO.PHD";
-    options.musicPath = "";  // no music asked for, so the screenshots are all it reports
-    ASSERT_TRUE(startGame(services, options, message)) << message;
+    ASSERT_TRUE(startOffscreenGame(gl, 96, 64, "levels/LEVEL2_DEMO.PHD"));
     RecordingPlatform platform;
 
     drawGamePicture();  // nothing asked for: nothing written
@@ -86,17 +95,8 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberIntoThePicturesFolder) {
 
 TEST(ScreenshotKey, MakesThePicturesFolderOrSaysWhyItCannot) {
     namespace fs = std::filesystem;
-    ASSERT_TRUE(writeSmallLevel("LEVEL2_DEMO.PHD"));
     OffscreenGL gl;
-    std::string message;
-    ASSERT_TRUE(gl.open(32, 32, message)) << message;
-    windowWidth = windowHeight = 32;
-    GameServices services;
-    services.glLookup = platformGLLookup;
-    services.report = keepLine;
-    GameOptions options;
-    options.musicPath = "";
-    ASSERT_TRUE(startGame(services, options, message)) << message;
+    ASSERT_TRUE(startOffscreenGame(gl, 32, 32, "LEVEL2_DEMO.PHD"));
     RecordingPlatform platform;
     reported.clear();
 
@@ -122,21 +122,10 @@ TEST(ScreenshotKey, MakesThePicturesFolderOrSaysWhyItCannot) {
 // The menu as the player sees it: the frozen picture dimmed, the panel over
 // it, the chosen row marked; F12 in the menu keeps the menu in the picture.
 TEST(PauseMenuPicture, IsDrawnOverTheFrozenPicture) {
-    namespace fs = std::filesystem;
-    ASSERT_TRUE(writeSmallLevel("LEVEL2_DEMO.PHD"));
     useScratchHome("menu-home");
     OffscreenGL gl;
-    std::string message;
     constexpr int32_t Width = 640, Height = 360;
-    ASSERT_TRUE(gl.open(Width, Height, message)) << message;
-    windowWidth = Width;
-    windowHeight = Height;
-    GameServices services;
-    services.glLookup = platformGLLookup;
-    services.report = keepLine;
-    GameOptions options;
-    options.musicPath = "";
-    ASSERT_TRUE(startGame(services, options, message)) << message;
+    ASSERT_TRUE(startOffscreenGame(gl, Width, Height, "LEVEL2_DEMO.PHD"));
     resetMenu();
     RecordingPlatform platform;
     drawGamePicture();
