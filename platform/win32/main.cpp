@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr DWORD PausedWaitMs = 50;  // a paused picture is drawn again at least this often
+constexpr DWORD PausedWaitMs = 50;  // a paused game looks at the pad at least this often
 
 bool hasErrorOutput() {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -85,17 +85,22 @@ RECT windowRect(const Settings& s) {
 }
 
 // The window as it was when the game closed, for the next start: its
-// windowed place and client size.
-void rememberWindow(HWND window) {
-    RECT outer = windowedRect(window);
+// windowed place and client size (kept as they were when the window was
+// closed some other way than through its own destruction).
+void rememberWindow() {
+    RECT outer = windowedRectAtClose();
     RECT frame = {0, 0, 0, 0};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    int32_t width = (outer.right - outer.left) - (frame.right - frame.left);
+    int32_t height = (outer.bottom - outer.top) - (frame.bottom - frame.top);
     Settings& s = currentSettings();
-    s.windowX = outer.left;
-    s.windowY = outer.top;
-    s.windowWidth = (outer.right - outer.left) - (frame.right - frame.left);
-    s.windowHeight = (outer.bottom - outer.top) - (frame.bottom - frame.top);
-    s.windowPlaced = true;
+    if (width >= 320 && height >= 200) {
+        s.windowX = outer.left;
+        s.windowY = outer.top;
+        s.windowWidth = width;
+        s.windowHeight = height;
+        s.windowPlaced = true;
+    }
     std::string why;
     if (!saveSettings(why)) writeErrorLine("Kestrune: the settings are not kept: " + why);
 }
@@ -188,16 +193,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 if (msg.message == WM_QUIT) break;
                 continue;
             }
-            if (!runGameTurn()) continue;
-            drawGamePicture();
-            platformSwapBuffers();
-            waitForTheCap(pacer);
+            if (runGameTurn()) {
+                drawGamePicture();
+                platformSwapBuffers();
+                waitForTheCap(pacer);
+            }
             if (gamePaused()) MsgWaitForMultipleObjects(0, nullptr, FALSE, PausedWaitMs, QS_ALLINPUT);
         }
     }
 
     stopGame();
-    if (ready) rememberWindow(window);
+    if (ready) rememberWindow();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
     ReleaseDC(window, dc);

@@ -21,8 +21,10 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 void toggleFullScreen(HWND window);
 
 // The outer rectangle the window has when windowed (the one kept while it is
-// in full screen).
+// in full screen); and that rectangle as it was when the window was
+// destroyed (all zero before).
 RECT windowedRect(HWND window);
+RECT windowedRectAtClose();
 
 // What the message handler and the pause menu ask of the main window.
 WindowPlatform& windowPlatformOf(HWND window);

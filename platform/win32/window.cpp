@@ -31,6 +31,16 @@ WindowPlatform& windowPlatformOf(HWND window) {
     return platform;
 }
 
+namespace {
+
+// The windowed rectangle as the window was destroyed: the loop ends after
+// that, when the window no longer answers.
+RECT rectAtClose = {};
+
+}  // namespace
+
+RECT windowedRectAtClose() { return rectAtClose; }
+
 RECT windowedRect(HWND window) {
     WINDOWPLACEMENT now = {};
     now.length = sizeof(now);
@@ -59,6 +69,7 @@ void toggleFullScreen(HWND window) {
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) rectAtClose = windowedRect(window);
     WindowMessage neutral;
     neutral.kind = message;
     neutral.wParam = static_cast<uint64_t>(wParam);

@@ -157,7 +157,7 @@ TEST_F(PlayerSettings, AreReadFromAndKeptInTheConfigurationFolder) {
 TEST_F(PlayerSettings, AFailedWriteLeavesTheOldFile) {
     std::string path = settingsPath();
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path) << "music_volume = 10\n";
+    std::ofstream(path, std::ios::binary) << "music_volume = 10\n";
     loadPlayerSettings([&](const std::string& line) { reported.push_back(line); });
     currentSettings().musicVolume = 90;
     // Where the new file would be written, a folder stands.

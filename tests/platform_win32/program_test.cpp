@@ -43,6 +43,11 @@ struct Started {
 
 Started start(const std::string& folder, const std::string& program = programPath(), const char* args = "") {
     Started s;
+    // The player's folders of a home of the test's own: no settings of
+    // another run are read, and what the game keeps goes with the scratch folder.
+    std::string home = (std::filesystem::current_path() / "home").string();
+    SetEnvironmentVariableA("APPDATA", (home + "\\AppData").c_str());
+    SetEnvironmentVariableA("USERPROFILE", home.c_str());
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE errorWrite = nullptr;
     if (!CreatePipe(&s.errorRead, &errorWrite, &inherit, 0)) return s;
@@ -89,6 +94,15 @@ void expectOnlyTheMusicLine(const std::string& said) {
     EXPECT_EQ(said.rfind("Kestrune: no music: cannot open ", 0), 0u) << said;
     EXPECT_NE(said.find("05.ogg"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Closes the game's window; it ends with exit code 0.
+void closeAndExpectExitZero(Started& s, HWND window) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 void finish(Started& s) {
@@ -171,11 +185,7 @@ TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
     ASSERT_TRUE(s.ok);
     HWND window = waitForGameWindow(s.process);
     ASSERT_NE(window, nullptr) << stopAndRead(s);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
-    DWORD code = 99;
-    GetExitCodeProcess(s.process.hProcess, &code);
-    EXPECT_EQ(code, 0u);
+    closeAndExpectExitZero(s, window);
     expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
     finish(s);
 }
