@@ -165,7 +165,7 @@ bool runGameTurn() {
     if (elapsed == 0) return false;
     if (gamePaused()) {
         previousTime = now;
-        return true;
+        return takePausedPicture(now);
     }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {

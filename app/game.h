@@ -57,7 +57,8 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 // of the time passed under the audio lock. False when the clock has not
 // advanced (no picture is due). The clock may wrap between two turns; the
 // time passed is the unsigned difference. While the game is paused
-// (app/pause.h) it runs no steps and the same picture is due again.
+// (app/pause.h) it runs no steps, and a picture is due only when something
+// may have changed it (takePausedPicture).
 bool runGameTurn();
 
 // Draws the World (the renderer sets up the frame) and over it the overlay:

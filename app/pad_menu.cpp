@@ -3,6 +3,7 @@
 #include "app/bindings.h"
 #include "app/game_commands.h"
 #include "app/menu.h"
+#include "app/pause.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int32_t menuRow() { return controlForName("menu"); }
 // One press, in the order the menu wants them: a binding waited for takes it
 // whole; the menu's own control opens or closes; the rest move.
 void pressed(GamepadControl control) {
+    wantPausedPicture();
     if (menuWaitsForBinding()) {
         bindMenuPadControl(control);
         return;

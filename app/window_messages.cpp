@@ -7,6 +7,7 @@
 #include "app/input.h"
 #include "app/menu.h"
 #include "app/menu_view.h"
+#include "app/pause.h"
 #include "app/settings.h"
 #include "core/frame_state.h"
 
@@ -128,6 +129,7 @@ constexpr ButtonMessage ButtonMessages[] = {
 }  // namespace
 
 WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlatform& platform) {
+    wantPausedPicture();
     switch (message.kind) {
     case WmDestroy:
         platform.postQuit();

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int PausedWaitMs = 50;  // a paused picture is drawn again at least this often
+constexpr int PausedWaitMs = 50;  // a paused game looks at the pad at least this often
 
 int fail(const char* what) {
     std::fprintf(stderr, "Kestrune: %s: %s\n", what, SDL_GetError());
@@ -105,9 +105,13 @@ void waitForTheCap(FramePacer& pacer) {
 
 // The window as it was when the game closed, for the next start.
 void rememberWindow(const SdlWindowPlatform& platform) {
+    int x = 0, y = 0, width = 0, height = 0;
+    platform.windowedPlacement(x, y, width, height);
     Settings& s = currentSettings();
-    platform.windowedPlacement(s.windowX, s.windowY, s.windowWidth, s.windowHeight);
-    s.windowPlaced = true;
+    if (width >= 320 && height >= 200) {
+        s.windowX = x, s.windowY = y, s.windowWidth = width, s.windowHeight = height;
+        s.windowPlaced = true;
+    }
     std::string why;
     if (!saveSettings(why)) reportLine("Kestrune: the settings are not kept: " + why);
 }
@@ -190,10 +194,12 @@ int main(int argc, char** argv) {
             dispatchSdlEvent(event, platform);
             continue;
         }
-        if (!runGameTurn()) continue;
-        drawGamePicture();
-        platformSwapBuffers();
-        waitForTheCap(pacer);
+        bool drawn = runGameTurn();
+        if (drawn) {
+            drawGamePicture();
+            platformSwapBuffers();
+            waitForTheCap(pacer);
+        }
         if (gamePaused()) waitWhilePaused(PausedWaitMs);
     }
 
