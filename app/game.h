@@ -10,7 +10,7 @@
 #include "app/joystick_source.h"
 #include "render/shader_language.h"
 
-struct World;
+class World;
 class WindowPlatform;
 
 // What a backend gives the game to run on. Every member may be left empty:
