@@ -22,6 +22,12 @@ int32_t waitingRow = -1;  // the Controls row a binding is waited for, -1 for no
 std::string line;
 
 constexpr uint32_t VirtualKeyEscape = 0x1B;
+constexpr int32_t MainSettingsRow = 4;
+
+void showPage(MenuPage shown, int32_t row) {
+    page = shown;
+    chosen = row;
+}
 
 // "quick_save" as a menu row: "Quick save".
 std::string labelOf(const char* name) {
@@ -69,7 +75,7 @@ const MainRow MainRows[] = {
     {"Restart", restart},
     {"Quick save", [] { showResult(quickSave); }},
     {"Quick load", [] { showResult(quickLoad); }},
-    {"Settings", [] { page = PageSettings, chosen = 0; }},
+    {"Settings", [] { showPage(PageSettings, 0); }},
     {"Quit", quit},
 };
 
@@ -150,8 +156,8 @@ constexpr int32_t SettingsControlsRow = 8, SettingsBackRow = 9;
 void changeSetting(int32_t row, int32_t direction) {
     const SettingRow& setting = SettingRows[row];
     if (!setting.change) {
-        if (row == SettingsControlsRow) page = PageControls, chosen = 0;
-        if (row == SettingsBackRow) page = PageMain, chosen = 4;
+        if (row == SettingsControlsRow) showPage(PageControls, 0);
+        if (row == SettingsBackRow) showPage(PageMain, MainSettingsRow);
         return;
     }
     setting.change(currentSettings(), direction);
@@ -201,8 +207,7 @@ void chooseControlsRow(int32_t row) {
         line = "Every control is back on its first key and pad button";
         return;
     }
-    page = PageSettings;
-    chosen = SettingsControlsRow;
+    showPage(PageSettings, SettingsControlsRow);
 }
 
 void finishBinding() {
@@ -233,15 +238,12 @@ void choose(int32_t row) {
 
 void back() {
     line.clear();
-    if (page == PageMain) {
+    if (page == PageMain)
         closeMenu();
-    } else if (page == PageSettings) {
-        page = PageMain;
-        chosen = 4;
-    } else {
-        page = PageSettings;
-        chosen = SettingsControlsRow;
-    }
+    else if (page == PageSettings)
+        showPage(PageMain, MainSettingsRow);
+    else
+        showPage(PageSettings, SettingsControlsRow);
 }
 
 }  // namespace
@@ -249,8 +251,7 @@ void back() {
 bool menuOpen() { return gamePaused(); }
 
 void openMenu() {
-    page = PageMain;
-    chosen = 0;
+    showPage(PageMain, 0);
     waitingRow = -1;
     line.clear();
     if (!gamePaused()) toggleGamePause();
@@ -263,8 +264,7 @@ void closeMenu() {
 
 void resetMenu() {
     resetGamePause();
-    page = PageMain;
-    chosen = 0;
+    showPage(PageMain, 0);
     waitingRow = -1;
     line.clear();
 }

@@ -40,9 +40,32 @@ bool toFloat(const std::string& text, float& out, float low, float high) {
 }
 
 bool toBool(const std::string& text, bool& out) {
-    if (text == "yes" || text == "on") return out = true, true;
-    if (text == "no" || text == "off") return out = false, true;
-    return false;
+    bool yes = text == "yes" || text == "on", no = text == "no" || text == "off";
+    if (yes || no) out = yes;
+    return yes || no;
+}
+
+// "X,Y", or "centred" for where the system puts the window.
+bool toPosition(const std::string& text, Settings& s) {
+    if (text == "centred") {
+        s.windowPlaced = false;
+        return true;
+    }
+    size_t comma = text.find(',');
+    if (comma == std::string::npos || !toInt(text.substr(0, comma), s.windowX, -100000, 100000) ||
+        !toInt(text.substr(comma + 1), s.windowY, -100000, 100000))
+        return false;
+    s.windowPlaced = true;
+    return true;
+}
+
+// "auto", "off" or pictures a second.
+bool toFrameCap(const std::string& text, int32_t& cap) {
+    if (text == "auto" || text == "off") {
+        cap = text == "auto" ? FrameCapAuto : FrameCapOff;
+        return true;
+    }
+    return toInt(text, cap, 10, 1000);
 }
 
 bool toSize(const std::string& text, int32_t& width, int32_t& height) {
@@ -64,9 +87,14 @@ std::string floatText(float value) {
     return text;
 }
 
-// "W, Up" and back; every name must be known and the list at most MaxBound long.
+// "W, Up" and back; every name must be known and the list at most MaxBound
+// long; "none" is the empty list.
 template <typename T>
 bool toList(const std::string& text, std::vector<T>& out, T (*forName)(const std::string&), T none) {
+    if (text == "none") {
+        out.clear();
+        return true;
+    }
     std::vector<T> items;
     std::istringstream in(text);
     std::string item;
@@ -127,14 +155,7 @@ std::vector<Field> fields() {
              return std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight);
          }},
         {"window_position", "X,Y or centred",
-         [](Settings& s, const std::string& v) {
-             if (v == "centred") return !(s.windowPlaced = false);
-             size_t comma = v.find(',');
-             if (comma == std::string::npos || !toInt(v.substr(0, comma), s.windowX, -100000, 100000) ||
-                 !toInt(v.substr(comma + 1), s.windowY, -100000, 100000))
-                 return false;
-             return s.windowPlaced = true;
-         },
+         [](Settings& s, const std::string& v) { return toPosition(v, s); },
          [](const Settings& s) {
              return s.windowPlaced ? std::to_string(s.windowX) + "," + std::to_string(s.windowY) : "centred";
          }},
@@ -144,11 +165,7 @@ std::vector<Field> fields() {
         {"vsync", "yes or no", [](Settings& s, const std::string& v) { return toBool(v, s.vsync); },
          [](const Settings& s) { return boolText(s.vsync); }},
         {"frame_cap", "auto, off or pictures a second from 10 to 1000",
-         [](Settings& s, const std::string& v) {
-             if (v == "auto") return (s.frameCap = FrameCapAuto), true;
-             if (v == "off") return (s.frameCap = FrameCapOff), true;
-             return toInt(v, s.frameCap, 10, 1000);
-         },
+         [](Settings& s, const std::string& v) { return toFrameCap(v, s.frameCap); },
          [](const Settings& s) {
              return s.frameCap == FrameCapAuto  ? "auto"
                     : s.frameCap == FrameCapOff ? "off"
@@ -164,15 +181,13 @@ std::vector<Field> fields() {
         if (keysBindable(row))
             list.push_back({std::string("key_") + row.name, "key names separated by commas, or none",
                             [r](Settings& s, const std::string& v) {
-                                return v == "none" ? (s.bindings[r].keys.clear(), true)
-                                                   : toList<uint32_t>(v, s.bindings[r].keys, keyOf, 0);
+                                return toList<uint32_t>(v, s.bindings[r].keys, keyOf, 0);
                             },
                             [r](const Settings& s) { return keysText(s.bindings[r].keys); }});
         if (padsBindable(row))
             list.push_back({std::string("pad_") + row.name, "pad control names separated by commas, or none",
                             [r](Settings& s, const std::string& v) {
-                                return v == "none" ? (s.bindings[r].pads.clear(), true)
-                                                   : toList<int32_t>(v, s.bindings[r].pads, padOf, -1);
+                                return toList<int32_t>(v, s.bindings[r].pads, padOf, -1);
                             },
                             [r](const Settings& s) { return padsText(s.bindings[r].pads); }});
     }

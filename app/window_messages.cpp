@@ -58,9 +58,15 @@ bool boundTo(const char* control, uint32_t key) {
 // The move a key makes in the menu, if any.
 bool menuMoveOf(uint32_t key, MenuMove& move) {
     for (const MenuKey& k : MenuKeys)
-        if (k.virtualKey == key) return move = k.move, true;
+        if (k.virtualKey == key) {
+            move = k.move;
+            return true;
+        }
     for (const BoundMove& bound : BoundMoves)
-        if (boundTo(bound.control, key)) return move = bound.move, true;
+        if (boundTo(bound.control, key)) {
+            move = bound.move;
+            return true;
+        }
     return false;
 }
 
