@@ -9,6 +9,7 @@ void registerStepBenchmarks();
 void registerStartupBenchmarks();
 void registerGeometryBenchmarks();
 void registerDrawBenchmarks();
+void registerRouteBenchmarks();
 void registerMixerBenchmarks();
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     registerMixerBenchmarks();
 #endif
     registerDrawBenchmarks();
+    registerRouteBenchmarks();
     registerStartupBenchmarks();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
