@@ -160,7 +160,7 @@ public:
 
 private:
     // The program room faces are drawn with.
-    static ShaderProgram* roomProgram(World& w) { return w.shaders.defaultProgram.get(); }
+    static ShaderProgram* roomProgram(World& w) { return w.shaders.roomProgram.get(); }
 
     GLuint names[2] = {};
 };

@@ -81,6 +81,16 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
     }
 }
 
+bool litRoomFaces = false;
+
+// Room faces take the full light, so they are drawn with the program that
+// leaves the lighting out, unless asked to be drawn lit.
+ShaderProgram* roomFaceProgram(World& world, const Room& room) {
+    if (litRoomFaces) return selectRoomProgram(world, room, 1.0f);
+    return (room.flags & RoomFlagWater) ? world.shaders.roomCausticsProgram.get()
+                                        : world.shaders.roomProgram.get();
+}
+
 // The room's chunks inside the view, neighbouring chunks in one draw, then
 // its sprites. Chunks outside the view would give no pixel, so the picture
 // is the one the whole room gives. They are culled against the whole view,
@@ -91,8 +101,12 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
 void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset,
                       const Frustum& view) {
     room.flags |= RoomFlagDrawn;
+    // No point light and full ambient: the room program, which leaves the
+    // lighting out, draws what the room's default program would.
     lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
     ambientColor = {1.0f, 1.0f, 1.0f};
+    bindProgram(roomFaceProgram(world, room));
+    setUniform4(UniformColor, asFloats(drawColor));
     setUniform4(UniformLightColor, asFloats(lightColor));
     setUniform3(UniformAmbient, asFloats(ambientColor));
     const GeometryBuilder& g = *world.geometry;
@@ -237,6 +251,8 @@ void drawItem(World& world, const Item& item, Frustum& view) {
 }
 
 }  // namespace
+
+void setLitRoomFaces(bool lit) { litRoomFaces = lit; }
 
 int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
     if (count <= 0) return 0;

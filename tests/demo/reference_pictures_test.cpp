@@ -6,6 +6,14 @@
 // the player move shows here; a change meant to alter the pictures records
 // them again.
 //
+// The checksums are of the pictures with room faces drawn lit
+// (kestrune-run --lit-rooms), as they were drawn before the room programs.
+// The game's own pictures, room faces drawn with the room programs, are held
+// to those pixel by pixel with one allowance, and only that one: at most
+// MaxRoundedPixels pixels of a picture may differ, each by at most 1/255 in
+// a channel (the lighting the room programs leave out comes to 1 but for
+// rounding).
+//
 // The checksums hold for the GL driver they were taken with (Mesa's
 // llvmpipe, as on the development and CI machines); on another driver the
 // test is skipped. A picture that differs is kept beside the test program,
@@ -14,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +41,12 @@ namespace {
 // The driver the checksums were taken with.
 constexpr const char* ReferenceRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
 constexpr const char* ReferenceVersion = "Mesa 22.3.6";
+
+// How far the game's picture may stray from the lit one: the rounding of
+// the lighting the room programs leave out (80 pictures of the demo differ
+// on 0 to 40 pixels each, by 1/255).
+constexpr int32_t MaxRoundedPixels = 64;
+constexpr int32_t MaxRoundedStep = 1;
 
 struct Reference {
     int32_t turn;
@@ -85,36 +100,70 @@ bool isReferenceDriver(const std::string& identity) {
     return identity.find(ReferenceRenderer) == 0 && identity.find(ReferenceVersion) != std::string::npos;
 }
 
+// Pixels that differ between two pictures of one size, and the largest
+// difference in any channel.
+struct PictureDifference {
+    int32_t pixels = 0;
+    int32_t largest = 0;
+};
+
+PictureDifference difference(const PngPixels& a, const PngPixels& b) {
+    PictureDifference d;
+    for (size_t p = 0; p + 3 < a.rgba.size() && p + 3 < b.rgba.size(); p += 4) {
+        int32_t most = 0;
+        for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int32_t(a.rgba[p + c]) - int32_t(b.rgba[p + c])));
+        d.pixels += most > 0;
+        d.largest = std::max(d.largest, most);
+    }
+    return d;
+}
+
+void keep(const std::filesystem::path& folder, const std::string& path, const std::string& name) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path, folder / name, std::filesystem::copy_options::overwrite_existing);
+}
+
 void checkRoute(const Route& route) {
     std::string identity = glIdentity();
     if (!isReferenceDriver(identity))
         GTEST_SKIP() << "the checksums were taken on " << ReferenceRenderer << ", " << ReferenceVersion
                      << "; this GL is " << identity;
     std::string folder = ::testing::TempDir() + "reference_" + route.name + "_" + std::to_string(::getpid());
-    std::string make = "mkdir -p " + folder + "/shots && " KESTRUNE_MKDEMO_PATH " " + folder + " > /dev/null";
+    std::string make = "mkdir -p " + folder + "/lit " + folder + "/game && " KESTRUNE_MKDEMO_PATH " " + folder +
+                       " > /dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     // The system's GL driver keeps blocks until exit: no leak check in the runner.
-    std::string run = "cd " + folder + " && ASAN_OPTIONS=detect_leaks=0 " KESTRUNE_RUN_PATH
-                      " --size 640x360 --turns " + std::to_string(route.turns) + " --input " + route.script +
-                      " --screenshot-every " + std::to_string(route.every) +
-                      " --screenshot-dir shots --trace /dev/null > out.txt 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0) << "kestrune-run failed; see " << folder << "/out.txt";
+    auto run = [&](const std::string& shots, const std::string& extra) {
+        return "ASAN_OPTIONS=detect_leaks=0 " KESTRUNE_RUN_PATH " --size 640x360 --turns " +
+               std::to_string(route.turns) + " --input " + route.script + " --screenshot-every " +
+               std::to_string(route.every) + " --screenshot-dir " + shots + " --trace /dev/null" + extra +
+               " > " + shots + ".txt 2>&1";
+    };
+    // Both runs at once; each writes its own folder.
+    std::string both = "cd " + folder + " && { " + run("lit", " --lit-rooms") + " & lit=$!; " + run("game", "") +
+                       " & game=$!; wait $lit && wait $game; }";
+    ASSERT_EQ(std::system(both.c_str()), 0)
+        << "kestrune-run failed; see " << folder << "/lit.txt and game.txt";
     std::filesystem::path kept = testProgramFolder() / ("reference_pictures_" + std::string(route.name));
     std::vector<Reference> pictures = references(route.name);
     ASSERT_EQ(pictures.size(), static_cast<size_t>(route.turns / route.every)) << "reference_pictures.txt";
     for (const Reference& r : pictures) {
         char name[32];
         std::snprintf(name, sizeof name, "turn-%06d.png", r.turn);
-        std::string path = folder + "/shots/" + name;
-        PngPixels picture;
-        ASSERT_TRUE(readPngPixels(path, picture)) << "no picture for turn " << r.turn;
-        uint64_t got = fnv1a(picture.rgba.data(), picture.rgba.size());
+        std::string litPath = folder + "/lit/" + name, gamePath = folder + "/game/" + name;
+        PngPixels lit, game;
+        ASSERT_TRUE(readPngPixels(litPath, lit)) << "no picture for turn " << r.turn;
+        ASSERT_TRUE(readPngPixels(gamePath, game)) << "no game picture for turn " << r.turn;
+        uint64_t got = fnv1a(lit.rgba.data(), lit.rgba.size());
         EXPECT_EQ(got, r.checksum) << route.name << " turn " << r.turn << " differs (now " << route.name << " "
                                    << r.turn << " 0x" << std::hex << got << "); kept in " << kept.string();
-        if (got != r.checksum) {
-            std::filesystem::create_directories(kept);
-            std::filesystem::copy_file(path, kept / name, std::filesystem::copy_options::overwrite_existing);
-        }
+        if (got != r.checksum) keep(kept, litPath, name);
+        PictureDifference d = difference(lit, game);
+        EXPECT_TRUE(lit.rgba.size() == game.rgba.size() && d.pixels <= MaxRoundedPixels &&
+                    d.largest <= MaxRoundedStep)
+            << route.name << " turn " << r.turn << ": the game's picture differs from the lit one on " << d.pixels
+            << " pixels, by up to " << d.largest << "/255; kept in " << kept.string() << " as game-" << name;
+        if (d.pixels > MaxRoundedPixels || d.largest > MaxRoundedStep) keep(kept, gamePath, "game-" + std::string(name));
     }
     std::system(("rm -rf " + folder).c_str());
 }
