@@ -1,5 +1,9 @@
 #include "render/draw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/frame_matrices.h"
 #include "core/frustum.h"
 #include "entity/actor.h"
@@ -81,12 +85,12 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
     }
 }
 
-bool litRoomFaces = false;
+bool referenceDrawing = false;
 
 // Room faces take the full light, so they are drawn with the program that
 // leaves the lighting out, unless asked to be drawn lit.
 ShaderProgram* roomFaceProgram(World& world, const Room& room) {
-    if (litRoomFaces) return selectRoomProgram(world, room, 1.0f);
+    if (referenceDrawing) return selectRoomProgram(world, room, 1.0f);
     return (room.flags & RoomFlagWater) ? world.shaders.roomCausticsProgram.get()
                                         : world.shaders.roomProgram.get();
 }
@@ -147,6 +151,34 @@ void drawRoom(World& world, int32_t roomIndex, const Frustum& seenThrough, const
     setUniform4(UniformColor, asFloats(drawColor));
     drawStatics(world, room, roomIndex, seenThrough);
     if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset, view);
+}
+
+// The part of the picture each room is seen through, over all the visits
+// of a walk from startRoom; empty for rooms not reached. One array for every
+// frame.
+const std::vector<ScreenRect>& seenRects(const LevelData& level, const Frustum& view, int32_t startRoom) {
+    static std::vector<ScreenRect> seen;
+    seen.assign(level.rooms.size(), ScreenRect{1.0f, 1.0f, -1.0f, -1.0f});
+    const RoomWalk* walking = nullptr;
+    RoomWalk walk(level, [&](int32_t room, const Frustum&) {
+        seen[static_cast<size_t>(room)].add(walking->seenRect());
+    });
+    walking = &walk;
+    walk.run(view, startRoom);
+    return seen;
+}
+
+// The scissor box round a rectangle of the picture, a pixel wider on every
+// side than the pixels whose centres it holds.
+void setScissor(const ScreenRect& r, const GLint viewport[4]) {
+    auto pixel = [](float ndc, GLint origin, GLint size) {
+        return origin + (ndc + 1.0f) * 0.5f * float(size);
+    };
+    GLint x0 = std::max(viewport[0], GLint(std::floor(pixel(r.x0, viewport[0], viewport[2]))) - 1);
+    GLint y0 = std::max(viewport[1], GLint(std::floor(pixel(r.y0, viewport[1], viewport[3]))) - 1);
+    GLint x1 = std::min(viewport[0] + viewport[2], GLint(std::ceil(pixel(r.x1, viewport[0], viewport[2]))) + 1);
+    GLint y1 = std::min(viewport[1] + viewport[3], GLint(std::ceil(pixel(r.y1, viewport[1], viewport[3]))) + 1);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle) {
@@ -252,7 +284,7 @@ void drawItem(World& world, const Item& item, Frustum& view) {
 
 }  // namespace
 
-void setLitRoomFaces(bool lit) { litRoomFaces = lit; }
+void setReferenceDrawing(bool on) { referenceDrawing = on; }
 
 int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
     if (count <= 0) return 0;
@@ -351,10 +383,20 @@ void drawScene(World& world, const Frustum& view, int32_t startRoom) {
         room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
-    RoomWalk walk(level, [&world, &view](int32_t room, const Frustum& seenThrough) {
+    // Each room is drawn only inside the part of the picture its portals show
+    // (every visit's, as its geometry is drawn once), so that the rasteriser
+    // shades none of the pixels the nearer rooms' walls cover: it shades a
+    // fragment before the depth test throws it away.
+    const std::vector<ScreenRect>& seen = seenRects(level, view, startRoom);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!referenceDrawing) glEnable(GL_SCISSOR_TEST);
+    RoomWalk walk(level, [&](int32_t room, const Frustum& seenThrough) {
+        setScissor(seen[static_cast<size_t>(room)], viewport);
         drawRoom(world, room, seenThrough, view);
     });
     walk.run(view, startRoom);
+    glDisable(GL_SCISSOR_TEST);  // items may reach out of their rooms' openings
     bindProgram(world.shaders.defaultProgram.get());
     // A model's box test writes the planes moved into its space into spare
     // slots of the frustum, so the items are tested against a copy.

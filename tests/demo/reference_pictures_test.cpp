@@ -6,14 +6,17 @@
 // the player move shows here; a change meant to alter the pictures records
 // them again.
 //
-// The checksums are of the pictures with room faces drawn lit
-// (kestrune-run --lit-rooms), as they were drawn before the room programs.
-// The game's own pictures, room faces drawn with the room programs, are held
-// to those pixel by pixel with one allowance, and only that one: at most
-// MaxRoundedPixels pixels of a picture may differ, each by at most 1/255 in
-// a channel (the lighting the room programs leave out comes to 1 but for
-// rounding).
-//
+// The checksums are of the pictures drawn as they were before the room
+// programs and the portal scissor (kestrune-run --reference-drawing). The
+// game's own pictures are held to those pixel by pixel with two allowances,
+// and only these:
+// - at most MaxRoundedPixels pixels of a picture may differ by 1/255 in a
+//   channel: the lighting the room programs leave out comes to 1 but for
+//   rounding;
+// - at most MaxPinholes pixels of a picture may differ by more, each alone
+//   (its eight neighbours within 1/255): a one-pixel gap between a nearer
+//   room's faces, through which the reference showed a far room outside the
+//   portal opening the game now keeps it to.
 // The checksums hold for the GL driver they were taken with (Mesa's
 // llvmpipe, as on the development and CI machines); on another driver the
 // test is skipped. A picture that differs is kept beside the test program,
@@ -42,11 +45,11 @@ namespace {
 constexpr const char* ReferenceRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
 constexpr const char* ReferenceVersion = "Mesa 22.3.6";
 
-// How far the game's picture may stray from the lit one: the rounding of
-// the lighting the room programs leave out (80 pictures of the demo differ
-// on 0 to 40 pixels each, by 1/255).
+// How far the game's picture may stray from the reference drawing (80
+// pictures of the demo: 0 to 40 pixels by 1/255 each, and 6 pinholes in 4).
 constexpr int32_t MaxRoundedPixels = 64;
-constexpr int32_t MaxRoundedStep = 1;
+constexpr int32_t RoundingStep = 1;
+constexpr int32_t MaxPinholes = 4;
 
 struct Reference {
     int32_t turn;
@@ -100,20 +103,40 @@ bool isReferenceDriver(const std::string& identity) {
     return identity.find(ReferenceRenderer) == 0 && identity.find(ReferenceVersion) != std::string::npos;
 }
 
-// Pixels that differ between two pictures of one size, and the largest
-// difference in any channel.
+// How two pictures of one size differ: pixels off by the rounding step,
+// pixels off by more that stand alone, and pixels off by more among others.
 struct PictureDifference {
-    int32_t pixels = 0;
-    int32_t largest = 0;
+    int32_t rounded = 0;
+    int32_t pinholes = 0;
+    int32_t other = 0;
 };
+
+int32_t pixelDifference(const PngPixels& a, const PngPixels& b, int32_t x, int32_t y) {
+    size_t p = 4 * (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x));
+    int32_t most = 0;
+    for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int32_t(a.rgba[p + c]) - int32_t(b.rgba[p + c])));
+    return most;
+}
 
 PictureDifference difference(const PngPixels& a, const PngPixels& b) {
     PictureDifference d;
-    for (size_t p = 0; p + 3 < a.rgba.size() && p + 3 < b.rgba.size(); p += 4) {
-        int32_t most = 0;
-        for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int32_t(a.rgba[p + c]) - int32_t(b.rgba[p + c])));
-        d.pixels += most > 0;
-        d.largest = std::max(d.largest, most);
+    for (int32_t y = 0; y < a.height; ++y) {
+        for (int32_t x = 0; x < a.width; ++x) {
+            int32_t off = pixelDifference(a, b, x, y);
+            if (off == 0) continue;
+            if (off <= RoundingStep) {
+                ++d.rounded;
+                continue;
+            }
+            bool alone = true;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    int32_t nx = x + dx, ny = y + dy;
+                    if ((dx || dy) && nx >= 0 && ny >= 0 && nx < a.width && ny < a.height)
+                        alone = alone && pixelDifference(a, b, nx, ny) <= RoundingStep;
+                }
+            ++(alone ? d.pinholes : d.other);
+        }
     }
     return d;
 }
@@ -129,7 +152,7 @@ void checkRoute(const Route& route) {
         GTEST_SKIP() << "the checksums were taken on " << ReferenceRenderer << ", " << ReferenceVersion
                      << "; this GL is " << identity;
     std::string folder = ::testing::TempDir() + "reference_" + route.name + "_" + std::to_string(::getpid());
-    std::string make = "mkdir -p " + folder + "/lit " + folder + "/game && " KESTRUNE_MKDEMO_PATH " " + folder +
+    std::string make = "mkdir -p " + folder + "/reference " + folder + "/game && " KESTRUNE_MKDEMO_PATH " " + folder +
                        " > /dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     // The system's GL driver keeps blocks until exit: no leak check in the runner.
@@ -140,30 +163,32 @@ void checkRoute(const Route& route) {
                " > " + shots + ".txt 2>&1";
     };
     // Both runs at once; each writes its own folder.
-    std::string both = "cd " + folder + " && { " + run("lit", " --lit-rooms") + " & lit=$!; " + run("game", "") +
-                       " & game=$!; wait $lit && wait $game; }";
+    std::string both = "cd " + folder + " && { " + run("reference", " --reference-drawing") + " & r=$!; " +
+                       run("game", "") + " & g=$!; wait $r && wait $g; }";
     ASSERT_EQ(std::system(both.c_str()), 0)
-        << "kestrune-run failed; see " << folder << "/lit.txt and game.txt";
+        << "kestrune-run failed; see " << folder << "/reference.txt and game.txt";
     std::filesystem::path kept = testProgramFolder() / ("reference_pictures_" + std::string(route.name));
     std::vector<Reference> pictures = references(route.name);
     ASSERT_EQ(pictures.size(), static_cast<size_t>(route.turns / route.every)) << "reference_pictures.txt";
     for (const Reference& r : pictures) {
         char name[32];
         std::snprintf(name, sizeof name, "turn-%06d.png", r.turn);
-        std::string litPath = folder + "/lit/" + name, gamePath = folder + "/game/" + name;
-        PngPixels lit, game;
-        ASSERT_TRUE(readPngPixels(litPath, lit)) << "no picture for turn " << r.turn;
+        std::string referencePath = folder + "/reference/" + name, gamePath = folder + "/game/" + name;
+        PngPixels reference, game;
+        ASSERT_TRUE(readPngPixels(referencePath, reference)) << "no picture for turn " << r.turn;
         ASSERT_TRUE(readPngPixels(gamePath, game)) << "no game picture for turn " << r.turn;
-        uint64_t got = fnv1a(lit.rgba.data(), lit.rgba.size());
+        uint64_t got = fnv1a(reference.rgba.data(), reference.rgba.size());
         EXPECT_EQ(got, r.checksum) << route.name << " turn " << r.turn << " differs (now " << route.name << " "
                                    << r.turn << " 0x" << std::hex << got << "); kept in " << kept.string();
-        if (got != r.checksum) keep(kept, litPath, name);
-        PictureDifference d = difference(lit, game);
-        EXPECT_TRUE(lit.rgba.size() == game.rgba.size() && d.pixels <= MaxRoundedPixels &&
-                    d.largest <= MaxRoundedStep)
-            << route.name << " turn " << r.turn << ": the game's picture differs from the lit one on " << d.pixels
-            << " pixels, by up to " << d.largest << "/255; kept in " << kept.string() << " as game-" << name;
-        if (d.pixels > MaxRoundedPixels || d.largest > MaxRoundedStep) keep(kept, gamePath, "game-" + std::string(name));
+        if (got != r.checksum) keep(kept, referencePath, name);
+        ASSERT_EQ(game.width, reference.width);
+        ASSERT_EQ(game.height, reference.height);
+        PictureDifference d = difference(reference, game);
+        bool close = d.rounded <= MaxRoundedPixels && d.pinholes <= MaxPinholes && d.other == 0;
+        EXPECT_TRUE(close) << route.name << " turn " << r.turn << ": the game's picture differs from the reference drawing on "
+                           << d.rounded << " pixels by 1/255, " << d.pinholes << " pinholes and " << d.other
+                           << " other pixels; kept in " << kept.string() << " as game-" << name;
+        if (!close) keep(kept, gamePath, "game-" + std::string(name));
     }
     std::system(("rm -rf " + folder).c_str());
 }

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     }
     windowWidth = options.width;
     windowHeight = options.height;
-    setLitRoomFaces(options.litRooms);
+    setReferenceDrawing(options.referenceDrawing);
 
     // The headless backend's services: its clock is the one this loop sets.
     setHeadlessClock(options.clockStart);

@@ -10,7 +10,8 @@ const char* const RunUsage =
     "usage: kestrune-run [--level PATH] [--music PATH] [--turns N] [--turn-ms MS]\n"
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
-    "                    [--audio-out PATH] [--size WxH] [--clock-start MS] [--lit-rooms]\n"
+    "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
+    "                    [--reference-drawing]\n"
     "                    [--help] [--version]";
 
 const char* const RunHelp =
@@ -34,9 +35,10 @@ const char* const RunHelp =
     "  --size WxH            picture size (1280x720)\n"
     "  --clock-start MS      the clock's first reading (0); the 32-bit clock\n"
     "                        wraps to 0 after 4294967295, as a turn like any other\n"
-    "  --lit-rooms           room faces drawn with the lit programs, as items are:\n"
-    "                        the same pictures but for 1/255 on a few pixels,\n"
-    "                        for comparing with pictures drawn so\n"
+    "  --reference-drawing   draw as the reference pictures were drawn: room\n"
+    "                        faces lit as items are, rooms not kept to their\n"
+    "                        portals' openings (the same pictures but for 1/255\n"
+    "                        on a few pixels and the odd pixel alone)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
@@ -92,7 +94,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--no-render", [&] { o.render = false; }},
-        {"--lit-rooms", [&] { o.litRooms = true; }},
+        {"--reference-drawing", [&] { o.referenceDrawing = true; }},
         {"--help", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
     };

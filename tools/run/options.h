@@ -18,7 +18,7 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
-    bool litRooms = false;  // --lit-rooms: room faces drawn with the lit programs
+    bool referenceDrawing = false;  // --reference-drawing: as the reference pictures were drawn
     bool help = false;     // --help: print RunHelp and stop
     bool version = false;  // --version: print the version and stop
 };
