@@ -118,9 +118,15 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
     mat4 saved = modelMatrix;
     modelMatrix.translate(roomOffset);
     setModelUniform(modelMatrix);
+    // Runs of neighbouring chunks in view, each all opaque (drawn with
+    // blending off: it would change none of their pixels) or not.
     IndexSpan run{0, 0, ranges.geometry.firstVertex};
+    bool runOpaque = false;
     auto drawRun = [&] {
-        if (run.indexCount > 0) drawRange(run);
+        if (run.indexCount == 0) return;
+        if (runOpaque) glDisable(GL_BLEND);
+        drawRange(run);
+        if (runOpaque) glEnable(GL_BLEND);
         run.indexCount = 0;
     };
     for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
@@ -129,7 +135,11 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
             drawRun();
             continue;
         }
-        if (run.indexCount == 0) run.firstIndex = chunk.span.firstIndex;
+        if (run.indexCount > 0 && chunk.opaque != runOpaque) drawRun();
+        if (run.indexCount == 0) {
+            run.firstIndex = chunk.span.firstIndex;
+            runOpaque = chunk.opaque;
+        }
         run.indexCount += chunk.span.indexCount;
     }
     drawRun();
