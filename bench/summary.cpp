@@ -82,11 +82,11 @@ class Table {
 public:
     // A figure against a floor measured in the same run: their ratio is held to goal.
     void ratio(const std::string& what, double seconds, double floorSeconds, const std::string& floorName,
-               double goal) {
+               double goal, std::string (*show)(double) = timeText) {
         Row row{what, {}, floorName, 0.0, "<= " + number("%g", goal), false};
         if (seconds > 0.0 && floorSeconds > 0.0) {
-            row.measured = timeText(seconds);
-            row.against = floorName + " (" + timeText(floorSeconds) + ")";
+            row.measured = show(seconds);
+            row.against = floorName + " (" + show(floorSeconds) + ")";
             row.value = seconds / floorSeconds;
             row.met = row.value <= goal;
         }
@@ -131,7 +131,8 @@ void addDrawRows(Table& t, const Results& r) {
 void addLoadRows(Table& t, const Results& r) {
     for (const std::string& level : levelNames()) {
         double load = nsPerByte(r, "load/" + level), read = nsPerByte(r, "read/" + level);
-        t.ratio("level load, warm, " + level, load * 1e-9, read * 1e-9, "reading its bytes", 2.5);
+        t.ratio("level load, warm, " + level, load, read, "reading its bytes", 2.5,
+                [](double ns) { return number("%.3f ns a byte", ns); });
     }
     std::string cold = "cold/rooms:" + std::to_string(ColdStartRooms);
     const Measured* m = find(r, cold);
