@@ -7,7 +7,9 @@
 // - parse/NAME: loadLevel from the bytes in memory, beside copy/NAME, a plain
 //   copy of the same bytes into a block that is reused.
 // For the demo level, the stress level and the growth series over rooms and
-// items.
+// items. Freeing what was read or loaded is left out of every figure: a
+// player's start-up never frees the level, and the free of thousands of
+// small arrays is as long as a tenth of the load.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,6 +45,9 @@ void readBytes(benchmark::State& state, std::string path) {
         }
         closeReader(reader);
         benchmark::DoNotOptimize(bytes.data());
+        state.PauseTiming();
+        bytes = {};
+        state.ResumeTiming();
     }
     perByte(state, path);
 }
@@ -67,6 +72,9 @@ void loadFile(benchmark::State& state, std::string path) {
         benchmark::DoNotOptimize(level.rooms.data());
         allocations += allocationCount() - before;
         ++loads;
+        state.PauseTiming();
+        freeLevel(level);
+        state.ResumeTiming();
     }
     perByte(state, path);
     state.counters["allocs"] = loads ? static_cast<double>(allocations) / loads : 0.0;
@@ -83,6 +91,9 @@ void parseBytes(benchmark::State& state, std::string path) {
             break;
         }
         benchmark::DoNotOptimize(level.rooms.data());
+        state.PauseTiming();
+        freeLevel(level);
+        state.ResumeTiming();
     }
     perByte(state, path);
 }
