@@ -49,6 +49,7 @@ void registerGeometryBenchmarks() {
     }
     for (const auto& [name, path] : levels) {
         if (path.empty()) continue;
-        benchmark::RegisterBenchmark(("geometry/" + name).c_str(), build, path)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("geometry/" + name).c_str(), build, path)
+            ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -75,7 +75,8 @@ bool canCountShadedFragments() {
         GLint n = 0;
         glGetIntegerv(GL_NUM_EXTENSIONS, &n);
         for (GLint i = 0; i < n; ++i) {
-            const char* name = reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            const char* name = reinterpret_cast<const char*>(
+                getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
             if (name && std::string_view(name) == "GL_ARB_pipeline_statistics_query") return true;
         }
         return false;

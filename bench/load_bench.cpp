@@ -118,7 +118,8 @@ double coldLoad(const std::string& self, const std::string& path) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string flag = "--load-once";
-    std::vector<char*> argv = {const_cast<char*>(self.c_str()), flag.data(), const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(self.c_str()), flag.data(), const_cast<char*>(path.c_str()),
+                               nullptr};
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -127,7 +128,8 @@ double coldLoad(const std::string& self, const std::string& path) {
     ssize_t n = spawned == 0 ? read(out[0], text, sizeof text - 1) : -1;
     close(out[0]);
     int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || n <= 0)
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        n <= 0)
         return -1.0;
     return std::strtod(text, nullptr);
 }
@@ -160,8 +162,10 @@ void registerSet(const std::string& name, const std::string& path, bool cold, bo
             ->Iterations(5)
             ->Unit(benchmark::kMicrosecond);
     if (parse) {
-        benchmark::RegisterBenchmark(("parse/" + name).c_str(), parseBytes, path)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("copy/" + name).c_str(), copyBytes, path)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("parse/" + name).c_str(), parseBytes, path)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("copy/" + name).c_str(), copyBytes, path)
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -86,7 +86,8 @@ void route(benchmark::State& state) {
     std::string message;
     std::vector<InputEvent> events = routeEvents(message);
     if (!gl || events.empty()) {
-        state.SkipWithError(gl ? ("the route does not read: " + message).c_str() : "no offscreen OpenGL context");
+        state.SkipWithError(gl ? ("the route does not read: " + message).c_str()
+                               : "no offscreen OpenGL context");
         return;
     }
     RouteTotals best;

@@ -93,20 +93,23 @@ public:
         rows.push_back(row);
     }
     // A value held to a goal of its own; text is how it is shown.
-    void value(const std::string& what, double v, const std::string& text, const std::string& against, double goal,
-               bool atMost) {
-        Row row{what, v > 0.0 ? text : std::string(), against, v, (atMost ? "<= " : "< ") + number("%g", goal), false};
+    void value(const std::string& what, double v, const std::string& text, const std::string& against,
+               double goal, bool atMost) {
+        Row row{
+            what, v > 0.0 ? text : std::string(), against, v, (atMost ? "<= " : "< ") + number("%g", goal),
+            false};
         row.met = v > 0.0 && (atMost ? v <= goal : v < goal);
         rows.push_back(row);
     }
     bool print() const {
         bool all = true;
-        std::printf("\n| floor | measured | against | ratio or value | goal | |\n|---|---|---|---|---|---|\n");
+        std::printf(
+            "\n| floor | measured | against | ratio or value | goal | |\n|---|---|---|---|---|---|\n");
         for (const Row& r : rows) {
             all = all && r.met;
             if (r.measured.empty())
-                std::printf("| %s | not measured | %s | | %s | MISSING |\n", r.what.c_str(), r.against.c_str(),
-                            r.goalText.c_str());
+                std::printf("| %s | not measured | %s | | %s | MISSING |\n", r.what.c_str(),
+                            r.against.c_str(), r.goalText.c_str());
             else
                 std::printf("| %s | %s | %s | %.3g | %s | %s |\n", r.what.c_str(), r.measured.c_str(),
                             r.against.c_str(), r.value, r.goalText.c_str(), r.met ? "met" : "MISSED");
@@ -179,24 +182,27 @@ bool printPictures(const Results& results, const char* level, bool cullingMustWi
     std::string name(level);
     const Measured* frame = find(results, "drawFrame/" + name);
     const Measured* every = find(results, "everyRoom/" + name);
-    std::printf("\n| %s level, 1280x720 | CPU per picture | wall per picture | draws | indices | shaded per pixel | "
-                "passed per pixel | rooms drawn |\n|---|---|---|---|---|---|---|---|\n",
-                level);
+    std::printf(
+        "\n| %s level, 1280x720 | CPU per picture | wall per picture | draws | indices | shaded per pixel | "
+        "passed per pixel | rooms drawn |\n|---|---|---|---|---|---|---|---|\n",
+        level);
     for (const char* kind : {"clear", "pass", "drawFrame", "everyRoom"}) {
         const Measured* m = find(results, std::string(kind) + "/" + name);
         if (!m) {
             std::printf("| %s | not measured |\n", kind);
             continue;
         }
-        std::printf("| %s | %s | %.3f ms | %.0f | %.0f | %.3f | %.3f | %.0f |\n", kind, timeText(m->seconds).c_str(),
-                    counter(*m, "wall ms"), counter(*m, "draws/frame"), counter(*m, "indices/frame"),
-                    counter(*m, "shaded/pixel"), counter(*m, "passed/pixel"), counter(*m, "rooms"));
+        std::printf("| %s | %s | %.3f ms | %.0f | %.0f | %.3f | %.3f | %.0f |\n", kind,
+                    timeText(m->seconds).c_str(), counter(*m, "wall ms"), counter(*m, "draws/frame"),
+                    counter(*m, "indices/frame"), counter(*m, "shaded/pixel"), counter(*m, "passed/pixel"),
+                    counter(*m, "rooms"));
     }
     if (!cullingMustWin) return true;
     bool fewer = frame && every && counter(*frame, "rooms") < counter(*every, "rooms");
     bool faster = frame && every && frame->seconds < every->seconds;
     std::printf("\nPortal culling on the %s level draws %s rooms and is %s than every room: %s\n", level,
-                fewer ? "fewer" : "NOT fewer", faster ? "faster" : "NOT faster", fewer && faster ? "met" : "MISSED");
+                fewer ? "fewer" : "NOT fewer", faster ? "faster" : "NOT faster",
+                fewer && faster ? "met" : "MISSED");
     return fewer && faster;
 }
 
@@ -206,16 +212,18 @@ void printRoute(const Results& results) {
         std::printf("\nThe demo route: not measured\n");
         return;
     }
-    std::printf("\nThe demo route, %.0f pictures at 1280x720: %.2f ms CPU a picture over every thread (%.2f ms wall), "
-                "%.1f draws and %.0f indices a picture, %.3f fragments shaded and %.3f passed per pixel.\n",
-                counter(*m, "pictures"), counter(*m, "cpu ms/picture"), counter(*m, "wall ms/picture"),
-                counter(*m, "draws/picture"), counter(*m, "indices/picture"), counter(*m, "shaded/pixel"),
-                counter(*m, "passed/pixel"));
+    std::printf(
+        "\nThe demo route, %.0f pictures at 1280x720: %.2f ms CPU a picture over every thread (%.2f ms wall), "
+        "%.1f draws and %.0f indices a picture, %.3f fragments shaded and %.3f passed per pixel.\n",
+        counter(*m, "pictures"), counter(*m, "cpu ms/picture"), counter(*m, "wall ms/picture"),
+        counter(*m, "draws/picture"), counter(*m, "indices/picture"), counter(*m, "shaded/pixel"),
+        counter(*m, "passed/pixel"));
 }
 
 void printLoads(const Results& r) {
-    std::printf("\n| level | file bytes | read ns/B | load ns/B | load / read | fresh process ns/B | parse ns/B | "
-                "copy ns/B | parse / copy | allocations a load |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| level | file bytes | read ns/B | load ns/B | load / read | fresh process ns/B | parse ns/B | "
+        "copy ns/B | parse / copy | allocations a load |\n|---|---|---|---|---|---|---|---|---|---|\n");
     for (const std::string& level : levelNames()) {
         const Measured* load = find(r, "load/" + level);
         if (!load) {
@@ -244,7 +252,8 @@ void printGeometry(const Results& r) {
 }
 
 void printGrowth(const Results& results, const char* series, const std::vector<int>& sizes) {
-    std::printf("\n| %s | load | step | step / 1/30 s | actors | step per actor | allocs per step |\n", series);
+    std::printf("\n| %s | load | step | step / 1/30 s | actors | step per actor | allocs per step |\n",
+                series);
     std::printf("|---|---|---|---|---|---|---|\n");
     for (int n : sizes) {
         std::string key = std::string(series) + ":" + std::to_string(n);
@@ -257,7 +266,8 @@ void printGrowth(const Results& results, const char* series, const std::vector<i
         double actors = counter(*step, "actors");
         std::printf("| %d | %s | %s | %.4f | %.0f | %s | %.1f |\n", n, timeText(load->seconds).c_str(),
                     timeText(step->seconds).c_str(), step->seconds / StepLength, actors,
-                    timeText(actors > 0 ? step->seconds / actors : 0.0).c_str(), counter(*step, "allocs/step"));
+                    timeText(actors > 0 ? step->seconds / actors : 0.0).c_str(),
+                    counter(*step, "allocs/step"));
     }
 }
 

@@ -25,7 +25,8 @@ bool rectangleOpaque(const LevelData& level, int32_t x0, int32_t y0, int32_t x1,
             int32_t column = wrap(x);
             uint32_t slot = static_cast<uint32_t>((row / TileTexels) * 4 + column / TileTexels);
             if (slot >= tiles) return false;
-            size_t at = static_cast<size_t>(slot) * TileSize + static_cast<size_t>(row % TileTexels) * TileTexels +
+            size_t at = static_cast<size_t>(slot) * TileSize +
+                        static_cast<size_t>(row % TileTexels) * TileTexels +
                         static_cast<size_t>(column % TileTexels);
             if (level.tiles[at] == 0) return false;
         }
@@ -55,7 +56,8 @@ std::vector<bool> opaqueObjectTextures(const LevelData& level) {
         opaque.assign(opaque.size(), true);
         return opaque;
     }
-    for (size_t t = 0; t < opaque.size(); ++t) opaque[t] = textureOpaque(level, level.objectTextures[t], 0, 0);
+    for (size_t t = 0; t < opaque.size(); ++t)
+        opaque[t] = textureOpaque(level, level.objectTextures[t], 0, 0);
     const auto& words = level.animTextureData;
     std::vector<bool> grouped(opaque.size());
     size_t w = 1;
@@ -67,7 +69,8 @@ std::vector<bool> opaqueObjectTextures(const LevelData& level) {
             const ObjectTexture& frame = level.objectTextures[words[w + k]];
             auto texel = [](const ObjectTexture& t, bool v) {
                 int32_t tile = t.tile & 0x3FFF;
-                return v ? TileTexels * (tile / 4) + (t.corners[0].v >> 8) : TileTexels * (tile % 4) + (t.corners[0].u >> 8);
+                return v ? TileTexels * (tile / 4) + (t.corners[0].v >> 8)
+                         : TileTexels * (tile % 4) + (t.corners[0].u >> 8);
             };
             all = all && textureOpaque(level, first, texel(frame, false) - texel(first, false),
                                        texel(frame, true) - texel(first, true));
@@ -89,7 +92,8 @@ void markOpaqueChunks(const LevelData& level, GeometryBuilder& g) {
     for (size_t r = 0; r < level.rooms.size(); ++r) {
         const Room& room = level.rooms[r];
         const RoomRanges& ranges = g.roomRanges[r];
-        for (int32_t c = 0; c < ranges.chunkCount; ++c) g.roomChunks[static_cast<size_t>(ranges.firstChunk + c)].opaque = true;
+        for (int32_t c = 0; c < ranges.chunkCount; ++c)
+            g.roomChunks[static_cast<size_t>(ranges.firstChunk + c)].opaque = true;
         // Chunks hold the room's faces in order, quads then triangles, ChunkFaces a chunk.
         size_t face = 0;
         auto mark = [&](uint16_t texture) {
