@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "core/memory.h"
 #include "level/file_offsets.h"
 #include "level/validate.h"
 
@@ -447,6 +448,9 @@ bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
         error = {"version", "the file cannot be read", reader.position};
         return false;
     }
+    // The level's arrays take about as many bytes as the file, and every one
+    // is written as soon as it is made.
+    prepareHeap(static_cast<size_t>(reader.remaining()) * 17 / 16);
     FileOffsets offsets;
     BlockReader in(reader, error);
     if (!readBlocks(in, level, offsets)) return false;
