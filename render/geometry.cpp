@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/memory.h"
+
 
 uint8_t vertexShade(uint16_t light) {
     int32_t l = static_cast<int16_t>(light);
@@ -350,6 +352,19 @@ private:
 };
 
 
+// Sizes an output array of the build. New memory for it is advised for huge
+// pages before the array is first written: a large level's geometry is a
+// hundred megabytes written once, which in 4 KiB pages faults 25 000 times.
+template <typename T>
+void sizeOutput(std::vector<T>& out, size_t count) {
+    if (out.capacity() < count) {
+        out.clear();
+        out.reserve(count);
+        adviseHugePages(out.data(), count * sizeof(T));
+    }
+    out.resize(count);
+}
+
 }  // namespace
 
 void buildAnimatedTextures(const LevelData& level, GeometryBuilder& g) {
@@ -412,8 +427,8 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         v += 4 * count;
     }
     shadowRange = {i, 24, v};
-    arrays.vertices.resize(static_cast<size_t>(v) + 8);
-    arrays.indices.resize(static_cast<size_t>(i) + 24);
+    sizeOutput(arrays.vertices, static_cast<size_t>(v) + 8);
+    sizeOutput(arrays.indices, static_cast<size_t>(i) + 24);
 
     // Fill pass, in the same order.
     Filler fill(level, arrays);
