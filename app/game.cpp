@@ -7,7 +7,10 @@
 #include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/game_internals.h"
+#include "app/game_save.h"
 #include "app/pause.h"
+#include "app/replay.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
 #include "app/world_builder.h"
@@ -23,6 +26,7 @@ namespace {
 
 std::unique_ptr<World> runningWorld;
 uint32_t previousTime = 0;
+int64_t turnsRun = 0;  // turns that ran update steps, as saves and replays count them
 GameServices runningServices;
 GameOptions runningOptions;
 
@@ -64,7 +68,8 @@ void startMusic(const std::string& path) {
     std::string problem;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+        SoundChannel* channel = play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+        if (channel) channel->origin = SoundFromMusic;  // so that a save can start it again
     }
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }
@@ -119,9 +124,12 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
         stopGame();
         return false;
     }
+    rememberGameLevel(options.levelPath);
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
+    turnsRun = 0;
+    replayGameStarted();
     return true;
 }
 
@@ -145,6 +153,8 @@ bool runGameTurn() {
         runSteps(elapsed, scale, runningWorld->worldTime, [] { runningWorld->updateActors(); });
     }
     previousTime = now;
+    ++turnsRun;
+    replayTurnPlayed(elapsed);
     return true;
 }
 
@@ -157,9 +167,29 @@ void drawGamePicture() {
 World* gameWorld() { return runningWorld.get(); }
 
 void stopGame() {
+    replayGameStopped();
     // The device first: a refill must never meet a World half destroyed.
     if (runningServices.closeAudio) runningServices.closeAudio();
     runningWorld.reset();
     freeChannels();
     runningServices = GameServices{};
 }
+
+const GameOptions& runningGameOptions() { return runningOptions; }
+
+std::unique_ptr<World> swapGameWorld(std::unique_ptr<World> world) {
+    if (runningWorld) {
+        world->shaders = std::move(runningWorld->shaders);
+        world->atlas = std::move(runningWorld->atlas);
+        world->geometry = std::move(runningWorld->geometry);
+    }
+    std::swap(world, runningWorld);
+    return world;
+}
+
+uint32_t gameClockNow() { return clockNow(); }
+uint32_t gameClockPrevious() { return previousTime; }
+void setGameClockPrevious(uint32_t clock) { previousTime = clock; }
+int64_t gameTurnCount() { return turnsRun; }
+void setGameTurnCount(int64_t turn) { turnsRun = turn; }
+void reportGameLine(const std::string& line) { report(line); }

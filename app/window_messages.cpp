@@ -1,7 +1,9 @@
 #include "app/window_messages.h"
 
 #include "app/input.h"
+#include "app/game_save.h"
 #include "app/pause.h"
+#include "app/replay.h"
 #include "app/screenshot_file.h"
 #include "core/frame_state.h"
 
@@ -29,6 +31,9 @@ struct GameKey {
 constexpr GameKey gameKeys[] = {
     {0x1B, toggleGamePause},    // Esc
     {0x7B, requestScreenshot},  // F12
+    {0x74, quickSaveKey},       // F5
+    {0x78, quickLoadKey},       // F9
+    {ReplayVirtualKey, toggleReplayRecording},  // F8
 };
 
 void keyPressed(const WindowMessage& message) {

@@ -2,9 +2,11 @@
 // turns its own events into WindowMessage (Windows message numbers, the
 // virtual-key code in wParam, the mouse position or client size in the
 // lParam words) and hands them to handleWindowMessage, which writes
-// InputState and the window size and calls back into the platform. Two keys
+// InputState and the window size and calls back into the platform. Some keys
 // the game answers itself, on a fresh press: Esc pauses and resumes
-// (app/pause.h), F12 saves a screenshot (app/screenshot_file.h).
+// (app/pause.h), F12 saves a screenshot (app/screenshot_file.h), F5 and F9
+// save and load the quick save (app/game_save.h), F8 starts and stops a
+// replay (app/replay.h).
 #pragma once
 #include <cstdint>
 

@@ -26,17 +26,18 @@ void removeChannel(int32_t index) {
 
 // Up to one buffer of the channel's frames into out; the rest of out is
 // silenced. A channel that yields nothing at the start of a buffer has ended.
-int32_t decodeChannel(SoundChannel& channel, StereoFrame* out) {
+int32_t decodeChannel(SoundChannel& channel, StereoFrame* out, int32_t wanted = framesPerBuffer) {
     int32_t written = 0;
     do {
-        int32_t got = channel.decoder->decode(out + written, framesPerBuffer - written);
+        int32_t got = channel.decoder->decode(out + written, wanted - written);
         if (got <= 0) {
             if (written == 0) channel.alive = false;
             break;
         }
-        written += std::min(got, framesPerBuffer - written);
-    } while (written < framesPerBuffer);
+        written += std::min(got, wanted - written);
+    } while (written < wanted);
     std::fill(out + written, out + framesPerBuffer, StereoFrame{});
+    channel.framesPlayed += written;
     return written;
 }
 
@@ -84,6 +85,18 @@ void mixChannel(SoundChannel& channel) {
 
 }  // namespace
 
+std::unique_ptr<SoundChannel> makeChannel(std::unique_ptr<Reader> source, const vec3& position, float volume,
+                                          int32_t flags, std::string* problem) {
+    auto channel = std::make_unique<SoundChannel>();
+    channel->position = position;
+    channel->volume = volume;
+    channel->flags = flags;
+    channel->decoder = openDecoder(source, problem);
+    channel->alive = channel->decoder != nullptr;
+    releaseSource(source);  // still ours only when no decoder took it
+    return channel;
+}
+
 SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags,
                    std::string* problem) {
     if (problem) problem->clear();
@@ -96,16 +109,28 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
         releaseSource(source);
         return nullptr;
     }
-    auto channel = std::make_unique<SoundChannel>();
-    channel->position = position;
-    channel->volume = volume;
-    channel->flags = flags;
-    channel->decoder = openDecoder(source, problem);
-    channel->alive = channel->decoder != nullptr;
-    releaseSource(source);  // still ours only when no decoder took it
+    auto channel = makeChannel(std::move(source), position, volume, flags, problem);
     SoundChannel* result = channel.get();
     channelTable.slots[channelTable.count++] = std::move(channel);
     return result;
+}
+
+void skipFrames(SoundChannel& channel, int64_t frames) {
+    // Its own buffer: the mixer's may be in use on the audio thread.
+    std::vector<StereoFrame> dropped(framesPerBuffer);
+    while (channel.alive && channel.framesPlayed < frames) {
+        int64_t left = frames - channel.framesPlayed;
+        int32_t wanted = left < framesPerBuffer ? static_cast<int32_t>(left) : framesPerBuffer;
+        if (decodeChannel(channel, dropped.data(), wanted) < wanted) break;
+    }
+}
+
+void replaceChannels(std::vector<std::unique_ptr<SoundChannel>> channels) {
+    freeChannels();
+    for (auto& channel : channels) {
+        if (channelTable.count >= maxChannels) break;
+        channelTable.slots[channelTable.count++] = std::move(channel);
+    }
 }
 
 SpatialGains spatialGains(const SoundChannel& channel) {

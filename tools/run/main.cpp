@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_save.h"
+#include "app/replay_file.h"
+#include "app/world_state.h"
 #include "core/frame_state.h"
+#include "core/input_state.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
@@ -60,6 +64,7 @@ bool outputsWritable(const RunOptions& o) {
         {"the picture", o.screenshot},
         {"the pictures", o.screenshotEvery > 0 ? turnPictureName(o.screenshotDir, o.screenshotEvery) : ""},
         {"the sound", o.audioOut},
+        {"the save", o.save},
     };
     for (const auto& [what, path] : outputs)
         if (!path.empty() && !canWrite(path)) {
@@ -67,6 +72,111 @@ bool outputsWritable(const RunOptions& o) {
             return false;
         }
     return true;
+}
+
+// The loop's side of the run: its clock, the turn it is at, and what each
+// turn leaves behind (a picture, the sound up to its time, a trace line, a save).
+struct Run {
+    const RunOptions& options;
+    std::FILE* trace;
+    uint32_t now = options.clockStart;
+    // The clock reading the sound is paced from: the run's first, or earlier
+    // by the time a loaded save had already played.
+    uint32_t paceStart = options.clockStart;
+    int64_t turn = 0;
+    bool drawn = false;
+    bool ok = true;
+
+    // One loop turn at the clock reading now + milliseconds.
+    void playTurn(uint32_t milliseconds) {
+        ++turn;
+        now += milliseconds;
+        setHeadlessClock(now);
+        if (runGameTurn() && options.render) {
+            drawGamePicture();
+            drawn = true;
+            if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
+                ok = savePicture(options, turnPictureName(options.screenshotDir, static_cast<int32_t>(turn))) && ok;
+            platformSwapBuffers();
+        }
+        // The mixer keeps pace with the game clock, one whole buffer at a time.
+        ok = paceAudio(paceSeconds()) && ok;
+        if (trace) std::fprintf(trace, "%s\n", traceLine(*gameWorld(), static_cast<int32_t>(turn)).c_str());
+        if (turn == options.saveAt) saveHere();
+    }
+
+    double paceSeconds() const { return static_cast<uint32_t>(now - paceStart) * 0.001; }
+
+    void saveHere() {
+        std::string line;
+        if (!saveGame(options.save, turn, line)) {
+            say(line);
+            ok = false;
+        }
+    }
+};
+
+// The script's events and the fixed clock step; from a save when one is given.
+bool runScript(Run& run, const std::vector<InputEvent>& events) {
+    const RunOptions& options = run.options;
+    size_t next = 0;
+    if (!options.load.empty()) {
+        LoopState loop;
+        std::string line;
+        if (!loadGame(options.load, line, &loop)) {
+            say(line);
+            return false;
+        }
+        run.turn = loop.turn;
+        run.paceStart = options.clockStart - (loop.clock - options.clockStart);
+        resumeAudioPace(run.paceSeconds());
+        // The script's earlier events bring the input to where it stood.
+        for (; next < events.size() && events[next].turn <= run.turn; ++next) applyInputEvent(events[next]);
+    }
+    if (run.turn == options.saveAt) run.saveHere();
+    int64_t last = run.turn + options.turns;
+    while (run.turn < last) {
+        for (; next < events.size() && events[next].turn <= run.turn + 1; ++next) applyInputEvent(events[next]);
+        run.playTurn(static_cast<uint32_t>(options.turnMs));
+    }
+    return run.ok;
+}
+
+// A replay's own input and clock, turn by turn, each checked against the
+// World the recorded game had after it.
+bool runReplay(Run& run) {
+    const RunOptions& options = run.options;
+    ReplayReader replay;
+    std::string why;
+    if (!replay.open(options.replay, gameLevel(), why)) {
+        say("cannot play the replay " + options.replay + ": " + why);
+        return false;
+    }
+    int64_t played = 0;
+    int64_t wentAstray = -1;
+    ReplayRecord record;
+    while ((!options.turnsGiven || played < options.turns) && replay.next(record)) {
+        if (record.kind == ReplayRecord::State) {
+            LoopState loop;
+            if (!loadGameState(record.state, &loop, why)) {
+                say(options.replay + ": cannot take up the game's state: " + why);
+                return false;
+            }
+            run.turn = loop.turn;
+            if (run.turn == options.saveAt) run.saveHere();
+            continue;
+        }
+        if (record.turn.inputChanged) InputState = record.turn.input;
+        run.playTurn(record.turn.milliseconds);
+        ++played;
+        if (wentAstray < 0 && worldCheck(*gameWorld()) != record.turn.check) {
+            wentAstray = run.turn;
+            say(options.replay + ": the game goes another way from turn " + std::to_string(run.turn) +
+                " on than the one that recorded it (another build, or another level file?)");
+        }
+    }
+    if (!replay.problem().empty()) say(options.replay + ": " + replay.problem());
+    return run.ok && wentAstray < 0 && !replay.damaged();
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
@@ -128,6 +238,8 @@ int main(int argc, char** argv) {
     setHeadlessClock(options.clockStart);
     GameServices services = platformServices();
     if (!options.render) services.glLookup = nullptr;
+    // A replay brings joystick 0's values with the rest of its input.
+    if (!options.replay.empty()) services.joystick = nullptr;
     GameOptions game;
     game.levelPath = options.level;
     game.musicPath = options.music;
@@ -143,27 +255,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    uint32_t now = options.clockStart;
-    size_t next = 0;
-    bool ok = true;
-    bool drawn = false;
-    for (int32_t turn = 1; turn <= options.turns; ++turn) {
-        for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
-        now += static_cast<uint32_t>(options.turnMs);
-        setHeadlessClock(now);
-        if (runGameTurn() && options.render) {
-            drawGamePicture();
-            drawn = true;
-            if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
-                ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
-            platformSwapBuffers();
-        }
-        // The mixer keeps pace with the game clock, one whole buffer at a time.
-        ok = paceAudio(static_cast<uint32_t>(now - options.clockStart) * 0.001) && ok;
-        if (trace) std::fprintf(trace, "%s\n", traceLine(*gameWorld(), turn).c_str());
-    }
+    Run run{options, trace};
+    bool ok = options.replay.empty() ? runScript(run, events) : runReplay(run);
     if (!options.screenshot.empty()) {
-        if (!drawn) drawGamePicture();
+        if (!run.drawn) drawGamePicture();
         ok = savePicture(options, options.screenshot) && ok;
     }
 

@@ -11,6 +11,7 @@ const char* const RunUsage =
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
+    "                    [--save-at TURN --save PATH] [--load PATH] [--replay PATH]\n"
     "                    [--help] [--version]";
 
 const char* const RunHelp =
@@ -34,11 +35,20 @@ const char* const RunHelp =
     "  --size WxH            picture size (1280x720)\n"
     "  --clock-start MS      the clock's first reading (0); the 32-bit clock\n"
     "                        wraps to 0 after 4294967295, as a turn like any other\n"
+    "  --save-at TURN        write a save after this turn (0: before the first) ...\n"
+    "  --save PATH           ... into this file (the two go together)\n"
+    "  --load PATH           start from a save (the game's own F5 saves too): the\n"
+    "                        turns go on from the save's, and --turns more are run\n"
+    "  --replay PATH         play a replay the game recorded (F8, or the kept\n"
+    "                        last game): its own input and clock, every turn of\n"
+    "                        it unless --turns asks for fewer; exit code 1 when\n"
+    "                        it plays differently from the game that recorded it"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
-    "Exit code 0 after the last turn, 1 for a level that cannot be used,\n"
-    "2 for bad arguments, a bad script line or an output that cannot be written.";
+    "Exit code 0 after the last turn, 1 for a level that cannot be used, a save\n"
+    "or replay that is refused, or a replay that went another way, 2 for bad\n"
+    "arguments, a bad script line or an output that cannot be written.";
 
 namespace {
 
@@ -80,7 +90,12 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         {"--screenshot", text(o.screenshot)},
         {"--screenshot-dir", text(o.screenshotDir)},
         {"--audio-out", text(o.audioOut)},
-        {"--turns", {[&](const std::string& v) { return toInt(v, o.turns, 0); }, "a whole number of 0 or more"}},
+        {"--load", text(o.load)},
+        {"--save", text(o.save)},
+        {"--replay", text(o.replay)},
+        {"--save-at", {[&](const std::string& v) { return toInt(v, o.saveAt, 0); }, "a whole number of 0 or more"}},
+        {"--turns",
+         {[&](const std::string& v) { return (o.turnsGiven = toInt(v, o.turns, 0)); }, "a whole number of 0 or more"}},
         {"--turn-ms", {[&](const std::string& v) { return toInt(v, o.turnMs, 0); }, "a whole number of 0 or more"}},
         {"--screenshot-every",
          {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }, "a whole number of 1 or more"}},
@@ -124,6 +139,14 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     }
     if (!o.render && (!o.screenshot.empty() || o.screenshotEvery > 0)) {
         message = "kestrune-run: screenshots need rendering (drop --no-render)";
+        return false;
+    }
+    if ((o.saveAt >= 0) != !o.save.empty()) {
+        message = "kestrune-run: --save-at and --save go together";
+        return false;
+    }
+    if (!o.replay.empty() && (!o.input.empty() || !o.load.empty())) {
+        message = "kestrune-run: --replay brings its own input and start; drop --input and --load";
         return false;
     }
     return true;

@@ -7,7 +7,8 @@
 struct RunOptions {
     std::string level = "LEVEL2_DEMO.PHD";
     std::string music = "05.ogg";
-    int32_t turns = 300;
+    int32_t turns = 300;   // with --load, after the save's turn; with --replay, at most this many
+    bool turnsGiven = false;
     int32_t turnMs = 33;
     uint32_t clockStart = 0;  // the clock's first reading; the run may pass its wrap
     std::string input;
@@ -18,6 +19,10 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
+    std::string load;      // start from this save
+    std::string save;      // write a save here ...
+    int32_t saveAt = -1;   // ... after this turn
+    std::string replay;    // play this replay instead of a script
     bool help = false;     // --help: print RunHelp and stop
     bool version = false;  // --version: print the version and stop
 };
