@@ -77,7 +77,7 @@ bool saveGame(const std::string& path, int64_t turn, std::string& line) {
     return true;
 }
 
-bool loadGameState(const std::vector<uint8_t>& state, LoopState* loop, std::string& why) {
+bool loadGameState(const std::vector<uint8_t>& state, LoadedClock clock, LoopState* loop, std::string& why) {
     std::unique_ptr<World> fresh = freshWorld(why);
     if (!fresh) return false;
     ReadState read;
@@ -89,14 +89,14 @@ bool loadGameState(const std::vector<uint8_t>& state, LoopState* loop, std::stri
     std::unique_ptr<World> old = swapGameWorld(std::move(fresh));
     applyGameState(read);
     old.reset();
-    setGameClockPrevious(gameClockNow());
+    setGameClockPrevious(clock == LoadedClock::GoesOn ? gameClockNow() : read.loop.clock);
     setGameTurnCount(read.loop.turn);
     if (loop) *loop = read.loop;
     replayStateReplaced();
     return true;
 }
 
-bool loadGame(const std::string& path, std::string& line, LoopState* loop) {
+bool loadGame(const std::string& path, std::string& line, LoadedClock clock, LoopState* loop) {
     if (!gameWorld()) {
         line = "Kestrune: no game is running to load " + path + " into";
         return false;
@@ -104,7 +104,7 @@ bool loadGame(const std::string& path, std::string& line, LoopState* loop) {
     std::vector<uint8_t> file, state;
     std::string why;
     bool ok = readWholeFile(path, LargestSave, file, why) &&
-              stateInSaveFile(file, playingLevel, state, why) && loadGameState(state, loop, why);
+              stateInSaveFile(file, playingLevel, state, why) && loadGameState(state, clock, loop, why);
     line = ok ? "Kestrune: loaded " + path
               : "Kestrune: cannot load " + path + ": " + why + "; the game goes on";
     return ok;

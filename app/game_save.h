@@ -17,16 +17,22 @@ constexpr char QuickSaveName[] = "quicksave.ksave";
 // replaced. line says where the save went, or why there is none.
 bool saveGame(const std::string& path, int64_t turn, std::string& line);
 
+// Where the loop's next turn after a load measures its time from: the
+// clock's reading now, for a game whose clock goes on by itself, or the
+// reading the save was made at, for a caller that sets the clock (the
+// runner, which sets it to that reading and goes on the way the saved run did).
+enum class LoadedClock { GoesOn, AsSaved };
+
 // Replaces the running game with the one saved in path and goes on from
-// there; the next turn measures its time from the clock's reading now. A
-// file that is missing, damaged, cut short, of another version or of
-// another level is refused and the game goes on as it was; line says which,
-// in one line. loop, when given, gets the turn the save was made after and
-// the clock reading then.
-bool loadGame(const std::string& path, std::string& line, LoopState* loop = nullptr);
+// there. A file that is missing, damaged, cut short, of another version or
+// of another level is refused and the game goes on as it was; line says
+// which, in one line. loop, when given, gets the turn the save was made
+// after and the clock reading then.
+bool loadGame(const std::string& path, std::string& line, LoadedClock clock = LoadedClock::GoesOn,
+              LoopState* loop = nullptr);
 
 // The same for a state held in memory (a replay's): false with why.
-bool loadGameState(const std::vector<uint8_t>& state, LoopState* loop, std::string& why);
+bool loadGameState(const std::vector<uint8_t>& state, LoadedClock clock, LoopState* loop, std::string& why);
 
 // The running game's whole state, as a save holds it; empty when no game runs.
 std::vector<uint8_t> gameState();

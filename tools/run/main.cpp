@@ -80,9 +80,6 @@ struct Run {
     const RunOptions& options;
     std::FILE* trace;
     uint32_t now = options.clockStart;
-    // The clock reading the sound is paced from: the run's first, or earlier
-    // by the time a loaded save had already played.
-    uint32_t paceStart = options.clockStart;
     int64_t turn = 0;
     bool drawn = false;
     bool ok = true;
@@ -105,7 +102,16 @@ struct Run {
         if (turn == options.saveAt) saveHere();
     }
 
-    double paceSeconds() const { return static_cast<uint32_t>(now - paceStart) * 0.001; }
+    double paceSeconds() const { return static_cast<uint32_t>(now - options.clockStart) * 0.001; }
+
+    // Goes on from a state the game was saved or recorded in: its turn, its
+    // clock, and the sound as far as the run it was made in had mixed it.
+    void takeUp(const LoopState& loop) {
+        turn = loop.turn;
+        now = loop.clock;
+        setHeadlessClock(now);
+        resumeAudioPace(paceSeconds());
+    }
 
     void saveHere() {
         std::string line;
@@ -123,13 +129,11 @@ bool runScript(Run& run, const std::vector<InputEvent>& events) {
     if (!options.load.empty()) {
         LoopState loop;
         std::string line;
-        if (!loadGame(options.load, line, &loop)) {
+        if (!loadGame(options.load, line, LoadedClock::AsSaved, &loop)) {
             say(line);
             return false;
         }
-        run.turn = loop.turn;
-        run.paceStart = options.clockStart - (loop.clock - options.clockStart);
-        resumeAudioPace(run.paceSeconds());
+        run.takeUp(loop);
         // The script's earlier events bring the input to where it stood.
         for (; next < events.size() && events[next].turn <= run.turn; ++next) applyInputEvent(events[next]);
     }
@@ -154,15 +158,21 @@ bool runReplay(Run& run) {
     }
     int64_t played = 0;
     int64_t wentAstray = -1;
+    bool taken = false;
     ReplayRecord record;
     while ((!options.turnsGiven || played < options.turns) && replay.next(record)) {
         if (record.kind == ReplayRecord::State) {
+            // The first state is where the recording began; a later one is a
+            // load in the recorded game, whose clock went on through it.
+            LoadedClock clock = taken ? LoadedClock::GoesOn : LoadedClock::AsSaved;
             LoopState loop;
-            if (!loadGameState(record.state, &loop, why)) {
+            if (!loadGameState(record.state, clock, &loop, why)) {
                 say(options.replay + ": cannot take up the game's state: " + why);
                 return false;
             }
+            if (!taken) run.takeUp(loop);
             run.turn = loop.turn;
+            taken = true;
             if (run.turn == options.saveAt) run.saveHere();
             continue;
         }
