@@ -47,7 +47,7 @@ bool readFileHeader(const std::vector<uint8_t>& file, const char* kind, LevelIde
                     std::string& why) {
     const char* what = nameOfKind(kind);
     size_t shown = std::min(file.size(), KindSize);
-    if (std::memcmp(file.data(), kind, shown) != 0 || file.empty()) {
+    if (file.empty() || std::memcmp(file.data(), kind, shown) != 0) {
         why = std::string("not a Kestrune ") + what;
         return false;
     }

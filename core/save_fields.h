@@ -19,9 +19,9 @@ public:
     // Writes, appending to out.
     explicit Fields(std::vector<uint8_t>& out) : sink(&out) {}
     // Reads the block [data, data + size), which must outlive the Fields.
-    Fields(const uint8_t* data, size_t size) : source(data), size(size) {}
+    Fields(const uint8_t* data, size_t size) : source(data), size(size), readsBack(true) {}
 
-    bool reading() const { return source != nullptr; }
+    bool reading() const { return readsBack; }
     // Reading went past the end or met a value no writer writes: what was
     // read is not to be used. Every read after that gives zero.
     bool failed() const { return bad; }
@@ -109,6 +109,7 @@ private:
     const uint8_t* source = nullptr;
     size_t size = 0;
     size_t at = 0;
+    bool readsBack = false;
     bool bad = false;
     std::vector<const void*> references;
 };
