@@ -6,6 +6,7 @@
 
 void registerLoadBenchmarks();
 void registerStepBenchmarks();
+void registerSaveBenchmarks();
 void registerStartupBenchmarks();
 void registerGeometryBenchmarks();
 void registerDrawBenchmarks();
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerLoadBenchmarks();
     registerStepBenchmarks();
+    registerSaveBenchmarks();
     registerGeometryBenchmarks();
 #if KESTRUNE_BENCH_MIXER
     registerMixerBenchmarks();

@@ -4,7 +4,9 @@
 
 void Fields::transfer(uint64_t& bits, size_t n) {
     if (!reading()) {
-        for (size_t i = 0; i < n; ++i) sink->push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        uint8_t bytes[8];
+        for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+        sink->insert(sink->end(), bytes, bytes + n);
         return;
     }
     bits = 0;
