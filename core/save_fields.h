@@ -5,9 +5,9 @@
 // bit for bit, so a save made on one platform loads on another.
 #pragma once
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,10 +44,12 @@ public:
             if (b > 1) fail();
             value = b == 1;
         } else if constexpr (std::is_floating_point_v<T>) {
+            // Bit for bit (memcpy: the browser build's library has no bit_cast).
             using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
-            Bits bits = std::bit_cast<Bits>(value);
+            Bits bits;
+            std::memcpy(&bits, &value, sizeof bits);
             (*this)(bits);
-            value = std::bit_cast<T>(bits);
+            std::memcpy(&value, &bits, sizeof bits);
         } else {
             uint64_t bits = static_cast<uint64_t>(value);
             transfer(bits, sizeof(T));

@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t VirtualKeyAlt = 0x12;
 constexpr uint32_t VirtualKeyF10 = 0x79;
+// The quick save, which a browser would take as "reload the page" and lose the game with.
+constexpr uint32_t VirtualKeyF5 = 0x74;
 
 void send(WebWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
     handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
@@ -30,11 +32,11 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
     if (down) resumeAudio();
     send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
-    // The game's keys and the system keys do not scroll the page or open its
-    // menus; other keys, and anything with Ctrl or Meta held (the browser's
-    // own shortcuts), keep their meaning in the page.
+    // The game's keys, F5 and the system keys do not scroll the page, reload
+    // it or open its menus; other keys, and anything with Ctrl or Meta held
+    // (the browser's own shortcuts), keep their meaning in the page.
     if (key->ctrlKey || key->metaKey) return EM_FALSE;
-    return system || keyCodeForVirtualKey(virtualKey) != KeyNone;
+    return system || virtualKey == VirtualKeyF5 || keyCodeForVirtualKey(virtualKey) != KeyNone;
 }
 
 // The drawing buffer's pixel under a point of the page, packed as the mouse

@@ -6,7 +6,8 @@
 // With ?script=URL&turns=N (and &trace=1, &turnMs=MS, &level=URL) it runs
 // the headless runner instead (kestrune-run.js, as kestrune-run
 // --no-render): the same fixed-step turns, and the trace lines in
-// window.kestruneRun for tests.
+// window.kestruneRun for tests. With ?replay=URL (and &trace=1, &level=URL)
+// the runner plays that replay.
 'use strict';
 
 (function () {
@@ -99,23 +100,31 @@
     }
 
     function startRunner() {
-        var script = ownUrl(params.get('script'));
+        var script = params.has('script') && ownUrl(params.get('script'));
+        var replay = params.has('replay') && ownUrl(params.get('replay'));
         var levelUrl = ownUrl(params.get('level') || level);
         var levelName = levelUrl ? fileName(decodeURIComponent(levelUrl.pathname.split('/').pop())) : level;
         var errors = [];
         Module.printErr = function (line) { errors.push(line); console.warn(line); };
-        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music)])
+        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music),
+                     replay && fetchBytes(replay)])
             .then(function (files) {
-                if (!files[0]) {
-                    window.kestruneRun = {exitCode: 2, errors: ['kestrune-run: cannot fetch the input script'], trace: []};
+                if (!files[0] && !files[3]) {
+                    var what = replay ? 'the replay' : 'the input script';
+                    window.kestruneRun = {exitCode: 2, errors: ['kestrune-run: cannot fetch ' + what], trace: []};
                     show(window.kestruneRun.errors[0]);
                     return;
                 }
-                FS.writeFile('input.txt', files[0]);
                 if (files[1]) FS.writeFile(levelName, files[1]);
                 if (files[2]) FS.writeFile(music, files[2]);
-                var args = ['--no-render', '--level', levelName, '--music', music, '--input', 'input.txt',
-                            '--turns', params.get('turns') || '300'];
+                var args = ['--no-render', '--level', levelName, '--music', music];
+                if (files[3]) {
+                    FS.writeFile('game.kreplay', files[3]);
+                    args.push('--replay', 'game.kreplay');
+                } else {
+                    FS.writeFile('input.txt', files[0]);
+                    args.push('--input', 'input.txt', '--turns', params.get('turns') || '300');
+                }
                 if (params.get('turnMs')) args.push('--turn-ms', params.get('turnMs'));
                 var tracing = params.get('trace') === '1';
                 if (tracing) args.push('--trace', 'trace.jsonl');
@@ -134,7 +143,7 @@
         show('Kestrune: browsers load the game only from a web server: run make web-run and open the address it prints');
         return;
     }
-    var runner = params.has('script');
+    var runner = params.has('script') || params.has('replay');
     window.Module = {
         canvas: document.getElementById('canvas'),
         print: function (line) { console.log(line); },
