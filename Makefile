@@ -60,13 +60,14 @@ package: deps
 package-windows: deps
 	@JOBS=$(JOBS) bash scripts/package-windows
 
-# The browser build in build-web/: the page, the game and the runner as wasm,
-# and the demo's level and music, which the native kestrune-mkdemo makes.
+# The browser build in build-web/: the site (the page, the game as wasm, the
+# demo's level and music, which the native kestrune-mkdemo makes) in
+# build-web/site/, and beside it the runner for the page's tests.
 web: deps
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
 	@cmake --build build -j $(JOBS) --target demo-content
 	@JOBS=$(JOBS) bash scripts/build-web
 
-# Serves build-web/ on 127.0.0.1 and prints the address to open.
+# Serves the site, build-web/site/, on 127.0.0.1 and prints the address to open.
 web-run: web
-	@node scripts/serve-web.mjs build-web 8080
+	@node scripts/serve-web.mjs build-web/site 8080

@@ -164,6 +164,11 @@ void drawGamePicture() {
     if (!saved.empty()) report(saved);
 }
 
+bool renewGpuObjects(std::string& message) {
+    if (!runningWorld || !runningServices.glLookup) return true;
+    return buildGpuObjects(*runningWorld, runningServices.shaderLanguage, message);
+}
+
 World* gameWorld() { return runningWorld.get(); }
 
 void stopGame() {

@@ -10,7 +10,7 @@
 #include "app/joystick_source.h"
 #include "render/shader_language.h"
 
-struct World;
+class World;
 
 // What a backend gives the game to run on. Every member may be left empty:
 // then that service is absent (no joystick, silence, no pictures).
@@ -59,6 +59,12 @@ bool runGameTurn();
 // Draws the World (the renderer sets up the frame); then writes the
 // screenshot F12 asked for, if any. The backend swaps after it.
 void drawGamePicture();
+
+// After the GL context lost every GPU object (a browser's WebGL after a GPU
+// reset, when the page gets its context back): builds them all anew from
+// the level in memory; the World itself goes on where it was. False with a
+// one-line message when they cannot be built.
+bool renewGpuObjects(std::string& message);
 
 // The World that runs: built by startGame, null before it and after stopGame.
 // Only the backends' views of the game (the runner's trace, the page's

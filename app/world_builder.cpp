@@ -10,15 +10,6 @@
 
 namespace {
 
-// GPU objects, in this order: geometry, atlas, shaders. False with the
-// message when a shader program does not build.
-bool buildGpuObjects(World& w, ShaderLanguage language, std::string& message) {
-    w.geometry = handOver(buildGeometry(w.level));
-    w.atlas = handOver(buildAtlas(w.level));
-    w.shaders = buildShaders(*w.geometry, message, language);
-    return w.shaders.defaultProgram != nullptr;
-}
-
 // The camera comes last, bound to the player when there is one.
 void createCamera(World& w) {
     Actor* owner = nullptr;
@@ -37,6 +28,14 @@ void createCamera(World& w) {
 }
 
 }  // namespace
+
+// In this order: geometry, atlas, shaders.
+bool buildGpuObjects(World& w, ShaderLanguage language, std::string& message) {
+    w.geometry = handOver(buildGeometry(w.level));
+    w.atlas = handOver(buildAtlas(w.level));
+    w.shaders = buildShaders(*w.geometry, message, language);
+    return w.shaders.defaultProgram != nullptr;
+}
 
 void createActors(World& world) {
     placeItemsInTheirRooms(world.level);

@@ -1,11 +1,16 @@
 // The page's events as window messages: keys (with Alt held they are system
 // keys, as on Windows), the mouse on the canvas, focus, size and gamepads
-// coming and going. A key or a click also resumes the audio context.
+// coming and going. A key or a click also resumes the audio context. F12
+// downloads the picture (the page has no folder of the player's to write
+// into). With the page's mouse look on, the locked pointer orbits the camera
+// as a drag with the right button does.
 #include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "app/input.h"
 #include "platform/web/web_backend.h"
@@ -16,6 +21,18 @@ constexpr uint32_t VirtualKeyAlt = 0x12;
 constexpr uint32_t VirtualKeyF10 = 0x79;
 // The quick save, which a browser would take as "reload the page" and lose the game with.
 constexpr uint32_t VirtualKeyF5 = 0x74;
+constexpr uint32_t VirtualKeyF12 = 0x7B;
+
+// The locked pointer's own place: it starts at the canvas's middle and
+// moves by what the mouse moves; a drag this far from where it started
+// starts again there, so the place stays inside the messages' 16 bits.
+struct LockedPointer {
+    bool locked = false;
+    int32_t x = 0, y = 0;
+    int32_t startX = 0, startY = 0;
+};
+LockedPointer pointer;
+constexpr int32_t LockedDragReach = 8000;
 
 void send(WebWindowPlatform& platform, uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
     handleWindowMessage(WindowMessage{kind, wParam, lParam}, platform);
@@ -31,6 +48,10 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
     bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     uint32_t kind = down ? (system ? WmSysKeyDown : WmKeyDown) : (system ? WmSysKeyUp : WmKeyUp);
     if (down) resumeAudio();
+    if (virtualKey == VirtualKeyF12) {
+        if (down && !key->repeat) askForPicture();
+        return EM_TRUE;
+    }
     send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
     // The game's keys, F5 and the system keys do not scroll the page, reload
     // it or open its menus; other keys, and anything with Ctrl or Meta held
@@ -60,14 +81,51 @@ EM_BOOL buttonEvent(int type, const EmscriptenMouseEvent* mouse, void* userData)
     static constexpr uint32_t kinds[3][2] = {
         {WmLButtonDown, WmLButtonUp}, {WmMButtonDown, WmMButtonUp}, {WmRButtonDown, WmRButtonUp}};
     if (mouse->button > 2) return EM_FALSE;
+    if (pointer.locked && mouse->button == 2) return EM_TRUE;  // the lock holds the right button already
     bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     if (down) resumeAudio();
     send(platformOf(userData), kinds[mouse->button][down ? 0 : 1], 0, canvasPoint(*mouse));
     return down;  // a release anywhere leaves the page's own clicks alone
 }
 
+void lockedDrag(WebWindowPlatform& platform, bool holding) {
+    send(platform, holding ? WmRButtonDown : WmRButtonUp, 0, packWords(pointer.x, pointer.y));
+}
+
 EM_BOOL moveEvent(int, const EmscriptenMouseEvent* mouse, void* userData) {
-    send(platformOf(userData), WmMouseMove, 0, canvasPoint(*mouse));
+    if (!pointer.locked) {
+        send(platformOf(userData), WmMouseMove, 0, canvasPoint(*mouse));
+        return EM_FALSE;
+    }
+    double ratio = emscripten_get_device_pixel_ratio();
+    pointer.x += static_cast<int32_t>(std::lround(mouse->movementX * ratio));
+    pointer.y += static_cast<int32_t>(std::lround(mouse->movementY * ratio));
+    send(platformOf(userData), WmMouseMove, 0, packWords(pointer.x, pointer.y));
+    bool far = std::abs(pointer.x - pointer.startX) > LockedDragReach ||
+               std::abs(pointer.y - pointer.startY) > LockedDragReach;
+    if (far) {
+        lockedDrag(platformOf(userData), false);
+        pointer.x = pointer.startX;
+        pointer.y = pointer.startY;
+        lockedDrag(platformOf(userData), true);
+    }
+    return EM_TRUE;
+}
+
+// The page asks for the lock on a click when its mouse look is on; the
+// browser gives it, or takes it back on Esc.
+EM_BOOL pointerLockEvent(int, const EmscriptenPointerlockChangeEvent* change, void* userData) {
+    bool locked = change->isActive && std::string(change->id) == "canvas";
+    if (locked == pointer.locked) return EM_FALSE;
+    if (!locked) lockedDrag(platformOf(userData), false);
+    pointer.locked = locked;
+    if (locked) {
+        int width = 0, height = 0;
+        emscripten_get_canvas_element_size(CanvasSelector, &width, &height);
+        pointer.startX = pointer.x = width / 2;
+        pointer.startY = pointer.y = height / 2;
+        lockedDrag(platformOf(userData), true);
+    }
     return EM_FALSE;
 }
 
@@ -112,6 +170,7 @@ void listenToPage(WebWindowPlatform& platform) {
     emscripten_set_resize_callback(window, me, EM_TRUE, sizeEvent);
     emscripten_set_gamepadconnected_callback(me, EM_TRUE, gamepadEvent);
     emscripten_set_gamepaddisconnected_callback(me, EM_TRUE, gamepadEvent);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, pointerLockEvent);
     sendCanvasSize(platform);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -54,5 +55,21 @@ bool playLevel(const std::string& level, const std::string& music);
 void stopLevel();
 bool levelRunning();
 const std::string& failureMessage();
+// The game's one-line notes since the level started (no music, a player
+// left out), for the page's message line.
+const std::vector<std::string>& gameNotes();
+
+// What holds the game still for the page: while any lasts, the game is
+// paused (no steps, the sound held) and a lost context draws nothing.
+enum PageHold : uint32_t {
+    PageHoldHidden = 1,       // the tab is in the background
+    PageHoldContextLost = 2,  // the browser took the WebGL context away
+};
+void holdGameForPage(uint32_t reason, bool on);
+uint32_t pageHolds();
+
+// F12 and the page's button: the next picture drawn is downloaded as
+// kestrune-NNNN.png.
+void askForPicture();
 // Loop turns that drew a picture since the page started.
 int64_t picturesDrawn();

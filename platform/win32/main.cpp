@@ -56,6 +56,15 @@ void showAnswer(const std::string& text) {
     MessageBoxA(nullptr, text.c_str(), "Kestrune", MB_OK | MB_ICONINFORMATION);
 }
 
+// The program's own icon (its resource 1) in the title bar and the task bar;
+// set once the game's procedure, which leaves WM_SETICON to the system, is in.
+void showProgramIcon(HWND window) {
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    if (!icon) return;
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
 std::string currentFolder() {
     char folder[MAX_PATH] = {};
     DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);
@@ -100,6 +109,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     services.report = writeErrorLine;
     services.showWindow = [window] {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+        showProgramIcon(window);
         ShowWindow(window, SW_SHOWDEFAULT);
     };
     GameOptions options;

@@ -27,5 +27,5 @@ int enableVsync();
 
 // The platform contract (platform/platform.h) is met here by: the clock
 // (timeGetTime), the GL look-up (wglGetProcAddress, then opengl32's own
-// exports) and the swap, joystick 0 through joyGetPosEx and joyGetDevCapsA,
+// exports) and the swap, joystick 0 through XInput or joyGetPosEx and joyGetDevCapsA,
 // and the WinMM wave-out device; files come from core's file layer on Windows.

@@ -30,26 +30,34 @@ installed="$root$prefix"
 DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1
 check "cmake --install into a DESTDIR" $?
 
-# Exactly these files: the programs, the level and music, the menu entry, the
-# icons and a manual for each program that has one.
+# Exactly these files: the game with the system's games and a link to it
+# among the tools, the tools, the level and music, the menu entry, the
+# software centres' listing, the icons, the copyright and change log, and a
+# compressed manual for each program that has one.
 {
   for p in "${programs[@]}"; do
     echo "bin/$p"
     for manual in "$source"/packaging/man/"$p".[1-8].in; do
       [ -e "$manual" ] || continue
       name=$(basename "$manual" .in)
-      echo "share/man/man${name##*.}/$name"
+      echo "share/man/man${name##*.}/$name.gz"
     done
   done
+  echo games/kestrune
   echo share/kestrune/LEVEL2_DEMO.PHD
   echo share/kestrune/05.ogg
   echo share/applications/kestrune.desktop
+  echo share/metainfo/invalid.kestrune.Kestrune.metainfo.xml
   echo share/icons/hicolor/48x48/apps/kestrune.png
   echo share/icons/hicolor/256x256/apps/kestrune.png
+  echo share/doc/kestrune/copyright
+  echo share/doc/kestrune/changelog.gz
 } | sort >"$work/expected"
 (cd "$root" && find . -type f -o -type l) | sed "s|^\./${prefix#/}/||" | sort >"$work/got"
 diff "$work/expected" "$work/got"
 check "the installed files are exactly the expected ones" $?
+[ "$(readlink "$installed/bin/kestrune")" = ../games/kestrune ]
+check "bin/kestrune is a link to the game among the games" $?
 
 for p in "${programs[@]}"; do
   [ "$("$installed/bin/$p" --version)" = "$p $version" ]
@@ -57,13 +65,13 @@ for p in "${programs[@]}"; do
   "$installed/bin/$p" --help >"$work/help" 2>&1 && grep -q "usage: $p" "$work/help"
   check "$p --help prints its usage and exits 0" $?
 done
-"$installed/bin/kestrune" --help | grep -qF "$installed/share/kestrune"
+"$installed/games/kestrune" --help | grep -qF "$installed/share/kestrune"
 check "the game's --help names the installed data folder" $?
 
 desktop="$installed/share/applications/kestrune.desktop"
 desktop-file-validate "$desktop"
 check "desktop-file-validate passes on the menu entry" $?
-grep -qx "Exec=$prefix/bin/kestrune" "$desktop" && grep -qx "Icon=kestrune" "$desktop"
+grep -qx "Exec=$prefix/games/kestrune" "$desktop" && grep -qx "Icon=kestrune" "$desktop"
 check "the menu entry starts the installed game and names its icon" $?
 
 for size in 48 256; do
@@ -76,12 +84,24 @@ for size in 48 256; do
 done
 
 for manual in "$installed"/share/man/man*/*; do
-  warnings=$(groff -man -ww -z "$manual" 2>&1)
-  [ -z "$warnings" ] && grep -q "kestrune $version" "$manual" && ! grep -q "@" "$manual"
+  text=$(gzip -dc "$manual")
+  warnings=$(printf '%s\n' "$text" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] && grep -q "kestrune $version" <<<"$text" && ! grep -q "@" <<<"$text"
   check "$(basename "$manual") renders without warnings, names the version, has no template left" $?
 done
-grep -q "$prefix/share/kestrune" "$installed/share/man/man6/kestrune.6"
+gzip -dc "$installed/share/man/man6/kestrune.6.gz" | grep -q "$prefix/share/kestrune"
 check "the game's manual names the installed data folder" $?
+
+metainfo="$installed/share/metainfo/invalid.kestrune.Kestrune.metainfo.xml"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1
+  check "appstreamcli validate passes on the software centres' listing" $?
+  grep -v '^✔' "$work/appstream.txt" | grep -q '^[EW]:' && cat "$work/appstream.txt"
+fi
+grep -q "<release version=\"$version\"" "$metainfo" && grep -q "<launchable type=\"desktop-id\">kestrune.desktop<" "$metainfo"
+check "the listing names this version among its releases and launches the menu entry" $?
+[ "$(gzip -dc "$installed/share/doc/kestrune/changelog.gz" | head -n1 | sed -n 's/^kestrune (\([^)]*\)).*/\1/p')" = "$version" ]
+check "the change log's newest entry is this version" $?
 
 level="$installed/share/kestrune/LEVEL2_DEMO.PHD"
 "$installed/bin/kestrune-levelinfo" "$level" >/dev/null
@@ -100,7 +120,7 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
 run_game() {  # folder, seconds; sets status, output in $work/out
-  (cd "$1" && timeout --preserve-status -s TERM "$2" "$installed/bin/kestrune") >"$work/out" 2>&1
+  (cd "$1" && timeout --preserve-status -s TERM "$2" "$installed/games/kestrune") >"$work/out" 2>&1
   status=$?
 }
 

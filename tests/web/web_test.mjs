@@ -1,15 +1,19 @@
-// The browser build in headless Chromium: the page shows the demo's first
-// room, keys and a gamepad move the player, a mouse drag turns the camera,
-// the runner in the page gives the native runner's trace of the demo route
-// line for line and plays a game recorded on Linux as that game went, a damaged level dropped on the page shows the desktop
-// game's one line and the page goes on, and the sound is fed at 44100 Hz
-// once a key has started it.
-//   node tests/web/web_test.mjs --site build-web --native build --deps build-web/node
-//                               [--page-screenshot PNG] [--only NAME]
+// The browser build in headless Chromium: the site holds only what is
+// served, the page shows how far loading has got and the demo's first room,
+// keys and a gamepad move the player, a mouse drag turns the camera, the
+// runner in the page gives the native runner's trace of the demo route line
+// for line, plays a game recorded on Linux as that game went, and reports
+// why it stopped, a damaged level or bad music shows the
+// desktop game's one line and the page goes on, the pause shows, F12 gives a
+// download, a hidden tab holds the game and its sound, a lost WebGL context
+// comes back with the same picture, a second visit fetches nothing new, and
+// the sound is fed at 44100 Hz once a key has started it.
+//   node tests/web/web_test.mjs --site build-web/site --runner build-web --native build
+//                               --deps build-web/node [--page-screenshot PNG] [--only NAME]
 // Prints one "ok"/"not ok" line per check and "N passed, N failed"; exits 1
 // on any failure. Chromium: KESTRUNE_CHROMIUM, or chromium on PATH.
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -31,7 +35,8 @@ const routes = [
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function parseOptions(args) {
-    const o = { site: 'build-web', native: 'build', deps: 'build-web/node', only: null, pageScreenshot: null };
+    const o = { site: 'build-web/site', runner: 'build-web', native: 'build', deps: 'build-web/node', only: null,
+                pageScreenshot: null };
     for (let i = 0; i < args.length; i += 2) {
         const key = args[i].replace(/^--/, '').replace(/-(\w)/g, (_, c) => c.toUpperCase());
         if (!(key in o) || i + 1 >= args.length) {
@@ -89,11 +94,27 @@ writeFileSync(join(work, 'broken.phd'), demoBytes.subarray(0, Math.floor(demoByt
 // ---- the browser --------------------------------------------------------
 
 const chromium = findChromium();
-const { server, address } = await serve(options.site, 0, {
+// Beside the site the tests serve the page's runner, their scripts and
+// levels; every answer is logged, so a check can see what was fetched.
+const testFiles = {
     ...Object.fromEntries(routes.map((r, i) => [`route${i}.txt`, r.script])),
     'broken.phd': join(work, 'broken.phd'),
     'last-game.kreplay': join(recorded, 'data', 'kestrune', 'last-game.kreplay'),
-});
+    'kestrune-run.js': join(resolve(options.runner), 'kestrune-run.js'),
+    'kestrune-run.wasm': join(resolve(options.runner), 'kestrune-run.wasm'),
+};
+const replies = [];
+const logReply = (name, status, bytes) => replies.push({ name, status, bytes, at: performance.now() });
+const { server, address } = await serve(options.site, 0, testFiles, logReply);
+
+// A copy of the site without some of its files, served on an address of its own.
+async function serveSiteWithout(names) {
+    const folder = mkdtempSync(join(tmpdir(), 'kestrune-site-'));
+    cpSync(resolve(options.site), folder, { recursive: true });
+    for (const name of names) rmSync(join(folder, name));
+    const served = await serve(folder, 0, testFiles);
+    return { ...served, close() { served.server.close(); rmSync(folder, { recursive: true, force: true }); } };
+}
 
 async function withBrowser(autoplay, body, viewport = { width: 1280, height: 800 }) {
     const profile = mkdtempSync(join(tmpdir(), 'kestrune-chromium-'));
@@ -123,8 +144,8 @@ async function withBrowser(autoplay, body, viewport = { width: 1280, height: 800
 
 const status = (page) => page.evaluate(() => window.kestruneStatus ? window.kestruneStatus() : null);
 
-async function openGame(page, query = '') {
-    await page.goto(address + query, { waitUntil: 'load' });
+async function openGame(page, query = '', at = address) {
+    await page.goto(at + query, { waitUntil: 'load' });
     await page.waitForFunction(() => window.kestruneStatus && !!document.getElementById('message'), { timeout: 20000 });
 }
 
@@ -354,6 +375,242 @@ const scenarios = {
                   `${buffers} buffers in ${(clock1 - clock0).toFixed(2)} s of the audio clock, ${expected.toFixed(1)} expected, ` +
                   `context at ${rate} Hz, the queue ran dry ${dry} times`);
         }, { width: 640, height: 400 });  // a smaller picture leaves the page's thread more time
+    },
+
+    // The site folder holds what a web server serves and nothing of the build.
+    async siteFiles() {
+        const files = readdirSync(resolve(options.site)).sort();
+        const expected = ['05.ogg', 'LEVEL2_DEMO.PHD', 'index.html', 'kestrune.js', 'kestrune.wasm', 'page.js',
+                          'site.json', 'sw.js'];
+        check('the site folder holds exactly the served files', JSON.stringify(files) === JSON.stringify(expected),
+              files.join(', '));
+    },
+
+    // On a slow link the loading line counts the bytes of the game, the
+    // level and the music, fetched at once; then the controls show.
+    async loading() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            const cdp = await page.createCDPSession();
+            await cdp.send('Network.enable');
+            await cdp.send('Network.emulateNetworkConditions',
+                           { offline: false, latency: 20, downloadThroughput: 1024 * 1024, uploadThroughput: 1024 * 1024 });
+            const requested = {};
+            cdp.on('Network.requestWillBeSent', (e) => { requested[new URL(e.request.url).pathname.slice(1)] = e.timestamp; });
+            const seen = new Set();
+            await page.goto(address, { waitUntil: 'domcontentloaded' });
+            for (let waited = 0; waited < 30000; waited += 100) {
+                const line = await page.$eval('#loading', (e) => (e.hidden ? '' : e.textContent));
+                if (/^Loading Kestrune: \d+\.\d of \d+\.\d MB$/.test(line)) seen.add(line);
+                if (await page.evaluate(() => !!window.kestruneStatus)) break;
+                await sleep(100);
+            }
+            check('the loading line counts what has come of the whole', seen.size >= 3, [...seen].slice(0, 3).join(' | '));
+            const controls = await page.$eval('#controls', (e) => !e.hidden && /Esc/.test(e.textContent));
+            check('then the controls show, the pause among them', controls);
+            const times = ['kestrune.wasm', 'LEVEL2_DEMO.PHD', '05.ogg'].map((f) => requested[f]);
+            const spread = Math.max(...times) - Math.min(...times);
+            check('the game, the level and the music are asked for at once', times.every((t) => t) && spread < 0.2,
+                  `${(spread * 1000).toFixed(0)} ms apart`);
+        });
+        const bare = await serveSiteWithout(['kestrune.wasm']);
+        try {
+            await withBrowser('no-user-gesture-required', async (page) => {
+                await page.goto(bare.address, { waitUntil: 'load' });
+                await page.waitForFunction(() => document.getElementById('message').textContent !== '', { timeout: 10000 }).catch(() => {});
+                const shown = await page.$eval('#message', (e) => e.textContent);
+                check('a site without the game says so in one line',
+                      shown === 'Kestrune: cannot load the game: the server has no kestrune.wasm (404 Not Found)', shown);
+            });
+        } finally {
+            bare.close();
+        }
+    },
+
+    // Music that cannot be played is named in the message line, as on the
+    // desktop; picking a level again starts afresh with the demo's music.
+    async music() {
+        writeFileSync(join(work, 'bad.ogg'), Buffer.from('OggS this is not a Vorbis stream at all'));
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            const input = await page.$('#files');
+            await input.uploadFile(join(work, 'bad.ogg'));
+            await page.waitForFunction(() => window.kestruneStatus().notes.length > 0, { timeout: 10000 }).catch(() => {});
+            const shown = await page.$eval('#message', (e) => e.textContent);
+            check('music that cannot be played is named in the message line',
+                  /^Kestrune: no music: \/?bad\.ogg: /.test(shown) && (await status(page)).running, shown);
+            await input.uploadFile(join(work, 'LEVEL2_DEMO.PHD'));
+            await sleep(500);
+            const s = await status(page);
+            check('the demo picked again plays with its own music', s.running && s.notes.length === 0 &&
+                  (await page.$eval('#message', (e) => e.textContent)) === '', s.notes.join(' '));
+        });
+        const silent = await serveSiteWithout(['05.ogg']);
+        try {
+            await withBrowser('no-user-gesture-required', async (page) => {
+                await openGame(page, '', silent.address);
+                await waitForPictures(page, 5);
+                const shown = await page.$eval('#message', (e) => e.textContent);
+                check('a site without the music says so and plays on', /^Kestrune: no music: cannot open \/?05\.ogg/.test(shown) &&
+                      (await status(page)).running, shown);
+            });
+        } finally {
+            silent.close();
+        }
+    },
+
+    // The runner tells why it stopped, as the native runner does.
+    async runnerErrors() {
+        writeFileSync(join(work, 'bad-script.txt'), '1 +KeyW\n2 +NoSuchKey\n');
+        testFiles['bad-script.txt'] = join(work, 'bad-script.txt');
+        const cases = [
+            { name: 'a bad script line', query: '?script=bad-script.txt&turns=5', args: ['--input', 'bad-script.txt'] },
+            { name: 'a damaged level', query: '?script=route2.txt&turns=5&level=broken.phd', args: ['--level', 'broken.phd', '--input', routes[2].script] },
+        ];
+        await withBrowser('no-user-gesture-required', async (page) => {
+            for (const c of cases) {
+                const native = runNative(['--no-render', '--turns', '5', ...c.args]);
+                await page.goto(address + c.query, { waitUntil: 'load' });
+                await page.waitForFunction(() => window.kestruneRun, { timeout: 60000 });
+                const run = await page.evaluate(() => window.kestruneRun);
+                const nativeLine = native.stderr.trim().replace(join(work, ''), '').replace(routes[2].script, 'input.txt');
+                check(`the runner in the page reports ${c.name}: its exit code and line`,
+                      run.exitCode === native.status && run.exitCode !== 0 && run.errors.length === 1 && run.message === run.errors[0],
+                      `page exit ${run.exitCode}: ${run.message}; native exit ${native.status}: ${nativeLine}`);
+            }
+        });
+    },
+
+    // Esc pauses and the page shows it; Esc again goes on.
+    async pause() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            await page.keyboard.press('Escape');
+            await sleep(400);
+            const paused = await status(page);
+            const banner = await page.$eval('#banner', (e) => e.textContent);
+            check('Esc pauses, and the page says so over the picture', paused.paused && /^Paused/.test(banner), banner);
+            await page.keyboard.down('w');
+            await sleep(700);
+            const still = await status(page);
+            check('nothing moves while paused', distance(paused.player, still.player) < 1);
+            await page.keyboard.press('Escape');
+            await sleep(1000);
+            await page.keyboard.up('w');
+            const going = await status(page);
+            check('Esc again goes on', !going.paused && distance(still.player, going.player) > 200 &&
+                  (await page.$eval('#banner', (e) => e.textContent)) === '');
+        });
+    },
+
+    // F12 and the button download the picture as a PNG of the canvas's size.
+    async picture() {
+        const downloads = mkdtempSync(join(tmpdir(), 'kestrune-downloads-'));
+        try {
+            await withBrowser('no-user-gesture-required', async (page) => {
+                const cdp = await page.createCDPSession();
+                await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+                await openGame(page);
+                await waitForPictures(page, 10);
+                await page.keyboard.press('F12');
+                await page.click('#picture');
+                for (let waited = 0; waited < 10000 && readdirSync(downloads).filter((f) => f.endsWith('.png')).length < 2; waited += 100) await sleep(100);
+                const files = readdirSync(downloads).filter((f) => f.endsWith('.png')).sort();
+                check('F12 and the button each download a picture', JSON.stringify(files) === '["kestrune-0000.png","kestrune-0001.png"]', files.join(', '));
+                if (!files.length) return;
+                const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+                const p = await pictureStats(page, readFileSync(join(downloads, files[0])).toString('base64'));
+                check('the picture is the canvas, drawn', p.width === size[0] && p.height === size[1] && p.colours >= 1000 && p.black < 0.2,
+                      `${p.width}x${p.height}, ${p.colours} colours, ${(p.black * 100).toFixed(1)}% black`);
+            });
+        } finally {
+            rmSync(downloads, { recursive: true, force: true });
+        }
+    },
+
+    // A hidden tab runs no steps and mixes no sound; back in front it goes on.
+    async hiddenTab() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            await page.keyboard.press('q');  // the sound starts with a key
+            await sleep(500);
+            const setHidden = (hidden) => page.evaluate((h) => {
+                Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+                document.dispatchEvent(new Event('visibilitychange'));
+            }, hidden);
+            await page.keyboard.down('w');
+            await setHidden(true);
+            await sleep(500);
+            const hidden = await status(page);
+            await sleep(1500);
+            const later = await status(page);
+            check('a hidden tab runs no steps', (hidden.holds & 1) && distance(hidden.player, later.player) < 1,
+                  `${distance(hidden.player, later.player).toFixed(1)} units while hidden`);
+            check('and mixes no sound', later.audioBuffers === hidden.audioBuffers,
+                  `${later.audioBuffers - hidden.audioBuffers} buffers while hidden`);
+            await setHidden(false);
+            await sleep(1500);
+            await page.keyboard.up('w');
+            const back = await status(page);
+            check('back in front it goes on, sound and all', !back.paused && distance(later.player, back.player) > 200 &&
+                  back.audioBuffers > later.audioBuffers,
+                  `${distance(later.player, back.player).toFixed(0)} units, ${back.audioBuffers - later.audioBuffers} buffers`);
+        });
+    },
+
+    // WEBGL_lose_context takes the context away and gives it back: the page
+    // says so, draws nothing meanwhile, and the picture after is the one before.
+    async contextLoss() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 10);
+            await page.keyboard.press('Escape');  // a still world, so the two pictures can be the same
+            await sleep(500);
+            const canvas = await page.$('#canvas');
+            const before = await canvas.screenshot({ encoding: 'base64' });
+            await page.evaluate(() => {
+                window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+                window.loseContext.loseContext();
+            });
+            await sleep(500);
+            const lost = await status(page);
+            await sleep(500);
+            const stillLost = await status(page);
+            const banner = await page.$eval('#banner', (e) => e.textContent);
+            check('a lost context is told over the picture and nothing is drawn into it',
+                  (lost.holds & 2) && stillLost.pictures === lost.pictures && /took the picture away/.test(banner), banner);
+            await page.evaluate(() => window.loseContext.restoreContext());
+            await page.waitForFunction((n) => window.kestruneStatus().pictures > n + 5, { timeout: 10000 }, stillLost.pictures).catch(() => {});
+            const back = await status(page);
+            const after = await canvas.screenshot({ encoding: 'base64' });
+            const [a, b] = [await pictureStats(page, before), await pictureStats(page, after)];
+            check('the context back, the game draws again, the same picture as before',
+                  back.running && back.pictures > stillLost.pictures && !(back.holds & 2) && after === before,
+                  `${back.pictures - stillLost.pictures} pictures after, ${a.colours} and ${b.colours} colours`);
+            check('the page raised no script error', page.errors.length === 0, page.errors.join('; '));
+        });
+    },
+
+    // After a first visit the service worker has the site: the second one
+    // fetches nothing new from the server.
+    async secondVisit() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+            const first = replies.length;
+            await openGame(page);
+            await waitForPictures(page, 5);
+            // The browser asks for the worker's own script to see whether the
+            // site changed; that is the one answer allowed.
+            const again = replies.slice(first).filter((r) => r.status === 200 && r.name !== 'sw.js');
+            check('a second visit fetches nothing new from the server', again.length === 0,
+                  again.map((r) => `${r.name} ${r.bytes} B`).join(', ') ||
+                  replies.slice(first).map((r) => `${r.name} ${r.status}`).join(', ') || 'no request at all');
+        });
     },
 };
 

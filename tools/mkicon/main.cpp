@@ -1,11 +1,16 @@
 // kestrune-mkicon SIZE PATH: draws the game's icon, SIZE x SIZE pixels, into
-// the PNG file PATH (--help and --version answer instead). The icon is drawn from code, as the demo's textures are:
-// a gold rune, a stave with two arms like a K, on a rounded slate tile.
+// the PNG file PATH; kestrune-mkicon --ico PATH PNG...: packs drawn icons
+// into one Windows icon file (--help and --version answer instead). The icon
+// is drawn from code, as the demo's textures are: a gold rune, a stave with
+// two arms like a K, on a rounded slate tile.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "render/screenshot.h"
 
@@ -94,14 +99,82 @@ Picture drawIcon(int32_t size) {
     return picture;
 }
 
+// A PNG's width and height, from its IHDR chunk; 0 when it is not a PNG.
+int32_t pngSide(const std::vector<uint8_t>& png, size_t at) {
+    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || !std::equal(std::begin(signature), std::end(signature), png.begin())) return 0;
+    return static_cast<int32_t>(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+}
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A Windows icon file whose images are the PNG files themselves, as Windows
+// reads them since Vista: a header, one 16-byte entry per image, the images.
+int writeIco(const std::string& path, const std::vector<std::string>& pngs) {
+    std::vector<std::vector<uint8_t>> images;
+    for (const std::string& name : pngs) {
+        std::ifstream in(name, std::ios::binary);
+        std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int32_t width = pngSide(png, 16), height = pngSide(png, 20);
+        if (width < 1 || width > 256 || height != width) {
+            std::fprintf(stderr, "kestrune-mkicon: %s is not a square PNG of 1 to 256 pixels\n", name.c_str());
+            return 1;
+        }
+        images.push_back(std::move(png));
+    }
+    std::vector<uint8_t> out;
+    put16(out, 0);  // reserved
+    put16(out, 1);  // an icon, not a cursor
+    put16(out, static_cast<uint32_t>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (const std::vector<uint8_t>& png : images) {
+        int32_t side = pngSide(png, 16);
+        out.push_back(static_cast<uint8_t>(side == 256 ? 0 : side));  // 0 stands for 256
+        out.push_back(static_cast<uint8_t>(side == 256 ? 0 : side));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        put16(out, 1);   // planes
+        put16(out, 32);  // bits a pixel
+        put32(out, static_cast<uint32_t>(png.size()));
+        put32(out, offset);
+        offset += static_cast<uint32_t>(png.size());
+    }
+    for (const std::vector<uint8_t>& png : images) out.insert(out.end(), png.begin(), png.end());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "kestrune-mkicon: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help") {
         std::puts("usage: kestrune-mkicon SIZE PATH\n"
-                  "Draws the game's icon, SIZE x SIZE pixels (16 to 1024), as a PNG file.");
+                  "       kestrune-mkicon --ico PATH PNG...\n"
+                  "Draws the game's icon, SIZE x SIZE pixels (16 to 1024), as a PNG file, or packs\n"
+                  "drawn icons of up to 256 pixels into one Windows icon file.");
         return 0;
+    }
+    if (first == "--ico") {
+        if (argc < 4) {
+            std::fputs("usage: kestrune-mkicon --ico PATH PNG...\n", stderr);
+            return 2;
+        }
+        return writeIco(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
     if (first == "--version") {
         std::printf("kestrune-mkicon %s\n", KESTRUNE_VERSION);
