@@ -40,6 +40,13 @@ std::string quickSavePath(bool make, std::string& why) {
     return (std::filesystem::path(folder) / QuickSaveName).string();
 }
 
+// A key's action, and the line it has to say.
+void sayWhatItDid(bool (*act)(std::string& line)) {
+    std::string line;
+    act(line);
+    reportGameLine(line);
+}
+
 }  // namespace
 
 void rememberGameLevel(const std::string& levelPath) {
@@ -135,14 +142,5 @@ bool quickLoad(std::string& line) {
     return loadGame(path, line);
 }
 
-void quickSaveKey() {
-    std::string line;
-    quickSave(line);
-    reportGameLine(line);
-}
-
-void quickLoadKey() {
-    std::string line;
-    quickLoad(line);
-    reportGameLine(line);
-}
+void quickSaveKey() { sayWhatItDid(quickSave); }
+void quickLoadKey() { sayWhatItDid(quickLoad); }

@@ -62,8 +62,16 @@ void keepUnfinishedLastGame(const std::string& path) {
             "Kestrune: the game before this one stopped without closing its replay; it is kept as " + kept);
 }
 
-void stopped(ReplayRecorder& recorder, const std::string& why) {
-    reportGameLine("Kestrune: the replay " + recorder.path() + " stops here: cannot write it: " + why);
+// Adds a record to every recording that runs; one that cannot be written
+// stops, saying so.
+template <typename Add>
+void eachRecording(Add add) {
+    for (ReplayRecorder* recorder : {&lastGame, &keyed}) {
+        std::string why;
+        if (recorder->recording() && !add(*recorder, why))
+            reportGameLine("Kestrune: the replay " + recorder->path() +
+                           " stops here: cannot write it: " + why);
+    }
 }
 
 }  // namespace
@@ -79,20 +87,14 @@ void replayGameStarted() {
 void replayTurnPlayed(uint32_t milliseconds) {
     if (!lastGame.recording() && !keyed.recording()) return;
     uint64_t check = worldCheck(*gameWorld());
-    for (ReplayRecorder* recorder : {&lastGame, &keyed}) {
-        std::string why;
-        if (recorder->recording() && !recorder->addTurn(milliseconds, InputState, check, why))
-            stopped(*recorder, why);
-    }
+    eachRecording(
+        [&](ReplayRecorder& r, std::string& why) { return r.addTurn(milliseconds, InputState, check, why); });
 }
 
 void replayStateReplaced() {
     if (!lastGame.recording() && !keyed.recording()) return;
     std::vector<uint8_t> state = gameState();
-    for (ReplayRecorder* recorder : {&lastGame, &keyed}) {
-        std::string why;
-        if (recorder->recording() && !recorder->addState(state, why)) stopped(*recorder, why);
-    }
+    eachRecording([&](ReplayRecorder& r, std::string& why) { return r.addState(state, why); });
 }
 
 void replayGameStopped() {

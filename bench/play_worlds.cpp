@@ -14,11 +14,11 @@ constexpr int16_t TypeEffect = 153;
 
 }  // namespace
 
-std::unique_ptr<World> loadWorld(const std::string& path, std::string& message) {
+std::unique_ptr<World> loadWorld(const std::string& path, std::string& message, bool withGpu) {
     std::vector<uint8_t> bytes = fileBytes(path);
     Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
     LevelError error;
-    auto w = buildWorld(reader, WorldOptions{false}, error);
+    auto w = buildWorld(reader, WorldOptions{withGpu}, error);
     if (!w) message = formatLevelError(path.c_str(), error);
     return w;
 }

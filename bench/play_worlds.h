@@ -8,8 +8,9 @@
 #include "entity/actor.h"
 #include "entity/world.h"
 
-// Null with message when the level does not load.
-std::unique_ptr<World> loadWorld(const std::string& path, std::string& message);
+// Null with message when the level does not load. Logic only unless withGpu
+// (a GL context must then be current).
+std::unique_ptr<World> loadWorld(const std::string& path, std::string& message, bool withGpu = false);
 
 // Fills every free spare slot: projectiles and effects in turn, spread
 // over the rooms, projectiles flying along the row of rooms.

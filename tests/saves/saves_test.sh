@@ -43,6 +43,22 @@ sys.exit(0 if len(b) > 0 and tail == b else 1)
 PY
 }
 
+# A run saved after `turn` and loaded again, against the whole run (its
+# WHOLE.jsonl and WHOLE.wav): the turns after the save as the whole run had
+# them, and the sound.
+goes_on_from() {  # name, turn, the whole run's turns, WHOLE, then the run's command
+  local name=$1 turn=$2 last=$3 whole=$4
+  shift 4
+  "$@" --turns "$turn" --save-at "$turn" --save "$name-$turn.ksave" >/dev/null 2>&1 &&
+    "$@" --turns $((last - turn)) --load "$name-$turn.ksave" --trace "$name-$turn.jsonl" \
+      --audio-out "$name-$turn.wav" >/dev/null 2>&1
+  check "$name saved after turn $turn loads and runs on" $?
+  goes_on_alike "$whole.jsonl" "$turn" "$name-$turn.jsonl"
+  check "... with the trace of the run that never stopped" $?
+  sounds_alike "$whole.wav" "$turn" 33 "$name-$turn.wav"
+  check "... and its sound, sample for sample" $?
+}
+
 "$mkdemo" "$work" >/dev/null
 cp "$source/tests/demo/playthrough.txt" route.txt
 turns=1800
@@ -58,14 +74,7 @@ sys.exit(0 if dart and opened and line["channels"] >= 2 else 1)
 PY
 check "at turn 540 of the route a dart flies, a door stands open and sounds play" $?
 for turn in 1 540 1201 1700; do
-  "$runner" --no-render --turns $turn --input route.txt --save-at $turn --save at-$turn.ksave >/dev/null 2>&1 &&
-    "$runner" --no-render --turns $((turns - turn)) --input route.txt --load at-$turn.ksave \
-      --trace loaded-$turn.jsonl --audio-out loaded-$turn.wav >/dev/null 2>&1
-  check "the route saved after turn $turn loads and runs on" $?
-  goes_on_alike whole.jsonl $turn loaded-$turn.jsonl
-  check "... with the trace of the run that never stopped" $?
-  sounds_alike whole.wav $turn 33 loaded-$turn.wav
-  check "... and its sound, sample for sample" $?
+  goes_on_from route $turn $turns whole "$runner" --no-render --input route.txt
 done
 
 mkdir -p whole-shots loaded-shots
@@ -82,8 +91,8 @@ check "... and draws the pictures of the run that never stopped" $?
 # while its darts fly, while a sound plays, and later on.
 "$objects" objects.phd
 python3 "$source/tests/reliability/soak_input.py" 2400 7 > random.txt
-run_objects() { "$runner" --level objects.phd --music none.ogg --no-render --input random.txt "$@" >/dev/null 2>&1; }
-run_objects --turns 2400 --trace objects.jsonl --audio-out objects.wav
+"$runner" --level objects.phd --music none.ogg --no-render --input random.txt --turns 2400 \
+  --trace objects.jsonl --audio-out objects.wav >/dev/null 2>&1
 check "the objects level runs under random input" $?
 spawned=$(python3 - objects.jsonl <<'PY'
 import json, sys
@@ -97,17 +106,11 @@ PY
 [ -n "$spawned" ]
 check "darts fly and sounds play on the objects level" $?
 for turn in $spawned; do
-  run_objects --turns $turn --save-at $turn --save objects-$turn.ksave &&
-    run_objects --turns $((2400 - turn)) --load objects-$turn.ksave --trace objects-$turn.jsonl --audio-out objects-$turn.wav
-  check "the objects level saved after turn $turn loads" $?
-  goes_on_alike objects.jsonl $turn objects-$turn.jsonl
-  check "... and goes on with the trace of the run that never stopped" $?
-  sounds_alike objects.wav $turn 33 objects-$turn.wav
-  check "... and its sound" $?
+  goes_on_from objects $turn 2400 objects "$runner" --level objects.phd --music none.ogg --no-render --input random.txt
 done
 
 # Files refused: each one line and exit code 1.
-good=at-540.ksave
+good=route-540.ksave
 size=$(stat -c %s $good)
 head -c $((size / 2)) $good > cut.ksave
 cp $good damaged.ksave && printf '\x5a' | dd of=damaged.ksave bs=1 seek=$((size / 2)) conv=notrunc status=none
