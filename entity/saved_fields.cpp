@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr float LongestAnimation = 65536.0f / 30.0f;  // seconds
+
 bool holdsRoom(const LevelData& level, int32_t room) {
     return room >= 0 && static_cast<size_t>(room) < level.rooms.size();
 }
@@ -36,11 +38,15 @@ void Actor::persistFields(Fields& f) {
     f(health);
     f(turnTime);
     f.reference(pendingTriggers);
-    // The animation tables are read at animIndex without a bound.
+    if (!f.reading()) return;
+    // The animation tables are read at animIndex without a bound, and the
+    // frame number is animTime in 30-Hz frames cast to an integer: no
+    // animation runs longer than its 16-bit frame numbers reach.
     size_t animations = level().animations.size();
     bool known = animations == 0 ? animIndex == 0
                                  : animIndex >= 0 && static_cast<size_t>(animIndex) < animations;
-    if (f.reading() && !known) f.fail();
+    bool inAnimation = animTime >= -LongestAnimation && animTime <= LongestAnimation;  // false for NaN
+    if (!known || !inAnimation) f.fail();
 }
 
 void World::persistFields(Fields& f) {
