@@ -9,6 +9,7 @@
 #include "app/draw_frame.h"
 #include "app/game_internals.h"
 #include "app/game_save.h"
+#include "app/level_watch.h"
 #include "app/pause.h"
 #include "app/replay.h"
 #include "app/screenshot_file.h"
@@ -29,6 +30,7 @@ uint32_t previousTime = 0;
 int64_t turnsRun = 0;  // turns that ran update steps, as saves and replays count them
 GameServices runningServices;
 GameOptions runningOptions;
+LevelFileWatch levelWatch;
 
 // The path as the user would look for it: relative paths from the folder the game runs in.
 std::string fullPath(const std::string& path) {
@@ -83,31 +85,37 @@ void openAudioDevice() {
     if (!problem.empty()) report("Kestrune: no sound: " + problem);
 }
 
-bool buildRunningWorld(std::string& message) {
+// The World of the level file; null with the one-line message when it cannot be built.
+std::unique_ptr<World> buildLevelWorld(std::string& message) {
     bool withGpu = runningServices.glLookup != nullptr;
-    const char* missing = nullptr;
-    if (withGpu && !loadGLFunctions(runningServices.glLookup, &missing)) {
-        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
-                  " (OpenGL 2.0 is needed)";
-        return false;
-    }
     Reader reader;
     const char* why = nullptr;
     const std::string& levelPath = runningOptions.levelPath;
     if (!openReader(reader, levelPath.c_str(), &why)) {
         message = "Kestrune: cannot open the level file: tried " + fullPath(levelPath) + " (" + why + ")";
-        return false;
+        return nullptr;
     }
     LevelError error;
-    runningWorld = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
+    std::unique_ptr<World> world = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
     closeReader(reader);
-    if (!runningWorld) {
+    if (!world) {
         // An empty block means the level loaded but its GPU objects did not build.
         message = error.block.empty() ? error.detail : formatLevelError(levelPath.c_str(), error);
+        return nullptr;
+    }
+    reportPlayersLeftOut(world->level, levelPath);
+    return world;
+}
+
+bool buildRunningWorld(std::string& message) {
+    const char* missing = nullptr;
+    if (runningServices.glLookup && !loadGLFunctions(runningServices.glLookup, &missing)) {
+        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
+                  " (OpenGL 2.0 is needed)";
         return false;
     }
-    reportPlayersLeftOut(runningWorld->level, levelPath);
-    return true;
+    runningWorld = buildLevelWorld(message);
+    return runningWorld != nullptr;
 }
 
 uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
@@ -128,6 +136,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
+    if (options.watchLevel) levelWatch.start(options.levelPath, previousTime);
     turnsRun = 0;
     replayGameStarted();
     return true;
@@ -156,6 +165,29 @@ bool runGameTurn() {
     ++turnsRun;
     replayTurnPlayed(elapsed);
     return true;
+}
+
+void reloadLevelIfChanged() {
+    if (!runningWorld || !runningOptions.watchLevel || !levelWatch.changed(clockNow())) return;
+    levelWatch.settle();
+    std::string message;
+    std::unique_ptr<World> fresh = buildLevelWorld(message);
+    if (!fresh) {
+        const std::string prefix = "Kestrune: ";
+        report(prefix + "the level on screen stays: " + message.substr(message.rfind(prefix, 0) == 0 ? prefix.size() : 0));
+        return;
+    }
+    carryOverPlace(*runningWorld, *fresh);
+    {
+        std::lock_guard<std::mutex> hold(audioLock);
+        stopLevelSounds(runningWorld->level);
+        runningWorld.swap(fresh);
+    }
+    report("Kestrune: reloaded " + fullPath(runningOptions.levelPath));
+    // Saves and replays belong to one level file: from here on, the new one.
+    rememberGameLevel(runningOptions.levelPath);
+    replayGameStopped();
+    replayGameStarted();
 }
 
 void drawGamePicture() {

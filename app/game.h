@@ -38,6 +38,8 @@ struct GameServices {
 struct GameOptions {
     std::string levelPath = "LEVEL2_DEMO.PHD";
     std::string musicPath = "05.ogg";  // empty: no music
+    // Build the World again when the level file changes (app/level_watch.h).
+    bool watchLevel = false;
 };
 
 // Start-up, in this order: probes joystick 0, opens the audio device, loads
@@ -55,6 +57,13 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 // time passed is the unsigned difference. While the game is paused
 // (app/pause.h) it runs no steps and the same picture is due again.
 bool runGameTurn();
+
+// With watchLevel: when the level file has changed and its writer is done,
+// builds the World from it again, keeping the player's place and the view,
+// and says so in one line; a file that no longer loads leaves the World as
+// it is, with the reason in one line. Nothing otherwise. The backends call
+// it once in every loop turn.
+void reloadLevelIfChanged();
 
 // Draws the World (the renderer sets up the frame); then writes the
 // screenshot F12 asked for, if any. The backend swaps after it.

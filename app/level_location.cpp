@@ -47,10 +47,14 @@ LevelLocation locateLevel(const std::string& currentFolder, const std::string& d
         }
         location.found = true;
         location.levelPath = inFolder(place.opened, LevelName);
-        location.musicPath = inFolder(place.opened, MusicName);
+        location.musicPath = musicBesideLevel(location.levelPath);
         return location;
     }
     return location;
+}
+
+std::string musicBesideLevel(const std::string& levelPath) {
+    return inFolder(std::filesystem::path(levelPath).parent_path().string(), MusicName);
 }
 
 std::string missingLevelMessage(const LevelLocation& location) {

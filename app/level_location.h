@@ -22,6 +22,9 @@ LevelLocation locateLevel(const std::string& currentFolder, const std::string& d
 // it did not open there.
 std::string missingLevelMessage(const LevelLocation& location);
 
+// The music file beside a level file, where the game looks for it.
+std::string musicBesideLevel(const std::string& levelPath);
+
 struct GameOptions;
 
 // Points the options at the level and music that locateLevel finds; false

@@ -102,6 +102,44 @@ enum ItemType : int16_t {
     TypeImpact = 164,  // the effect where a projectile ends
 };
 
+// Item types of the level kit's stock objects (tools/levelkit/stock.h):
+// each is of the actor class its part needs, so a stock object placed with
+// its type plays as the kit describes it.
+enum StockType : int16_t {
+    TypeCrate = 35,          // solid scenery: an object that nothing switches
+    TypeLever = 55,          // holds the rest of its trigger list until it has moved
+    TypeDoor = 57,           // a slab that slides up out of the doorway
+    TypeDoorLeafLeft = 58,   // the two leaves of a swinging door, hinged at
+    TypeDoorLeafRight = 59,  // the doorway's left and right edges
+    TypeGem = 84,
+    TypeHealth = 93,
+    TypeKey = 129,
+    TypeKeyHole = 137,  // holds the rest of its list until it has turned
+};
+
+// Which key opens which key hole: a key hole of a type listed here takes the
+// key of its row. One row a pair; the stock key and key hole are the first.
+struct KeyHolePair {
+    int16_t key, keyHole;
+};
+inline constexpr KeyHolePair KeyHolePairs[] = {
+    {TypeKey, TypeKeyHole},
+};
+
+// The key hole type a key opens, or -1 when it opens none.
+constexpr int16_t keyHoleForKey(int16_t key) {
+    for (const KeyHolePair& p : KeyHolePairs)
+        if (p.key == key) return p.keyHole;
+    return -1;
+}
+
+// The key type a key hole takes, or -1 when it is no paired key hole.
+constexpr int16_t keyForKeyHole(int16_t keyHole) {
+    for (const KeyHolePair& p : KeyHolePairs)
+        if (p.keyHole == keyHole) return p.key;
+    return -1;
+}
+
 // An inclusive range of Item types.
 struct TypeRange {
     int16_t low, high;
@@ -171,6 +209,16 @@ constexpr ActorClass actorClassForType(int16_t type) {
         if (r.types.low <= type && type <= r.types.high) return r.actorClass;
     return ActorClassNone;
 }
+
+// Each stock type is of the class its part needs.
+static_assert(actorClassForType(TypeCrate) == ActorClassObjectPassingOnAtOnce);
+static_assert(actorClassForType(TypeLever) == ActorClassObjectPassingOnAtEnd);
+static_assert(actorClassForType(TypeDoor) == ActorClassObjectPassingOnAtOnce);
+static_assert(actorClassForType(TypeDoorLeafLeft) == ActorClassObjectPassingOnAtOnce);
+static_assert(actorClassForType(TypeDoorLeafRight) == ActorClassObjectPassingOnAtOnce);
+static_assert(actorClassForType(TypeKeyHole) == ActorClassObjectPassingOnAtEnd);
+static_assert(isPickupType(TypeGem) && isPickupType(TypeHealth) && isPickupType(TypeKey));
+static_assert(keyHoleForKey(TypeKey) == TypeKeyHole && keyForKeyHole(TypeKeyHole) == TypeKey);
 
 // The classes whose actors the player collides with: the world objects.
 // Their actors say so themselves (Actor::isSolid); this is the same answer

@@ -14,6 +14,7 @@
 //   if (!startGame(services, options, message)) { print message; release; exit 1 }
 //   loop:
 //     hand one pending window event to handleWindowMessage, and start again; else
+//     reloadLevelIfChanged();   // --watch: the level file was rebuilt
 //     if (runGameTurn()) { drawGamePicture(); platformSwapBuffers(); }
 //     while gamePaused() (app/pause.h), wait a little for the next event
 //   stopGame();

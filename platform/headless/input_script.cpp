@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <iterator>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <sstream>
 
@@ -37,7 +38,43 @@ bool toFloat(const std::string& s, float& out) {
     return end == s.c_str() + s.size() && !(errno == ERANGE && std::isinf(out));
 }
 
-std::vector<std::string> allKeyNames() { return {std::begin(KeyNames), std::end(KeyNames)}; }
+// The controls by what they are, each a run of KeyCodes from first to last.
+struct ControlGroup {
+    KeyCode first, last;
+    const char* what;
+};
+const ControlGroup ControlGroups[] = {
+    {KeyLeft, KeyDown, "the arrow keys"},
+    {KeySpace, KeyAlt, "Space, Enter, Esc, Shift, Ctrl, Alt (either side)"},
+    {Key0, Key9, "the digit keys"},
+    {KeyA, KeyZ, "the letter keys"},
+    {MouseLeft, MouseMiddle, "the mouse buttons"},
+    {JoyButton1, JoyButton10, "joystick and gamepad buttons 1 to 10"},
+    {JoyZPlus, JoyZMinus, "the joystick's Z axis, pushed one way or the other"},
+    {JoyPov, JoyPov, "the joystick's hat, pushed any way"},
+    {KeyNone, KeyNone, "no control: does nothing"},
+    {Reserved1, Reserved2, "unused codes: do nothing"},
+};
+
+// Names other programs give keys (browsers, SDL, the keys' own labels),
+// which a script author may well try first.
+struct OtherName {
+    const char* name;
+    KeyCode code;
+};
+const OtherName OtherNames[] = {
+    {"ShiftLeft", KeyShift},   {"ShiftRight", KeyShift},   {"LShift", KeyShift},  {"RShift", KeyShift},
+    {"ControlLeft", KeyCtrl},  {"ControlRight", KeyCtrl},  {"Control", KeyCtrl}, {"LCtrl", KeyCtrl},
+    {"RCtrl", KeyCtrl},        {"AltLeft", KeyAlt},        {"AltRight", KeyAlt},  {"LAlt", KeyAlt},
+    {"RAlt", KeyAlt},          {"Esc", KeyEscape},         {"Return", KeyEnter},  {"ArrowLeft", KeyLeft},
+    {"ArrowRight", KeyRight},  {"ArrowUp", KeyUp},         {"ArrowDown", KeyDown}, {"LeftButton", MouseLeft},
+    {"RightButton", MouseRight}, {"MiddleButton", MouseMiddle},
+};
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 // Reads one line into e; returns why it is not an event, or "" when it is
 // one (or is empty: then `empty` is set).
@@ -62,7 +99,7 @@ std::string parseLine(const std::string& line, InputEvent& e, bool& empty) {
     if (in >> extra) return "unexpected '" + extra + "' after the event";
     e.kind = what[0] == '+' ? InputEvent::Press : InputEvent::Release;
     std::string name = what.substr(1);
-    if (!keyCodeFromName(name, e.code)) return "unknown control '" + name + "'" + didYouMean(name, allKeyNames());
+    if (!keyCodeFromName(name, e.code)) return "unknown control '" + name + "'" + suggestControl(name);
     return "";
 }
 
@@ -75,6 +112,34 @@ bool keyCodeFromName(const std::string& name, KeyCode& out) {
             return true;
         }
     return false;
+}
+
+const std::vector<std::string>& controlNames() {
+    static const std::vector<std::string> names(std::begin(KeyNames), std::end(KeyNames));
+    return names;
+}
+
+std::string controlNameTable() {
+    constexpr size_t Column = 36;  // where the descriptions start
+    std::string table;
+    for (const ControlGroup& g : ControlGroups) {
+        // Numbered runs are written as a range; the others name each control.
+        std::string names = "  ";
+        if (g.last - g.first >= 6) {
+            names += std::string(KeyNames[g.first]) + " to " + KeyNames[g.last];
+        } else {
+            for (int32_t c = g.first; c <= g.last; ++c) names += std::string(c == g.first ? "" : " ") + KeyNames[c];
+        }
+        names += names.size() + 2 > Column ? "\n" + std::string(Column, ' ') : std::string(Column - names.size(), ' ');
+        table += names + g.what + "\n";
+    }
+    return table;
+}
+
+std::string suggestControl(const std::string& name) {
+    for (const OtherName& other : OtherNames)
+        if (lowerCase(name) == lowerCase(other.name)) return std::string(" (did you mean ") + KeyNames[other.code] + "?)";
+    return didYouMean(name, controlNames());
 }
 
 bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& message) {

@@ -23,6 +23,18 @@ struct InputEvent {
 // KeyNone's name included; false for an unknown name.
 bool keyCodeFromName(const std::string& name, KeyCode& out);
 
+// Every control name a script takes, in KeyCode order.
+const std::vector<std::string>& controlNames();
+
+// The names grouped by what they are, one line a group ("KeyA to KeyZ  the
+// letter keys"), for the runner's --help; the README has the same table.
+std::string controlNameTable();
+
+// " (did you mean KeyShift?)" for a name that is not a control: the control
+// another program's name for a key stands for (ShiftLeft, Esc, ArrowUp), or
+// else the near matches; empty when there is none.
+std::string suggestControl(const std::string& name);
+
 // Parses a whole script; false with message naming the line at fault, quoting
 // it and saying why ("line 2: '5 +keyw': unknown control 'keyw' (did you mean KeyW?)").
 bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, std::string& message);

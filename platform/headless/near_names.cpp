@@ -37,6 +37,14 @@ bool endsWithWord(const std::string& candidate, const std::string& name) {
            std::islower(before);
 }
 
+// True when candidate starts with name (ignoring case) and goes on: a name
+// cut short, as KeyEsc for KeyEscape. Too short a start (Key) says nothing.
+bool startsWith(const std::string& candidate, const std::string& name) {
+    constexpr size_t Shortest = 4;
+    return name.size() >= Shortest && name.size() < candidate.size() &&
+           lower(candidate.substr(0, name.size())) == lower(name);
+}
+
 }  // namespace
 
 std::vector<std::string> nearNames(const std::string& name, const std::vector<std::string>& candidates) {
@@ -45,7 +53,7 @@ std::vector<std::string> nearNames(const std::string& name, const std::vector<st
     for (const std::string& c : candidates) {
         if (lower(c) == wanted)
             found.emplace_back(0, c);
-        else if (endsWithWord(c, name))
+        else if (endsWithWord(c, name) || startsWith(c, name))
             found.emplace_back(1, c);
         else if (size_t d = editDistance(wanted, lower(c)); d <= 2 && d < wanted.size())
             found.emplace_back(1 + d, c);

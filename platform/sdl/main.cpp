@@ -73,7 +73,8 @@ void closeWindow(SDL_Window* window, SDL_GLContext context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string answer = gameCommandLineAnswer(std::vector<std::string>(argv + 1, argv + argc), dataFolder());
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string answer = gameCommandLineAnswer(args, dataFolder());
     if (!answer.empty()) {
         std::fputs(answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     };
     GameOptions options;
     std::string message;
-    if (!locateGameFiles(currentFolder(), dataFolder(), options, message) ||
+    if (!gameOptionsFromCommandLine(args, currentFolder(), dataFolder(), options, message) ||
         !startGame(services, options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         closeWindow(window, context);
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
             dispatchSdlEvent(event, platform);
             continue;
         }
+        reloadLevelIfChanged();
         if (!runGameTurn()) continue;
         drawGamePicture();
         platformSwapBuffers();

@@ -19,6 +19,7 @@ int main() {
     while (!window.quit) {
         // Hand one pending event to handleWindowMessage(message, window) and
         // go round again; otherwise play a turn:
+        reloadLevelIfChanged();  // kestrune --watch: the level file rebuilt
         if (!runGameTurn()) continue;
         drawGamePicture();
         platformSwapBuffers();

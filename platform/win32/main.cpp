@@ -74,7 +74,8 @@ std::string currentFolder() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::string answer = gameCommandLineAnswer(std::vector<std::string>(__argv + 1, __argv + __argc), "");
+    const std::vector<std::string> args(__argv + 1, __argv + __argc);
+    std::string answer = gameCommandLineAnswer(args, "");
     if (!answer.empty()) {
         showAnswer(answer);
         return 0;
@@ -114,7 +115,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     };
     GameOptions options;
     std::string message;
-    bool ready = locateGameFiles(currentFolder(), "", options, message) && startGame(services, options, message);
+    bool ready = gameOptionsFromCommandLine(args, currentFolder(), "", options, message) &&
+                 startGame(services, options, message);
     if (ready) {
         MSG msg = {};
         for (;;) {
@@ -124,6 +126,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 if (msg.message == WM_QUIT) break;
                 continue;
             }
+            reloadLevelIfChanged();
             if (!runGameTurn()) continue;
             drawGamePicture();
             platformSwapBuffers();

@@ -14,6 +14,7 @@
 #include "app/game_internals.h"
 #include "app/game_save.h"
 #include "app/input.h"
+#include "app/level_watch.h"
 #include "app/pause.h"
 #include "app/replay.h"
 #include "app/user_folders.h"
@@ -75,12 +76,13 @@ protected:
         keepLastGame = false;
     }
 
-    void start(const std::string& level = "quick.phd") {
+    void start(const std::string& level = "quick.phd", bool watch = false) {
         GameServices services = testServices(1000);
         services.report = keepLine;
         GameOptions options;
         options.levelPath = level;
         options.musicPath = "";
+        options.watchLevel = watch;
         std::string message;
         ASSERT_TRUE(startGame(services, options, message)) << message;
         key(WmKeyDown, VirtualKeyW);
@@ -206,6 +208,29 @@ TEST_F(QuickSave, F5OntoAFullDiskKeepsTheOldQuickSave) {
     EXPECT_EQ(gameTurnCount(), 10) << "the old save still loads";
 }
 #endif
+
+// A level author's reload (--watch) makes the file another level: a save of
+// it as it was is refused, one made after loads.
+TEST_F(QuickSave, AfterTheLevelFileIsReloadedItsOlderSavesAreRefused) {
+    start("quick.phd", true);
+    play(10);
+    press(VirtualKeyF5);
+    ASSERT_TRUE(writeSmallLevel("quick.phd"));
+    World* before = gameWorld();
+    for (int32_t look = 0; look < 8 && gameWorld() == before; ++look) {
+        testClockNow += LevelWatchMs;
+        reloadLevelIfChanged();
+    }
+    ASSERT_NE(gameWorld(), before) << "the file was reloaded";
+    press(VirtualKeyF9);
+    EXPECT_EQ(lastLine(),
+              "Kestrune: cannot load " + quickSavePath.string() +
+                  ": a save of another quick.phd (that level file has changed since); the game goes on");
+    play(5);
+    press(VirtualKeyF5);
+    press(VirtualKeyF9);
+    EXPECT_EQ(lastLine(), "Kestrune: loaded " + quickSavePath.string());
+}
 
 // The kept last game of a game that was killed is the replay a bug report
 // wants: the next game keeps it aside instead of recording over it.

@@ -77,7 +77,7 @@ TEST_F(DemoContent, TheLevelLoadsWithTenLitRoomsSideBySideAndStacked) {
 TEST_F(DemoContent, EveryObjectHasAModelAndEveryEffectASequence) {
     ASSERT_TRUE(loaded) << message;
     const int32_t modelled[] = {TypePlayer,   TypeFrozen, TypeCreature, TypeProjectile,
-                                TypeLauncher, TypeSwitch, TypeDoor,     TypeKeyHole};
+                                TypeLauncher, TypeLever, TypeDoor,     TypeKeyHole};
     for (int32_t type : modelled) EXPECT_NE(model(type), nullptr) << "type " << type;
     for (int32_t type : {TypeSplash, TypeLaunchFlash, TypeImpact})
         EXPECT_TRUE(hasSequence(type)) << "effect " << type;
@@ -105,7 +105,7 @@ TEST_F(DemoContent, SwitchableObjectsReachTheirOnStateAndComeBack) {
         }
         return -1;
     };
-    const int32_t switchable[] = {TypeLauncher, TypeSwitch, TypeDoor, TypeKeyHole};
+    const int32_t switchable[] = {TypeLauncher, TypeLever, TypeDoor, TypeKeyHole};
     for (int32_t type : switchable) {
         const Model* m = model(type);
         ASSERT_NE(m, nullptr);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the code blocks of a document as its reader would, from the
-# repository's folder, in the order they appear: a cpp or cmake block is a
-# file, named in its first line's comment, and is written there; a sh block
-# is run. Then every cpp block's level is built with scripts/build-level,
-# must check clean, and must play 60 turns in the runner.
+# repository's folder, in the order they appear: a cpp, cmake or text block
+# (a runner's input script) is a file, named in its first line's comment,
+# and is written there; a sh block is run. Then every cpp block's level is
+# built with scripts/build-level, must check clean, and must play 60 turns
+# in the runner.
 #
 # The reader's folder is a scratch folder holding the scripts, and a build/
 # whose files are this build's, so nothing is written into the checkout or
@@ -49,8 +50,8 @@ cpp_files=()
 for block in "$work"/blocks/*; do
   kind=${block##*.}
   case $kind in
-    cpp|cmake)
-      name=$(head -1 "$block" | sed -n 's,^\(//\|#\) *\([A-Za-z0-9_./-]*\.cpp\|[A-Za-z0-9_./-]*CMakeLists\.txt\)[: ].*,\2,p; s,^\(//\|#\) *\([A-Za-z0-9_./-]*CMakeLists\.txt\)$,\2,p' | head -1)
+    cpp|cmake|text)
+      name=$(head -1 "$block" | sed -n 's,^\(//\|#\) *\([A-Za-z0-9_./-]*\.cpp\|[A-Za-z0-9_./-]*\.txt\)[: ].*,\2,p; s,^\(//\|#\) *\([A-Za-z0-9_./-]*CMakeLists\.txt\)$,\2,p' | head -1)
       if [ -z "$name" ]; then check "block $(basename "$block") names its file in its first line" 1; continue; fi
       mkdir -p "$work/$(dirname "$name")" && cp "$block" "$work/$name"
       [ "$kind" = cpp ] && cpp_files+=("$name") ;;
@@ -59,7 +60,7 @@ for block in "$work"/blocks/*; do
       status=$?
       [ $status -eq 0 ] || { echo "--- $(head -1 "$block")"; cat "$block.out"; }
       check "the commands of block $(basename "$block"): $(head -1 "$block")" $status ;;
-    *) check "block $(basename "$block") is cpp, cmake or sh, not '$kind'" 1 ;;
+    *) check "block $(basename "$block") is cpp, cmake, text or sh, not '$kind'" 1 ;;
   esac
 done
 [ ${#cpp_files[@]} -gt 0 ]
@@ -75,6 +76,8 @@ for name in "${cpp_files[@]}"; do
 done
 [ -s "$work/walk.png" ] && [ -s "$work/walk-map.png" ] && [ -s "$work/mygame/LEVEL2_DEMO.PHD" ]
 check "the walk-through leaves its level, picture and map" $?
+[ -s "$work/mygame/room-0.png" ] && [ -s "$work/vault/map.png" ] && [ -s "$work/vault/walk.png" ]
+check "the views and the vault's maps are drawn" $?
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

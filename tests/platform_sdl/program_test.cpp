@@ -34,9 +34,10 @@ struct Started {
     std::string errorFile;
 };
 
-// Starts the program in folder with the given environment changes, its
-// standard error going to a file there.
-Started start(const std::string& folder, const std::vector<std::string>& environment) {
+// Starts the program in folder with the given environment changes and
+// arguments, its standard error going to a file there.
+Started start(const std::string& folder, const std::vector<std::string>& environment,
+              std::vector<std::string> args = {}) {
     Started run;
     run.errorFile = folder + "/stderr.txt";
     std::vector<std::string> env;
@@ -61,10 +62,12 @@ Started start(const std::string& folder, const std::vector<std::string>& environ
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, run.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = KESTRUNE_PROGRAM;
-    std::string script = "cd \"$0\" && exec \"$1\"";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), script.data(),
-                    const_cast<char*>(folder.c_str()), program.data(), nullptr};
-    if (posix_spawn(&run.pid, "/bin/sh", &actions, nullptr, argv, envp.data()) != 0) run.pid = -1;
+    std::string script = "cd \"$0\" && program=\"$1\" && shift && exec \"$program\" \"$@\"";
+    std::vector<char*> argv = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), script.data(),
+                               const_cast<char*>(folder.c_str()), program.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&run.pid, "/bin/sh", &actions, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return run;
 }
@@ -104,6 +107,36 @@ TEST(SdlProgram, RunsUntilTerminatedAndExitsCleanly) {
         exitedEarly = waitpid(run.pid, nullptr, WNOHANG) == run.pid;
     }
     ASSERT_FALSE(exitedEarly) << readFile(run.errorFile);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitExit(run.pid), 0) << readFile(run.errorFile);
+}
+
+// Waits up to five seconds for the program's standard error to hold text.
+bool waitForLine(const Started& run, const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+        if (readFile(run.errorFile).find(text) != std::string::npos) return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
+
+// kestrune --level FILE --watch: the level is built again when the file is
+// written, and a file that no longer loads is named while the game plays on.
+TEST(SdlProgram, WatchesTheLevelItWasGiven) {
+    std::string folder = freshFolder("kestrune-watch-");
+    std::string level = folder + "/mine.phd";
+    ASSERT_TRUE(writeSmallLevel(level));
+    Started run = start(folder, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, {"--level", "mine.phd", "--watch"});
+    ASSERT_GT(run.pid, 0);
+    usleep(600 * 1000);
+    ASSERT_TRUE(writeSmallLevel(level));
+    EXPECT_TRUE(waitForLine(run, "Kestrune: reloaded " + level)) << readFile(run.errorFile);
+    FILE* f = std::fopen(level.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a level", f);
+    std::fclose(f);
+    EXPECT_TRUE(waitForLine(run, "Kestrune: the level on screen stays: mine.phd: ")) << readFile(run.errorFile);
+    EXPECT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "still playing";
     kill(run.pid, SIGTERM);
     EXPECT_EQ(waitExit(run.pid), 0) << readFile(run.errorFile);
 }

@@ -13,7 +13,9 @@ TEST(RunOptions, DefaultsAndEveryFlag) {
     std::string message;
     ASSERT_TRUE(parse({}, o, message));
     EXPECT_EQ(o.level, "LEVEL2_DEMO.PHD");
-    EXPECT_EQ(o.music, "05.ogg");
+    EXPECT_EQ(o.music, "") << "05.ogg beside the level";
+    EXPECT_EQ(o.viewRoom, -1);
+    EXPECT_EQ(o.viewSpot, -1);
     EXPECT_EQ(o.turns, 300);
     EXPECT_EQ(o.turnMs, 33);
     EXPECT_TRUE(o.render);
@@ -45,6 +47,15 @@ TEST(RunOptions, DefaultsAndEveryFlag) {
     ASSERT_TRUE(parse({"--replay", "r.kreplay"}, replayed, message)) << message;
     EXPECT_EQ(replayed.replay, "r.kreplay");
     EXPECT_EQ(replayed.saveAt, -1);
+
+    // A view takes the picture's path and size, and names its own picture otherwise.
+    ASSERT_TRUE(parse({"--view", "3", "--size", "64x36", "--level", "a.phd"}, o = {}, message)) << message;
+    EXPECT_EQ(o.viewRoom, 3);
+    EXPECT_EQ(viewPictureName(o), "room-3.png");
+    ASSERT_TRUE(parse({"--view-spot", "0", "--screenshot", "p.png"}, o = {}, message)) << message;
+    EXPECT_EQ(viewPictureName(o), "p.png");
+    o.screenshot.clear();
+    EXPECT_EQ(viewPictureName(o), "spot-0.png");
 }
 
 // The argument table: each bad command line gives one line that starts with
@@ -73,6 +84,12 @@ TEST(RunOptions, BadArgumentsSayWhatIsWrong) {
         {{"--save-at", "-1", "--save", "s.ksave"}, "kestrune-run: --save-at needs a whole number of 0 or more, not '-1'"},
         {{"--replay", "r.kreplay", "--input", "s.txt"}, "kestrune-run: --replay brings its own input and start; drop --input and --load"},
         {{"--replay", "r.kreplay", "--load", "s.ksave"}, "kestrune-run: --replay brings its own input and start; drop --input and --load"},
+        {{"--view", "-1"}, "kestrune-run: --view needs a room number of 0 or more, not '-1'"},
+        {{"--view", "1", "--view-spot", "0"}, "kestrune-run: --view and --view-spot each make the one picture; give one of them"},
+        {{"--view", "1", "--turns", "3"}, "kestrune-run: --view and --view-spot draw one picture and play no turns; drop --turns"},
+        {{"--input", "s.txt", "--view-spot", "2"}, "kestrune-run: --view and --view-spot draw one picture and play no turns; drop --input"},
+        {{"--view", "0", "--no-render"}, "kestrune-run: --view and --view-spot draw one picture and play no turns; drop --no-render"},
+        {{"--vew", "0"}, "kestrune-run: unknown argument '--vew' (did you mean --view?); kestrune-run --help lists the options"},
     };
     for (const Case& c : cases) {
         RunOptions o;
@@ -102,7 +119,8 @@ TEST(RunOptions, HelpAndVersionStandBeforeEveryOtherCheck) {
     }
     // The help names every option the parser knows.
     for (const char* option : {"--level", "--music", "--turns", "--turn-ms", "--input", "--trace", "--no-render",
-                               "--screenshot", "--screenshot-every", "--screenshot-dir", "--audio-out", "--size", "--version"})
+                               "--screenshot", "--screenshot-every", "--screenshot-dir", "--audio-out", "--size", "--view",
+                               "--view-spot", "--version"})
         EXPECT_NE(std::string(RunHelp).find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

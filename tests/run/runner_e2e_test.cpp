@@ -267,3 +267,71 @@ TEST_F(Runner, RecordedSoundMixesTheLevelsSoundsInWhenTheyHappen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runner finds the music where the game does: beside the level.
+TEST_F(Runner, TheMusicIsTakenFromBesideTheLevel) {
+    std::vector<int16_t> tone = synthesiseTone(44100, 44100, 440.0f, 0.5f);
+    std::vector<uint8_t> ogg;
+    std::string message;
+    ASSERT_TRUE(encodeOggVorbis(tone.data(), 44100, 2, 44100, 0.3f, ogg, message)) << message;
+    std::system(("mkdir -p " + folder + "/mine").c_str());
+    ASSERT_TRUE(saveLevel(level, folder + "/mine/LEVEL2_DEMO.PHD"));
+
+    // Only in the folder the runner starts in: not beside the level, so not played.
+    writeFile(folder + "/05.ogg", std::string(ogg.begin(), ogg.end()));
+    RunResult r = run("--no-render --turns 3 --level mine/LEVEL2_DEMO.PHD");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(field(r.trace.back(), "channels"), 0);
+    EXPECT_NE(fileText(folder + "/out.txt").find("no music: cannot open " + folder + "/mine/05.ogg"), std::string::npos)
+        << fileText(folder + "/out.txt");
+
+    writeFile(folder + "/mine/05.ogg", std::string(ogg.begin(), ogg.end()));
+    r = run("--no-render --turns 3 --level mine/LEVEL2_DEMO.PHD");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(field(r.trace.back(), "channels"), 1);
+    EXPECT_EQ(fileText(folder + "/out.txt"), "");
+}
+
+// The pixels of a picture the runner wrote, empty when there is none.
+std::vector<unsigned char> picture(const std::string& path, int& w, int& h) {
+    int n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!pixels) return {};
+    std::vector<unsigned char> out(pixels, pixels + static_cast<size_t>(w) * h * 3);
+    stbi_image_free(pixels);
+    return out;
+}
+
+TEST_F(Runner, AViewIsOnePictureFromTheRoomsMiddleOrACameraSpot) {
+    level.cameraSpots.push_back({1024 + 256, -2048, 18 * 1024, 0, 0});  // a corner at the far end
+    ASSERT_TRUE(saveLevel(level, folder + "/LEVEL2_DEMO.PHD"));
+    auto view = [&](const std::string& args) {
+        return std::system(("cd " + folder + " && ASAN_OPTIONS=detect_leaks=0 " KESTRUNE_RUN_PATH " " + args +
+                            " > out.txt 2>&1")
+                               .c_str());
+    };
+    ASSERT_EQ(view("--view 0 --size 160x90"), 0) << fileText(folder + "/out.txt");
+    EXPECT_EQ(fileText(folder + "/out.txt"), "wrote room-0.png\n");
+    ASSERT_EQ(view("--view-spot 0 --size 160x90 --screenshot spot.png"), 0) << fileText(folder + "/out.txt");
+    int w = 0, h = 0;
+    std::vector<unsigned char> middle = picture(folder + "/room-0.png", w, h);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 90);
+    std::vector<unsigned char> corner = picture(folder + "/spot.png", w, h);
+    ASSERT_EQ(corner.size(), middle.size());
+    EXPECT_NE(corner, middle) << "the spot looks from elsewhere";
+    // The hall is drawn: the picture is not all black.
+    EXPECT_NE(std::count(middle.begin(), middle.end(), 0), static_cast<std::ptrdiff_t>(middle.size()));
+
+    // A room or spot the level does not have is a bad argument, and no picture.
+    EXPECT_EQ(WEXITSTATUS(view("--view 4 --size 16x9")), 2);
+    EXPECT_EQ(fileText(folder + "/out.txt"), "kestrune-run: --view 4: the level has 1 room (0 to 0)\n");
+    EXPECT_EQ(WEXITSTATUS(view("--view-spot 1 --size 16x9")), 2);
+    EXPECT_EQ(fileText(folder + "/out.txt"), "kestrune-run: --view-spot 1: the level has 1 camera spot (0 to 0)\n");
+    EXPECT_TRUE(fileText(folder + "/room-4.png").empty());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "level/level_data.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
+#include "tools/levelkit/stock.h"
 
 // The whole level, as the game will load it.
 LevelData makeLevel();

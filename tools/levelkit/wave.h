@@ -24,3 +24,14 @@ inline std::vector<uint8_t> toneWave(const WaveFormat& format, double frequency,
                                      double amplitude = 0.5) {
     return makeWave(format, toneSamples(format, frequency, seconds, amplitude));
 }
+
+// A noise source for synthesised sounds: the same seed gives the same
+// values, so a sound made with it is the same in every build. next() is
+// -1..1.
+struct NoiseSource {
+    uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    }
+};

@@ -7,32 +7,19 @@
 #include "level/ids.h"
 #include "level/level_data.h"
 #include "tools/levelkit/builder.h"
+#include "tools/levelkit/stock.h"
 
-// Sound ids the demo maps besides those the engine plays by number.
+// Sound ids the demo maps besides those the engine and the stock objects
+// play by number.
 enum DemoSound : int32_t {
     SoundFootstep = 0,
     SoundSplash = 10,
-    SoundSwitch = 11,
-    SoundDoor = 12,
 };
 
-// Item types of the demo's own objects, each of the actor class its part in
-// the route needs (a creature, two-state objects, pick-ups).
-enum DemoType : int16_t {
-    TypeCreature = 10,
-    TypeSwitch = 55,
-    TypeDoor = 57,
-    TypeGem = 84,
-    TypeKey = 129,
-    TypeKeyHole = 137,
-};
+// The creature's type; the demo's other objects are the kit's stock ones
+// (level/ids.h names their types).
+constexpr int16_t TypeCreature = 10;
 static_assert(actorClassForType(TypeCreature) == ActorClassLooping);
-// A lever and the key hole hold the rest of their list until they have
-// moved; a door passes it on at once.
-static_assert(actorClassForType(TypeSwitch) == ActorClassObjectPassingOnAtEnd);
-static_assert(actorClassForType(TypeKeyHole) == ActorClassObjectPassingOnAtEnd);
-static_assert(actorClassForType(TypeDoor) == ActorClassObjectPassingOnAtOnce);
-static_assert(isPickupType(TypeGem) && isPickupType(TypeKey));
 
 // A pick-up type; a type the player could not collect does not compile.
 consteval int16_t pickup(int16_t type) {
@@ -40,12 +27,13 @@ consteval int16_t pickup(int16_t type) {
     return type;
 }
 
-// Models of the switchable objects, the creature, the statue and the dart;
-// each takes its textures from the ObjectTexture given.
+// The ObjectTextures the demo paints its rooms and models with.
 struct DemoTextures {
     uint16_t stone, brick, wood, metal, water;
 };
-void addDemoModels(LevelBuilder& kit, const DemoTextures& textures);
+// The models: the stock objects' (through stock, painted with the demo's
+// textures), then the creature and the statue.
+void addDemoModels(LevelBuilder& kit, StockObjects& stock, const DemoTextures& textures);
 
 // The level's sound samples, synthesised in several WAVE formats.
 void addDemoSounds(LevelBuilder& kit);

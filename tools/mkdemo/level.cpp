@@ -136,15 +136,11 @@ RoomGrid room(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8
     return g;
 }
 
-TriggerSpec trigger(uint8_t type, uint8_t timer, std::vector<TriggerActionSpec> actions) {
+TriggerSpec plainTrigger(std::vector<TriggerActionSpec> actions) {
     TriggerSpec t;
-    t.type = type;
-    t.timer = timer;
     t.actions = std::move(actions);
     return t;
 }
-
-TriggerActionSpec item(int32_t index) { return {ActionItem, static_cast<uint16_t>(index), 0}; }
 
 }  // namespace
 
@@ -153,7 +149,8 @@ LevelData demoLevel() {
     Textures tex = addTextures(kit);
     const DemoTextures& t = tex.t;
     Sprites sprites = addSprites(kit);
-    addDemoModels(kit, t);
+    StockObjects stock(kit, texturedLook(t.stone, t.wood, t.metal));
+    addDemoModels(kit, stock, t);
     addDemoSounds(kit);
 
     // Static meshes: a pillar and a crate.
@@ -192,15 +189,17 @@ LevelData demoLevel() {
     int32_t darts = kit.addRoom(room(0, DartZ, 5, 8, 0, -10, t, t.metal, 2600));
     int32_t gallery = kit.addRoom(room(0, GalleryZ, 7, 7, 0, -14, t, t.brick, 2000));
     RoomGrid poolGrid = room(0, PoolZ, 5, 9, 0, -12, t, t.stone, 1600);
-    for (int32_t sx = 1; sx <= 3; ++sx) {
-        for (int32_t sz : {3, 4, 5}) poolGrid.at(sx, sz).floor = SurfaceFloor;
+    for (int32_t sx = 1; sx <= 3; ++sx)
         for (int32_t sz : {6, 7}) poolGrid.at(sx, sz).floor = LedgeFloor;
-    }
     int32_t pool = kit.addRoom(poolGrid);
-    RoomGrid waterGrid = room(0, WaterZ, 5, 5, SurfaceFloor + 8, SurfaceFloor, t, t.water, 2400);
-    waterGrid.flags = RoomFlagWater;
-    waterGrid.floorTexture = t.water;
-    int32_t water = kit.addRoom(waterGrid);
+    // Rows 3-5 open onto the water; it is joined below with the other rooms.
+    PoolSpec poolSpec;
+    poolSpec.opening = {1, 3, 3, 5};
+    poolSpec.surface = SurfaceFloor;
+    poolSpec.floorTexture = poolSpec.wallTexture = t.water;
+    poolSpec.light = 2400;
+    poolSpec.connect = false;
+    int32_t water = stock.pool(pool, poolSpec);
     int32_t keyRoom = kit.addRoom(room(0, KeyZ, 5, 7, LedgeFloor, -8, t, t.brick, 1500));
     RoomGrid endGrid = room(0, EndZ, 5, 7, LedgeFloor, -8, t, t.stone, 1300);
     int32_t end = kit.addRoom(endGrid);
@@ -213,13 +212,8 @@ LevelData demoLevel() {
     RoomGrid towerGrid = room(7 * S, 0, 6, 6, 0, -26, t, t.stone, 1800);
     // The way in is at column 1, row 2, facing +x; the first ledge lies
     // straight ahead and the ring turns left twice up to the top at (1, 3).
-    const std::pair<int32_t, int32_t> spiral[] = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 4}, {1, 4}, {1, 3}};
-    int8_t ledge = 0;
-    for (auto [sx, sz] : spiral) {
-        ledge = static_cast<int8_t>(ledge - 2);
-        towerGrid.at(sx, sz).floor = ledge;
-        towerGrid.at(sx, sz).floorTexture = t.wood;
-    }
+    const std::vector<std::pair<int32_t, int32_t>> spiral = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 4}, {1, 4}, {1, 3}};
+    climbingSteps(towerGrid, spiral, t.wood);
     int32_t tower = kit.addRoom(towerGrid);
 
     for (auto [a, b] : {std::pair{hall, switchRoom}, {switchRoom, darts}, {darts, gallery}, {gallery, pool},
@@ -232,40 +226,37 @@ LevelData demoLevel() {
     // Items. The player first, then the statue: camera and flag triggers name
     // them as their first target, and neither is ever switched on.
     kit.addItem(TypePlayer, hall, RouteX, 0, centre(1));
-    int32_t statue = kit.addItem(TypeFrozen, hall, centre(6), -1024, centre(4));
-    (void)statue;
+    kit.addItem(TypeFrozen, hall, centre(6), -1024, centre(4));
     const int16_t hallPickups[] = {pickup(85), pickup(86), pickup(87),
                                    pickup(89), pickup(90), pickup(91)};
     for (int32_t i = 0; i < 6; ++i) kit.addItem(hallPickups[i], hall, centre(3), 0, centre(2 + i));
-    int32_t firstPickup = kit.addItem(TypeGem, hall, RouteX, 0, centre(6));
-    (void)firstPickup;
+    stock.gem(hall, RouteX, 0, centre(6));
 
-    int32_t lever = kit.addItem(TypeSwitch, switchRoom, RouteX, 0, SwitchZ + centre(3));
-    int32_t door = kit.addItem(TypeDoor, switchRoom, RouteX, 0, DartZ + S - 1);
-    for (int32_t sz : {2, 3}) kit.setTrigger(switchRoom, 2, sz, trigger(TriggerSwitch, 0, {item(lever), item(door)}));
+    int32_t lever = stock.lever(switchRoom, RouteX, 0, SwitchZ + centre(3));
+    int32_t door = stock.door(switchRoom, RouteX, 0, DartZ + S - 1);
+    for (int32_t sz : {2, 3}) kit.setTrigger(switchRoom, 2, sz, leverTrigger(lever, {door}));
 
-    int32_t launcher = kit.addItem(TypeLauncher, darts, S + 128, 0, DartZ + centre(5), 16384);
-    for (int32_t sz : {3, 4}) kit.setTrigger(darts, 2, sz, trigger(TriggerPlain, 1, {item(launcher)}));
+    int32_t launcher = stock.dartLauncher(darts, S + 128, 0, DartZ + centre(5), 16384);
+    for (int32_t sz : {3, 4}) kit.setTrigger(darts, 2, sz, launcherTrigger(launcher, 1));
 
     int32_t bird = kit.addItem(TypeCreature, gallery, centre(4), 0, GalleryZ + centre(3));
     kit.addCamera(centre(5), -2600, GalleryZ + centre(5), gallery);
     for (int32_t sz : {1, 2})
         kit.setTrigger(gallery, 2, sz,
-                       trigger(TriggerPlain, 0, {{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
+                       plainTrigger({{ActionCamera, 0, 4}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
 
-    int32_t sunken = kit.addItem(pickup(86), water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);  // where a running drop sinks to
-    (void)sunken;
+    // Where a running drop sinks to.
+    kit.addItem(pickup(86), water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);
 
-    int32_t key = kit.addItem(TypeKey, keyRoom, RouteX, LedgeY, KeyZ + centre(2));
-    (void)key;
-    int32_t keyHole = kit.addItem(TypeKeyHole, keyRoom, RouteX, LedgeY, KeyZ + centre(4));
-    int32_t lastDoor = kit.addItem(TypeDoor, keyRoom, RouteX, LedgeY, EndZ + S - 1);
-    for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, trigger(TriggerKey, 0, {item(keyHole), item(keyHole), item(lastDoor)}));
+    stock.key(keyRoom, RouteX, LedgeY, KeyZ + centre(2));
+    int32_t keyHole = stock.keyHole(keyRoom, RouteX, LedgeY, KeyZ + centre(4));
+    int32_t lastDoor = stock.door(keyRoom, RouteX, LedgeY, EndZ + S - 1);
+    for (int32_t sz : {3, 4}) kit.setTrigger(keyRoom, 2, sz, keyTrigger(keyHole, {lastDoor}));
 
-    kit.setTrigger(end, 2, 2, trigger(TriggerPlain, 0, {{ActionFlag, 1, 0}}));
-    int32_t timedLever = kit.addItem(TypeSwitch, end, RouteX, LedgeY, EndZ + centre(3));
-    int32_t vaultDoor = kit.addItem(TypeDoor, end, RouteX, LedgeY, VaultZ + S - 1);
-    kit.setTrigger(end, 2, 3, trigger(TriggerSwitch, 5, {item(timedLever), item(vaultDoor)}));
+    kit.setTrigger(end, 2, 2, plainTrigger({{ActionFlag, 1, 0}}));
+    int32_t timedLever = stock.lever(end, RouteX, LedgeY, EndZ + centre(3));
+    int32_t vaultDoor = stock.door(end, RouteX, LedgeY, VaultZ + S - 1);
+    kit.setTrigger(end, 2, 3, leverTrigger(timedLever, {vaultDoor}, 5));
     kit.addItem(pickup(90), vault, RouteX, LedgeY, VaultZ + centre(2));
 
     // Statics, room sprites and lights.

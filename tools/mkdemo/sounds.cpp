@@ -10,15 +10,6 @@ namespace {
 
 constexpr double Tau = 6.283185307179586;
 
-// A deterministic noise source, so the level file is the same every build.
-struct Noise {
-    uint32_t state = 12345;
-    double next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-    }
-};
-
 // seconds of sound from voice(t) in -1..1, with the same signal on each
 // channel of a stereo format except for a small delay on the right.
 std::vector<uint8_t> synth(const WaveFormat& f, double seconds, const std::function<double(double)>& voice) {
@@ -42,7 +33,7 @@ double decay(double t, double rate) { return std::exp(-t * rate); }
 }  // namespace
 
 void addDemoSounds(LevelBuilder& kit) {
-    Noise noise;
+    NoiseSource noise{12345};
     // Footsteps: two variants of a dull tap, 8-bit mono at 11025 Hz.
     std::vector<std::vector<uint8_t>> steps;
     for (double pitch : {90.0, 110.0}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_save.h"
+#include "app/level_location.h"
 #include "app/replay_file.h"
 #include "app/world_state.h"
 #include "core/frame_state.h"
@@ -20,6 +21,7 @@
 #include "render/screenshot.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
+#include "tools/run/view.h"
 
 namespace {
 
@@ -206,6 +208,24 @@ bool readScript(const std::string& path, std::vector<InputEvent>& events, std::s
     return true;
 }
 
+// --view and --view-spot: the camera pinned, one picture, no turns.
+int drawView(const RunOptions& o) {
+    std::string message;
+    bool placed = o.viewSpot >= 0 ? viewFromSpot(*gameWorld(), o.viewSpot, message)
+                                  : viewFromRoom(*gameWorld(), o.viewRoom, message);
+    if (!placed) {
+        say(message);
+        stopGame();
+        return 2;
+    }
+    drawGamePicture();
+    std::string path = viewPictureName(o);
+    bool saved = savePicture(o, path);
+    stopGame();
+    if (saved) std::printf("wrote %s\n", path.c_str());
+    return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,7 +236,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::printf("%s\n\n%s\n", RunUsage, RunHelp);
+        std::printf("%s\n\n%s\n%s", RunUsage, RunHelp, controlNameTable().c_str());
         return 0;
     }
     if (options.version) {
@@ -229,6 +249,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!outputsWritable(options)) return 2;
+    bool view = options.viewRoom >= 0 || options.viewSpot >= 0;
+    if (view && !canWrite(viewPictureName(options))) {
+        say("cannot write the picture " + viewPictureName(options));
+        return 2;
+    }
     std::FILE* trace = nullptr;
     if (!options.trace.empty() && !(trace = std::fopen(options.trace.c_str(), "wb"))) {
         say("cannot write the trace " + options.trace);
@@ -252,12 +277,14 @@ int main(int argc, char** argv) {
     if (!options.replay.empty()) services.joystick = nullptr;
     GameOptions game;
     game.levelPath = options.level;
-    game.musicPath = options.music;
+    game.musicPath = options.music.empty() ? musicBesideLevel(options.level) : options.music;
+    if (view) game.musicPath.clear();
     if (!startGame(services, game, message)) {
         say(message);
         if (trace) std::fclose(trace);
         return 1;
     }
+    if (view) return drawView(options);
     if (!options.audioOut.empty() && !recordAudioTo(options.audioOut, message)) {
         say(message);
         stopGame();

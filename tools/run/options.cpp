@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "platform/headless/near_names.h"
 
@@ -11,6 +12,7 @@ const char* const RunUsage =
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
+    "                    [--view ROOM | --view-spot N]\n"
     "                    [--save-at TURN --save PATH] [--load PATH] [--replay PATH]\n"
     "                    [--help] [--version]";
 
@@ -20,7 +22,8 @@ const char* const RunHelp =
     "and what happened written out as a trace, pictures and sound.\n"
     "\n"
     "  --level PATH          the level file (LEVEL2_DEMO.PHD)\n"
-    "  --music PATH          the music file (05.ogg); a missing one is silence\n"
+    "  --music PATH          the music file (05.ogg beside the level); a missing one\n"
+    "                        is silence\n"
     "  --turns N             loop turns to run (300)\n"
     "  --turn-ms MS          milliseconds the clock advances each turn (33)\n"
     "  --input SCRIPT        input script: lines 'TURN +NAME', 'TURN -NAME',\n"
@@ -35,6 +38,10 @@ const char* const RunHelp =
     "  --size WxH            picture size (1280x720)\n"
     "  --clock-start MS      the clock's first reading (0); the 32-bit clock\n"
     "                        wraps to 0 after 4294967295, as a turn like any other\n"
+    "  --view ROOM           no turns: one picture from the middle of room ROOM,\n"
+    "                        looking along +z, into --screenshot (room-ROOM.png)\n"
+    "  --view-spot N         the same from camera spot N, looking at the middle of\n"
+    "                        its room (spot-N.png)\n"
     "  --save-at TURN        write a save after this turn (0: before the first) ...\n"
     "  --save PATH           ... into this file (the two go together)\n"
     "  --load PATH           start from a save (the game's own F5 saves too): the\n"
@@ -42,13 +49,15 @@ const char* const RunHelp =
     "  --replay PATH         play a replay the game recorded (F8, or the kept\n"
     "                        last game): its own input and clock, every turn of\n"
     "                        it unless --turns asks for fewer; exit code 1 when\n"
-    "                        it plays differently from the game that recorded it"
+    "                        it plays differently from the game that recorded it\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
     "Exit code 0 after the last turn, 1 for a level that cannot be used, a save\n"
     "or replay that is refused, or a replay that went another way, 2 for bad\n"
-    "arguments, a bad script line or an output that cannot be written.";
+    "arguments, a bad script line or an output that cannot be written.\n"
+    "\n"
+    "The controls a script presses and releases, by name:";
 
 namespace {
 
@@ -76,7 +85,16 @@ struct ValueOption {
     const char* wants;
 };
 
+// The options that only mean something when turns are played.
+const char* const TurnOptions[] = {"--turns", "--turn-ms", "--input", "--trace", "--no-render",
+                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start"};
+
 }  // namespace
+
+std::string viewPictureName(const RunOptions& o) {
+    if (!o.screenshot.empty()) return o.screenshot;
+    return o.viewSpot >= 0 ? "spot-" + std::to_string(o.viewSpot) + ".png" : "room-" + std::to_string(o.viewRoom) + ".png";
+}
 
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& message) {
     auto text = [](std::string& field) {
@@ -101,7 +119,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
          {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }, "a whole number of 1 or more"}},
         {"--size", {[&](const std::string& v) { return toSize(v, o.width, o.height); }, "WIDTHxHEIGHT, each 1 to 16384"}},
         {"--clock-start", {[&](const std::string& v) { return toClock(v, o.clockStart); }, "a whole number from 0 to 4294967295"}},
+        {"--view", {[&](const std::string& v) { return toInt(v, o.viewRoom, 0); }, "a room number of 0 or more"}},
+        {"--view-spot", {[&](const std::string& v) { return toInt(v, o.viewSpot, 0); }, "a camera spot number of 0 or more"}},
     };
+    std::set<std::string> given;
     const std::map<std::string, std::function<void()>> flags = {
         {"--no-render", [&] { o.render = false; }},
         {"--help", [&] { o.help = true; }},
@@ -109,6 +130,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.insert(a);
         if (auto flag = flags.find(a); flag != flags.end()) {
             flag->second();
             continue;
@@ -133,6 +155,18 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         ++i;
     }
     if (o.help || o.version) return true;
+    if (o.viewRoom >= 0 || o.viewSpot >= 0) {
+        if (o.viewRoom >= 0 && o.viewSpot >= 0) {
+            message = "kestrune-run: --view and --view-spot each make the one picture; give one of them";
+            return false;
+        }
+        for (const char* option : TurnOptions)
+            if (given.count(option)) {
+                message = std::string("kestrune-run: --view and --view-spot draw one picture and play no turns; drop ") + option;
+                return false;
+            }
+        return true;
+    }
     if ((o.screenshotEvery > 0) != !o.screenshotDir.empty()) {
         message = "kestrune-run: --screenshot-every and --screenshot-dir go together";
         return false;

@@ -6,7 +6,7 @@
 
 struct RunOptions {
     std::string level = "LEVEL2_DEMO.PHD";
-    std::string music = "05.ogg";
+    std::string music;  // empty: 05.ogg beside the level, as the game finds it
     int32_t turns = 300;   // with --load, after the save's turn; with --replay, at most this many
     bool turnsGiven = false;
     int32_t turnMs = 33;
@@ -19,6 +19,9 @@ struct RunOptions {
     std::string screenshotDir;
     std::string audioOut;
     int32_t width = 1280, height = 720;
+    // --view ROOM / --view-spot N: one picture from the middle of a room or
+    // from a camera spot, before any turn; -1 when not asked for.
+    int32_t viewRoom = -1, viewSpot = -1;
     std::string load;      // start from this save
     std::string save;      // write a save here ...
     int32_t saveAt = -1;   // ... after this turn
@@ -28,6 +31,8 @@ struct RunOptions {
 };
 
 extern const char* const RunUsage;
+// The picture --view or --view-spot writes when --screenshot names none.
+std::string viewPictureName(const RunOptions& options);
 // What --help prints after the usage: every option and the exit codes.
 extern const char* const RunHelp;
 
