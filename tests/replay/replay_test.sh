@@ -130,7 +130,7 @@ check "a replay that plays differently says from which turn, with exit code 1" $
 
 # The loader reads no further than its blocks: a byte more makes another
 # file of the same level.
-mkdir other && cp LEVEL2_DEMO.PHD other/ && printf '\0' >> other/LEVEL2_DEMO.PHD && cp other/LEVEL2_DEMO.PHD other/TOWER.PHD
+mkdir other && cp LEVEL2_DEMO.PHD 05.ogg other/ && printf '\0' >> other/LEVEL2_DEMO.PHD && cp other/LEVEL2_DEMO.PHD other/TOWER.PHD
 "$runner" --level other/LEVEL2_DEMO.PHD --replay "$data/last-game.kreplay" --no-render 2> out.txt
 [ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot play the replay $data/last-game.kreplay: a replay of another LEVEL2_DEMO.PHD (that level file has changed since)" ]
 check "a replay of a changed level file is refused" $?
