@@ -48,7 +48,8 @@ TEST(LevelSamples, DamagedSamplesStayInsideTheirOwnBytes) {
         std::array<StereoFrame, framesPerBuffer> frames{};
         int32_t got = decoder ? decoder->decode(frames.data(), framesPerBuffer) : 0;
         ASSERT_EQ(got, static_cast<int32_t>(c.heard.size())) << c.sample;
-        for (int32_t i = 0; i < got; ++i) ASSERT_EQ(frames[i].left, c.heard[i]) << "sample " << c.sample << " frame " << i;
+        for (int32_t i = 0; i < got; ++i)
+            ASSERT_EQ(frames[i].left, c.heard[i]) << "sample " << c.sample << " frame " << i;
         releaseSource(source);
 
         // ... and nothing more is heard when it plays (faded in: a few frames

@@ -341,7 +341,8 @@ TEST_F(Mixer, StartsStopsAndThePauseStepNoFurtherThanARampAllows) {
         for (const auto& c : sounds) {
             SCOPED_TRACE(std::string(c.name) + ", mixed " + std::to_string(piece) + " frames at a time");
             freeChannels();
-            SoundChannel* channel = playBytes(constantSample(20 * framesPerBuffer, level), c.position, 1.0f, c.flags);
+            SoundChannel* channel = playBytes(constantSample(20 * framesPerBuffer, level), c.position, 1.0f,
+                                              c.flags);
             ASSERT_TRUE(channel);
             std::vector<StereoFrame> heard(1);  // the silence before the start
             auto run = [&] {
@@ -365,13 +366,14 @@ TEST_F(Mixer, StartsStopsAndThePauseStepNoFurtherThanARampAllows) {
             EXPECT_LE(largestStep(heard.data(), frames, false), c.right / FadeFrames + 2);
             auto count = [&](int32_t from, int32_t to, int16_t left, int16_t right) {
                 int32_t n = 0;
-                for (int32_t i = from; i < to; ++i) n += heard[1 + i].left == left && heard[1 + i].right == right;
+                for (int32_t i = from; i < to; ++i)
+                    n += heard[1 + i].left == left && heard[1 + i].right == right;
                 return n;
             };
-            EXPECT_EQ(count(FadeFrames, span, c.left, c.right), span - FadeFrames);                // started
-            EXPECT_EQ(count(span + FadeFrames, 2 * span, 0, 0), span - FadeFrames);               // paused
+            EXPECT_EQ(count(FadeFrames, span, c.left, c.right), span - FadeFrames);                 // started
+            EXPECT_EQ(count(span + FadeFrames, 2 * span, 0, 0), span - FadeFrames);                 // paused
             EXPECT_EQ(count(2 * span + FadeFrames, 3 * span, c.left, c.right), span - FadeFrames);  // resumed
-            EXPECT_EQ(count(3 * span + FadeFrames, 4 * span, 0, 0), span - FadeFrames);           // stopped
+            EXPECT_EQ(count(3 * span + FadeFrames, 4 * span, 0, 0), span - FadeFrames);             // stopped
         }
     }
 }
