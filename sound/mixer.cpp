@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "sound/converted_samples.h"
 #include "sound/listener.h"
 
 ChannelTable channelTable;
@@ -163,7 +164,8 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
     channel->position = position;
     channel->volume = volume;
     channel->flags = flags;
-    channel->decoder = openDecoder(source, problem, flags & SoundMusic ? SoundKindMusic : SoundKindSample);
+    channel->decoder = flags & SoundMusic ? openDecoder(source, problem, SoundKindMusic)
+                                          : openSharedSample(source, problem);
     channel->alive = channel->decoder != nullptr;
     releaseSource(source);  // still ours only when no decoder took it
     SoundChannel* result = channel.get();

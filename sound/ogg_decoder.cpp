@@ -66,6 +66,17 @@ int32_t OggDecoder::decode(StereoFrame* out, int32_t count) {
     return written;
 }
 
+int64_t OggDecoder::filteredLength() const {
+    if (!vorbis) return -1;
+    bool filtered = false;
+    int64_t frames = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        filtered = filtered || converters[i].filters();
+        frames += converters[i].outputFrames(links[i].frames);
+    }
+    return filtered ? frames : -1;
+}
+
 // Mono and stereo come from the library as they are; wider streams come as
 // their own channels and go through the fold that WAVE files use.
 int32_t OggDecoder::readFrames(StereoFrame* out, int32_t count) {
