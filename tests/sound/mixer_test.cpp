@@ -92,8 +92,8 @@ TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
 TEST_F(Mixer, PausedItFadesOutThenWritesSilenceAndEverySoundResumesWhereItStood) {
     WaveBytes w;
     std::vector<int16_t> values;
-    for (int i = 0; i < framesPerBuffer * 4; ++i) values.push_back(static_cast<int16_t>(i * 7 - 20000));
-    w.pcm(2, 44100, 16).data16(values);  // two buffers of stereo frames, each frame different
+    for (int i = 0; i < framesPerBuffer * 6; ++i) values.push_back(static_cast<int16_t>(i * 7 - 20000));
+    w.pcm(2, 44100, 16).data16(values);  // three buffers of stereo frames, each frame different
     ASSERT_TRUE(playBytes(w.bytes));
     auto left = [&](int32_t frame) { return values[frame * 2]; };
     auto right = [&](int32_t frame) { return values[frame * 2 + 1]; };
