@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct World;
+class World;
 
 // Draws the World from its camera into a width x height window. Without a
 // World (null), its GPU objects or its camera the picture stays cleared.

@@ -10,7 +10,7 @@
 #include "app/joystick_source.h"
 #include "render/shader_language.h"
 
-struct World;
+class World;
 
 // What a backend gives the game to run on. Every member may be left empty:
 // then that service is absent (no joystick, silence, no pictures).
