@@ -192,7 +192,7 @@ TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
     HWND window = waitForGameWindow(s.process);
     ASSERT_NE(window, nullptr) << stopAndRead(s);
     closeAndExpectExitZero(s, window);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
 }
 
@@ -204,7 +204,7 @@ TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 2u);
-    EXPECT_EQ(readAll(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    EXPECT_EQ(readWritten(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
     finish(s);
 }
 
