@@ -10,24 +10,34 @@
 #include "app/game_internals.h"
 #include "app/game_save.h"
 #include "app/level_watch.h"
+#include "app/menu.h"
+#include "app/menu_view.h"
 #include "app/pause.h"
 #include "app/replay.h"
+#include "app/save_file.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
+#include "app/user_folders.h"
+#include "app/window_messages.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
 #include "core/reader.h"
 #include "level/ids.h"
 #include "level/validate.h"
 #include "render/gl_functions.h"
+#include "render/overlay.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 
 namespace {
 
 std::unique_ptr<World> runningWorld;
+std::unique_ptr<OverlayRenderer> overlayRenderer;
 uint32_t previousTime = 0;
 int64_t turnsRun = 0;  // turns that ran update steps, as saves and replays count them
+constexpr uint32_t NoteMs = 4000;  // how long a note stays on the picture
+std::string note;
+uint32_t noteShownAt = 0;
 GameServices runningServices;
 GameOptions runningOptions;
 LevelFileWatch levelWatch;
@@ -70,7 +80,7 @@ void startMusic(const std::string& path) {
     std::string problem;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        SoundChannel* channel = play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+        SoundChannel* channel = play(std::move(music), vec3{0, 0, 0}, 1.0f, SoundMusic, &problem);
         if (channel) channel->origin = SoundFromMusic;  // so that a save can start it again
     }
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
@@ -120,6 +130,39 @@ bool buildRunningWorld(std::string& message) {
 
 uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
 
+// Without its overlay the game plays on; only the menu and notes go unseen.
+void buildOverlay() {
+    if (!runningServices.glLookup) return;
+    std::string why;
+    overlayRenderer = OverlayRenderer::build(runningServices.shaderLanguage, why);
+    if (!overlayRenderer) report("Kestrune: no menu or notes on the picture: " + why);
+}
+
+// Saves and replays belong to one level file: a World built from the file
+// again (a reload, a restart) names it from then on. A restart of the same
+// file is one more state in the recordings; another file ends the old
+// file's recordings (a kept last game starts anew).
+void followLevelFile(bool sameGameGoesOn) {
+    LevelIdentity had = gameLevel();
+    rememberGameLevel(runningOptions.levelPath);
+    if (sameGameGoesOn && had.name == gameLevel().name && had.fingerprint == gameLevel().fingerprint) {
+        replayStateReplaced();
+        return;
+    }
+    replayGameStopped();
+    replayGameStarted();
+}
+
+void drawOverlay() {
+    if (!overlayRenderer) return;
+    Overlay overlay;
+    if (menuOpen())
+        drawMenu(overlay, menuView(), windowWidth, windowHeight);
+    else if (!note.empty() && clockNow() - noteShownAt < NoteMs)
+        drawNote(overlay, note, windowWidth, windowHeight);
+    overlayRenderer->draw(overlay, windowWidth, windowHeight);
+}
+
 }  // namespace
 
 bool startGame(const GameServices& services, const GameOptions& options, std::string& message) {
@@ -133,6 +176,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
         return false;
     }
     rememberGameLevel(options.levelPath);
+    buildOverlay();
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
@@ -154,7 +198,7 @@ bool runGameTurn() {
     if (elapsed == 0) return false;
     if (gamePaused()) {
         previousTime = now;
-        return true;
+        return takePausedPicture(now);
     }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
@@ -184,22 +228,51 @@ void reloadLevelIfChanged() {
         runningWorld.swap(fresh);
     }
     report("Kestrune: reloaded " + fullPath(runningOptions.levelPath));
-    // Saves and replays belong to one level file: from here on, the new one.
-    rememberGameLevel(runningOptions.levelPath);
-    replayGameStopped();
-    replayGameStarted();
+    followLevelFile(false);
 }
 
 void drawGamePicture() {
     drawFrame(runningWorld.get(), windowWidth, windowHeight);
-    std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
-    if (!saved.empty()) report(saved);
+    drawOverlay();
+    std::string saved = saveRequestedScreenshot(userPicturesFolder(), windowWidth, windowHeight);
+    if (!saved.empty()) showGameLine(saved);
 }
 
 bool renewGpuObjects(std::string& message) {
     if (!runningWorld || !runningServices.glLookup) return true;
+    buildOverlay();
     return buildGpuObjects(*runningWorld, runningServices.shaderLanguage, message);
 }
+
+void showGameLine(const std::string& line) {
+    if (line.empty()) return;
+    report(line);
+    if (menuOpen()) setMenuLine(line);
+    note = line;
+    noteShownAt = clockNow();
+}
+
+bool restartGame(std::string& message) {
+    if (!runningWorld) return false;
+    {
+        // The channels play the old World's samples: they go with it.
+        std::lock_guard<std::mutex> hold(audioLock);
+        freeChannels();
+        runningWorld.reset();
+    }
+    if (!buildRunningWorld(message)) {
+        replayGameStopped();
+        report(message);
+        if (runningServices.window) runningServices.window->postQuit();
+        return false;
+    }
+    startMusic(runningOptions.musicPath);
+    previousTime = clockNow();
+    followLevelFile(true);
+    return true;
+}
+
+WindowPlatform* gameWindowPlatform() { return runningServices.window; }
 
 World* gameWorld() { return runningWorld.get(); }
 
@@ -209,6 +282,8 @@ void stopGame() {
     if (runningServices.closeAudio) runningServices.closeAudio();
     runningWorld.reset();
     freeChannels();
+    overlayRenderer.reset();
+    note.clear();
     runningServices = GameServices{};
 }
 
@@ -229,4 +304,3 @@ uint32_t gameClockPrevious() { return previousTime; }
 void setGameClockPrevious(uint32_t clock) { previousTime = clock; }
 int64_t gameTurnCount() { return turnsRun; }
 void setGameTurnCount(int64_t turn) { turnsRun = turn; }
-void reportGameLine(const std::string& line) { report(line); }

@@ -25,7 +25,3 @@ void setGameClockPrevious(uint32_t clock);
 // The loop turns that ran update steps since the game started.
 int64_t gameTurnCount();
 void setGameTurnCount(int64_t turn);
-
-// Says one line where the game says its lines (the backend's report, or
-// standard error).
-void reportGameLine(const std::string& line);

@@ -1,13 +1,8 @@
 #include "app/game_save.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/game_internals.h"
-#include "app/quick_save.h"
 #include "app/replay.h"
 #include "app/save_file.h"
-#include "app/user_folders.h"
 #include "app/world_builder.h"
 #include "app/world_state.h"
 #include "core/reader.h"
@@ -30,21 +25,6 @@ std::unique_ptr<World> freshWorld(std::string& why) {
     std::unique_ptr<World> world = buildWorld(reader, WorldOptions{false}, error);
     if (!world) why = "the level file changed while the game ran";
     return world;
-}
-
-// The folder is made for a save; a load only looks. ensureFolder also says
-// why when no folder is known.
-std::string quickSavePath(bool make, std::string& why) {
-    std::string folder = userDataFolder();
-    if ((make || folder.empty()) && !ensureFolder(folder, why)) return "";
-    return (std::filesystem::path(folder) / QuickSaveName).string();
-}
-
-// A key's action, and the line it has to say.
-void sayWhatItDid(bool (*act)(std::string& line)) {
-    std::string line;
-    act(line);
-    reportGameLine(line);
 }
 
 }  // namespace
@@ -116,31 +96,3 @@ bool loadGame(const std::string& path, std::string& line, LoadedClock clock, Loo
               : "Kestrune: cannot load " + path + ": " + why + "; the game goes on";
     return ok;
 }
-
-bool quickSave(std::string& line) {
-    std::string why;
-    std::string path = quickSavePath(true, why);
-    if (path.empty()) {
-        line = "Kestrune: cannot save: " + why;
-        return false;
-    }
-    return saveGame(path, gameTurnCount(), line);
-}
-
-bool quickLoad(std::string& line) {
-    std::string why;
-    std::string path = quickSavePath(false, why);
-    if (path.empty()) {
-        line = "Kestrune: cannot load the quick save: " + why;
-        return false;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        line = "Kestrune: there is no quick save yet (F5 makes one, as " + path + ")";
-        return false;
-    }
-    return loadGame(path, line);
-}
-
-void quickSaveKey() { sayWhatItDid(quickSave); }
-void quickLoadKey() { sayWhatItDid(quickLoad); }

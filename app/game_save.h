@@ -37,10 +37,6 @@ bool loadGameState(const std::vector<uint8_t>& state, LoadedClock clock, LoopSta
 // The running game's whole state, as a save holds it; empty when no game runs.
 std::vector<uint8_t> gameState();
 
-// F5 and F9: the quick save and load, saying their line (app/quick_save.h).
-void quickSaveKey();
-void quickLoadKey();
-
 // The level that plays, as saves and replays name it.
 const LevelIdentity& gameLevel();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/bindings.h"
 #include "app/game_internals.h"
 #include "app/game_save.h"
 #include "app/replay_file.h"
@@ -58,7 +59,7 @@ void keepUnfinishedLastGame(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path + ".part", kept, error);
     if (!error)
-        reportGameLine(
+        showGameLine(
             "Kestrune: the game before this one stopped without closing its replay; it is kept as " + kept);
 }
 
@@ -69,7 +70,7 @@ void eachRecording(Add add) {
     for (ReplayRecorder* recorder : {&lastGame, &keyed}) {
         std::string why;
         if (recorder->recording() && !add(*recorder, why))
-            reportGameLine("Kestrune: the replay " + recorder->path() +
+            showGameLine("Kestrune: the replay " + recorder->path() +
                            " stops here: cannot write it: " + why);
     }
 }
@@ -81,7 +82,7 @@ void replayGameStarted() {
     std::string why;
     std::string path = inDataFolder(LastGameReplayName, why);
     if (!path.empty()) keepUnfinishedLastGame(path);
-    if (!begin(lastGame, path, why)) reportGameLine("Kestrune: the last game is not kept: " + why);
+    if (!begin(lastGame, path, why)) showGameLine("Kestrune: the last game is not kept: " + why);
 }
 
 void replayTurnPlayed(uint32_t milliseconds) {
@@ -101,9 +102,9 @@ void replayGameStopped() {
     std::string why;
     if (lastGame.recording()) {
         if (lastGame.finish(why))
-            reportGameLine("Kestrune: the last game is kept as " + lastGame.path());
+            showGameLine("Kestrune: the last game is kept as " + lastGame.path());
         else
-            reportGameLine("Kestrune: the last game is not kept: " + why);
+            showGameLine("Kestrune: the last game is not kept: " + why);
     }
     if (keyed.recording()) toggleReplayRecording();
 }
@@ -112,14 +113,15 @@ void toggleReplayRecording() {
     std::string why;
     if (keyed.recording()) {
         if (keyed.finish(why))
-            reportGameLine("Kestrune: replay " + keyed.path());
+            showGameLine("Kestrune: replay " + keyed.path());
         else
-            reportGameLine("Kestrune: cannot write the replay " + keyed.path() + ": " + why);
+            showGameLine("Kestrune: cannot write the replay " + keyed.path() + ": " + why);
         return;
     }
     if (!gameWorld()) return;
     if (begin(keyed, nextReplayName(why), why))
-        reportGameLine("Kestrune: recording a replay into " + keyed.path() + " (F8 again to stop)");
+        showGameLine("Kestrune: recording a replay into " + keyed.path() + " (" +
+                     firstKeyLabel("replay", "the replay key") + " again to stop)");
     else
-        reportGameLine("Kestrune: cannot record a replay: " + why);
+        showGameLine("Kestrune: cannot record a replay: " + why);
 }

@@ -9,18 +9,19 @@
 // The setting that keeps the last game: when on, every game is recorded from
 // its start into LastGameReplayName in the player's data folder, which the
 // next game's recording replaces once that game ends. Off by default; the
-// settings turn it on.
+// settings' keep_last_replay sets it (applySettings), for the games started
+// from then on.
 extern bool keepLastGame;
 
 constexpr char LastGameReplayName[] = "last-game.kreplay";
 // What a recording that was never closed (the game was killed) is kept as
 // when the next game starts.
 constexpr char UnfinishedReplayName[] = "unfinished-game.kreplay";
-constexpr uint32_t ReplayVirtualKey = 0x77;  // F8
 
-// F8: starts recording the game from where it is, or stops the recording and
-// keeps it as replay-NNNN.kreplay in the player's data folder (the first
-// number not taken). Either way the game says so in one line.
+// F8 (the replay row of app/controls.cpp): starts recording the game from
+// where it is, or stops the recording and keeps it as replay-NNNN.kreplay in
+// the player's data folder (the first number not taken). Either way the
+// game says so in one line.
 void toggleReplayRecording();
 
 // The game's side (app/game.cpp).

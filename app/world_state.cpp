@@ -1,5 +1,6 @@
 #include "app/world_state.h"
 
+#include <cmath>
 #include <mutex>
 #include <typeinfo>
 
@@ -139,6 +140,9 @@ struct SavedChannel {
     int32_t flags = 0;
     bool alive = false;
     int64_t framesPlayed = 0;
+    float heardLeft = 0.0f, heardRight = 0.0f;  // where the next mix ramps from
+    int32_t fadeLeft = 0;                       // the fade in or out under way
+    bool stopping = false;
 
     void persist(Fields& f) {
         f(origin);
@@ -148,6 +152,10 @@ struct SavedChannel {
         f(flags);
         f(alive);
         f(framesPlayed);
+        f(heardLeft);
+        f(heardRight);
+        f(fadeLeft);
+        f(stopping);
     }
 };
 
@@ -161,10 +169,21 @@ void writeSound(Fields& f) {
     for (int32_t c = 0; c < channelTable.count; ++c) {
         const SoundChannel& ch = *channelTable.slots[c];
         if (ch.origin == SoundFromElsewhere) continue;
-        saved.push_back({ch.origin, ch.sample, ch.position, ch.volume, ch.flags, ch.alive, ch.framesPlayed});
+        saved.push_back({ch.origin, ch.sample, ch.position, ch.volume, ch.flags, ch.alive, ch.framesPlayed,
+                         ch.heardLeft, ch.heardRight, ch.fadeLeft, ch.stopping});
     }
     f.count(static_cast<uint32_t>(saved.size()), maxChannels);
     for (SavedChannel& s : saved) s.persist(f);
+}
+
+// The gains (from the volume, the position and the last mix) are multiplied
+// into samples and cast to integers: one that is no number would make that
+// cast undefined.
+bool gainsAreNumbers(const SavedChannel& s) {
+    const float values[] = {s.volume, s.heardLeft, s.heardRight, s.position.x, s.position.y, s.position.z};
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 std::unique_ptr<Reader> sourceOf(const SavedChannel& s, const World& world, const std::string& musicPath) {
@@ -186,13 +205,19 @@ void readSound(Fields& f, const World& world, const std::string& musicPath, Read
         bool known = (s.origin == SoundFromLevelSample && s.sample >= 0 &&
                       static_cast<size_t>(s.sample) < world.level.sampleOffsets.size()) ||
                      s.origin == SoundFromMusic;
-        if (!known || s.framesPlayed < 0 || s.framesPlayed > MostFramesPlayed) f.fail();
+        bool inFade = s.fadeLeft >= 0 && s.fadeLeft <= FadeFrames;  // a mix ramps over at most this
+        if (!known || !gainsAreNumbers(s) || !inFade || s.framesPlayed < 0 || s.framesPlayed > MostFramesPlayed)
+            f.fail();
         if (f.failed()) return;
         std::unique_ptr<Reader> source = sourceOf(s, world, musicPath);
         if (!source) continue;
         std::unique_ptr<SoundChannel> channel = makeChannel(std::move(source), s.position, s.volume, s.flags);
         channel->origin = s.origin;
         channel->sample = s.sample;
+        channel->heardLeft = s.heardLeft;
+        channel->heardRight = s.heardRight;
+        channel->fadeLeft = s.fadeLeft;
+        channel->stopping = s.stopping;
         skipFrames(*channel, s.framesPlayed);
         channel->alive = channel->alive && s.alive;
         state.channels.push_back(std::move(channel));

@@ -75,4 +75,8 @@ void World::persistFields(Fields& f) {
     }
     f(level.triggerFlags);
     f(worldTime);
+    f(fadedItem);
+    f(fadedOpacity);
+    if (f.reading() && fadedItem != -1 && (fadedItem < 0 || static_cast<size_t>(fadedItem) >= level.items.size()))
+        f.fail();
 }

@@ -39,9 +39,12 @@ struct ShaderSet {
     ForeignPtr<ShaderProgram> defaultProgram;   // rooms, static meshes and models
     ForeignPtr<ShaderProgram> causticsProgram;  // the same in water rooms
     ForeignPtr<ShaderProgram> spriteProgram;    // camera-facing sprites
-    // All three in the order they are built and set up each frame.
-    std::array<ShaderProgram*, 3> all() const {
-        return {defaultProgram.get(), causticsProgram.get(), spriteProgram.get()};
+    ForeignPtr<ShaderProgram> roomProgram;          // room faces: full light, no lighting vectors
+    ForeignPtr<ShaderProgram> roomCausticsProgram;  // the same in water rooms
+    // All of them in the order they are built and set up each frame.
+    std::array<ShaderProgram*, 5> all() const {
+        return {defaultProgram.get(), causticsProgram.get(), roomProgram.get(), roomCausticsProgram.get(),
+                spriteProgram.get()};
     }
 };
 
@@ -60,6 +63,11 @@ public:
     PlayerActor* player = nullptr;
     std::unique_ptr<Actor> camera;  // the Camera, made last; updated after every Item
     float worldTime = 0.0f;
+    // The Item the eye has come too near to draw solid (the camera's owner in
+    // a tight corner), written by the camera each update: drawn with this
+    // opacity, and not at all at 0. -1: none.
+    int32_t fadedItem = -1;
+    float fadedOpacity = 1.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
     // is read afresh for each index, so an Item placed in a higher slot during

@@ -1,5 +1,7 @@
 #include "objects/projectile.h"
 
+#include <algorithm>
+
 #include "core/frame_state.h"
 #include "entity/world.h"
 #include "level/fixed_point.h"
@@ -10,6 +12,23 @@
 namespace {
 
 constexpr float ImpactSetBack = 64.0f;
+
+// Whether a projectile that has not been inside its room yet can still get
+// there. It flies level and straight, so it never will from above or below
+// the room, standing still, or beside the room's grid without closing on
+// it: along a straight line the distance to a box falls, then only rises.
+bool canStillEnter(const LevelData& level, int32_t room, vec3 p, vec3 velocity) {
+    if (room < 0 || static_cast<size_t>(room) >= level.rooms.size()) return false;
+    const Room& r = level.rooms[static_cast<size_t>(room)];
+    if (p.y < static_cast<float>(r.info.yTop) || p.y > static_cast<float>(r.info.yBottom)) return false;
+    if (velocity.x == 0.0f && velocity.z == 0.0f) return false;
+    float x0 = static_cast<float>(r.info.x), z0 = static_cast<float>(r.info.z);
+    float x1 = static_cast<float>(int64_t{r.info.x} + int64_t{r.xSectors} * SectorSize);
+    float z1 = static_cast<float>(int64_t{r.info.z} + int64_t{r.zSectors} * SectorSize);
+    float awayX = p.x - std::clamp(p.x, x0, x1), awayZ = p.z - std::clamp(p.z, z0, z1);
+    bool overGrid = awayX == 0.0f && awayZ == 0.0f;  // in solid space: it flies out of it
+    return overGrid || awayX * velocity.x + awayZ * velocity.z < 0.0f;
+}
 
 }  // namespace
 
@@ -36,7 +55,13 @@ void ProjectileActor::update() {
         notYetInside = false;
         return;
     }
-    if (notYetInside) return;
+    if (notYetInside) {
+        // A launcher outside every room fires darts that would fly for ever,
+        // each holding a spare slot: one that cannot get in is let go, with
+        // no impact, as it has met nothing.
+        if (!canStillEnter(level(), it.room, position, velocity)) world->removeActor(itemIndex);
+        return;
+    }
     vec3 at = position - flightDirection * ImpactSetBack;
     spawnEffect(world, TypeImpact, it.room, wholeUnits(at.x), wholeUnits(at.y), wholeUnits(at.z),
                 EffectRandomSprite);

@@ -28,12 +28,22 @@ public:
 
     // Writes at most count frames to out; 0 means the source is used up.
     virtual int32_t decode(StereoFrame* out, int32_t count);
+    // The 44100 Hz frames the whole source gives, when any of them go through
+    // the band-limited filter (dear enough to do once for a sample that many
+    // channels play, sound/converted_samples.h); -1 when none do.
+    virtual int64_t filteredLength() const { return -1; }
 
     std::unique_ptr<Reader> source;
     int32_t channels = 0;   // of the source data
     int32_t dataStart = 0;  // source position of the first sample byte
     std::string problem;    // why this decoder plays nothing; empty when it plays
 };
+
+// What a sound is for. A level sample keeps the repeated frames stored levels
+// were made with (at rates that divide 44100) and a smaller limit on decoder
+// memory, as up to every channel may play the same one at once; music is
+// converted band-limited at every rate but 44100.
+enum SoundKind { SoundKindSample, SoundKindMusic };
 
 // Closes the Reader's file, if it has one, and frees the Reader.
 void releaseSource(std::unique_ptr<Reader>& source);
@@ -43,5 +53,7 @@ void releaseSource(std::unique_ptr<Reader>& source);
 // source is neither, or a WAVE file holds nothing playable; the caller still
 // owns the source then. problem, when given, says in one phrase why nothing
 // will play: for a null result, and for a decoder that plays nothing (an Ogg
-// stream the library refuses); it is left empty otherwise.
-std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr);
+// stream the library refuses, a WAVE file with an empty data chunk); it is
+// left empty otherwise.
+std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr,
+                                          SoundKind kind = SoundKindSample);

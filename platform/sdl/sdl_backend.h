@@ -22,8 +22,12 @@ public:
     void releaseMouseCapture() override;
     void probeJoystick() override;
     void postQuit() override { quit = true; }
+    void setVsync(bool on) override;
 
     bool quitPosted() const { return quit; }
+    // The window's place and client size when windowed (kept while it is in
+    // full screen).
+    void windowedPlacement(int& x, int& y, int& width, int& height) const;
 
 private:
     SDL_Window* window;
@@ -35,6 +39,10 @@ private:
 // Hands one SDL event to the shared message handler (most events are one
 // message; events the game does not use are dropped).
 void dispatchSdlEvent(const SDL_Event& event, SdlWindowPlatform& platform);
+
+// An audio device came or went: the device in use going away, or a new
+// output device appearing, opens the default device again, with one line.
+void audioDeviceEvent(const SDL_AudioDeviceEvent& event);
 
 // Tells the handler the window's present drawable size, as a size message.
 void sendWindowSize(SDL_Window* window, SdlWindowPlatform& platform);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/bindings.h"
 #include "app/input.h"
 #include "platform/web/web_backend.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr uint32_t VirtualKeyAlt = 0x12;
 constexpr uint32_t VirtualKeyF10 = 0x79;
-// The quick save, which a browser would take as "reload the page" and lose the game with.
-constexpr uint32_t VirtualKeyF5 = 0x74;
 constexpr uint32_t VirtualKeyF12 = 0x7B;
 
 // The locked pointer's own place: it starts at the canvas's middle and
@@ -53,11 +52,12 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
         return EM_TRUE;
     }
     send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
-    // The game's keys, F5 and the system keys do not scroll the page, reload
-    // it or open its menus; other keys, and anything with Ctrl or Meta held
-    // (the browser's own shortcuts), keep their meaning in the page.
+    // The game's keys (those of its table and those bound to its controls,
+    // F5 and F12 among them) and the system keys do not scroll the page or
+    // open its menus; other keys, and anything with Ctrl or Meta held (the
+    // browser's own shortcuts), keep their meaning in the page.
     if (key->ctrlKey || key->metaKey) return EM_FALSE;
-    return system || virtualKey == VirtualKeyF5 || keyCodeForVirtualKey(virtualKey) != KeyNone;
+    return system || keyBound(virtualKey) || keyCodeForVirtualKey(virtualKey) != KeyNone;
 }
 
 // The drawing buffer's pixel under a point of the page, packed as the mouse

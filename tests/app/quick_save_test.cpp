@@ -4,7 +4,6 @@
 // refused leaves the game as it was, playing on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +25,7 @@
 #include "tests/character/character_level.h"
 #include "tests/small_level.h"
 #include "tests/test_clock.h"
+#include "tests/user_home.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -37,14 +37,6 @@ constexpr uint32_t VirtualKeyW = 0x57, VirtualKeyF5 = 0x74, VirtualKeyF9 = 0x78;
 std::vector<std::string> said;
 
 void keepLine(const std::string& line) { said.push_back(line); }
-
-void setEnvironment(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
 
 std::vector<uint8_t> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,11 +56,8 @@ protected:
         resetGamePause();
         said.clear();
         ASSERT_TRUE(saveLevel(characterLevel(), "quick.phd"));
-        // The player's folders, here and each test's own, whichever system's rules apply.
-        std::string home =
-            (fs::current_path() / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
-        setEnvironment("XDG_DATA_HOME", home);
-        setEnvironment("APPDATA", home);
+        // The player's folders, each test's own: its saves and replays are no other test's.
+        useScratchHome(std::string("home-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         quickSavePath = fs::path(userDataFolder()) / QuickSaveName;
     }
     void TearDown() override {

@@ -41,8 +41,13 @@ struct Started {
     bool ok = false;
 };
 
-Started start(const std::string& folder) {
+Started start(const std::string& folder, const std::string& program = programPath(), const char* args = "") {
     Started s;
+    // The player's folders of a home of the test's own: no settings of
+    // another run are read, and what the game keeps goes with the scratch folder.
+    std::string home = (std::filesystem::current_path() / "home").string();
+    SetEnvironmentVariableA("APPDATA", (home + "\\AppData").c_str());
+    SetEnvironmentVariableA("USERPROFILE", home.c_str());
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE errorWrite = nullptr;
     if (!CreatePipe(&s.errorRead, &errorWrite, &inherit, 0)) return s;
@@ -53,28 +58,33 @@ Started start(const std::string& folder) {
     info.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     info.hStdOutput = errorWrite;
     info.hStdError = errorWrite;
-    std::string program = programPath();
-    std::string command = "\"" + program + "\"";
+    std::string command = "\"" + program + "\"" + args;
     s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                           folder.c_str(), &info, &s.process) != 0;
     CloseHandle(errorWrite);
     return s;
 }
 
-std::string readAll(HANDLE pipe) {
+// What a program that has ended wrote: what the pipe holds, without waiting
+// for its end. Under Wine the write end of a program that made a window
+// stays held after the program has ended, as long as any other program uses
+// the desktop: with the tests side by side, a wait for the end never ended.
+std::string readWritten(HANDLE pipe) {
     std::string text;
     char buffer[256];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
+    DWORD waiting = 0, got = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           ReadFile(pipe, buffer, std::min<DWORD>(waiting, sizeof(buffer)), &got, nullptr) && got > 0)
+        text.append(buffer, got);
     return text;
 }
 
-// What the program wrote, once it has stopped: a program still running keeps
-// the pipe open, so it is stopped first rather than waited for.
+// What the program wrote, once it has stopped: one still running is stopped
+// first rather than waited for.
 std::string stopAndRead(Started& s) {
     if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
     WaitForSingleObject(s.process.hProcess, 10000);
-    return readAll(s.errorRead);
+    return readWritten(s.errorRead);
 }
 
 // The output less the one line that says the machine has no sound device
@@ -90,6 +100,15 @@ void expectOnlyTheMusicLine(const std::string& said) {
     EXPECT_EQ(said.rfind("Kestrune: no music: cannot open ", 0), 0u) << said;
     EXPECT_NE(said.find("05.ogg"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Closes the game's window; it ends with exit code 0.
+void closeAndExpectExitZero(Started& s, HWND window) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 void finish(Started& s) {
@@ -114,7 +133,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -145,7 +164,7 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = withoutNoSound(readAll(s.errorRead));
+        std::string text = withoutNoSound(readWritten(s.errorRead));
         EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
         if (!c.content) {
             // The full path it tried, in the form the system writes it.
@@ -161,6 +180,34 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
     }
 }
 
+// A shortcut starts the game in another folder: it finds the level beside
+// kestrune.exe.
+TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
+    std::string beside = freshFolder("kestrune-beside-"), elsewhere = freshFolder("kestrune-elsewhere-");
+    std::string program = beside + "\\kestrune.exe";
+    ASSERT_TRUE(CopyFileA(programPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(writeSmallLevel(beside + "\\LEVEL2_DEMO.PHD"));
+    Started s = start(elsewhere, program);
+    ASSERT_TRUE(s.ok);
+    HWND window = waitForGameWindow(s.process);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
+    closeAndExpectExitZero(s, window);
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
+    finish(s);
+}
+
+// Bad arguments are one line and exit code 2.
+TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
+    Started s = start(freshFolder("kestrune-args-"), programPath(), " --levle x");
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(readWritten(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    finish(s);
+}
+
 // A level with the character and objects plays too, until the window closes.
 TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     std::string folder = freshFolder("kestrune-play-");
@@ -168,14 +215,14 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
     HWND window = waitForGameWindow(s.process);
-    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
     EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
     PostMessageA(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -210,7 +257,7 @@ TEST(Program, WithADamagedLevelNamesTheBlockAndExitsOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = withoutNoSound(readAll(s.errorRead));
+        std::string text = withoutNoSound(readWritten(s.errorRead));
         EXPECT_NE(text.find(std::string("LEVEL2_DEMO.PHD: ") + c.block + ": "), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
         finish(s);

@@ -2,8 +2,8 @@
 // (app/game.h over the headless backend's offscreen GL and paced sound)
 // driven through window messages, with an uneven clock like a real loop's,
 // the demo's route on the keys, a mouse orbit, slow motion, F8 to record a
-// replay, F5 and F9 to save and load in the middle of it, and the last game
-// kept. It writes the trace of every turn that ran steps, which
+// replay, F5 and F9 to save and load in the middle of it, F2 to restart
+// later, and the last game kept. It writes the trace of every turn that ran steps, which
 // kestrune-run --replay must give again from the recordings.
 //   record-game FOLDER ROUTE   (FOLDER holds LEVEL2_DEMO.PHD and 05.ogg)
 // Writes into FOLDER: game.jsonl (every turn), keyed.jsonl (the turns F8
@@ -35,6 +35,7 @@ namespace {
 
 constexpr int32_t Width = 320, Height = 180;
 constexpr int32_t Turns = 1500;
+constexpr uint32_t VirtualKeyF8 = 0x77;  // the replay key
 
 // A loop's clock advances unevenly: frames of 16 to 50 ms, 33 on average,
 // and now and then a hitch of a quarter second.
@@ -113,9 +114,10 @@ std::vector<InputEvent> playedInput(const std::string& routePath) {
 
 // The game's own keys, by turn.
 void gameKeys(int32_t turn) {
-    if (turn == 300 || turn == 1100) pressKey(ReplayVirtualKey);  // F8: start, stop
+    if (turn == 300 || turn == 1100) pressKey(VirtualKeyF8);  // start, stop
     if (turn == 700) pressKey(0x74);                              // F5
     if (turn == 1000) pressKey(0x78);                             // F9: back to turn 700's state
+    if (turn == 1300) pressKey(0x71);                             // F2: the level again from its start
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game recorded as a player plays it (record-game: window messages, an
-# uneven clock, F8, F5 and F9 on the way, the last game kept) and played
+# uneven clock, F8, F5, F9 and a restart on the way, the last game kept) and played
 # again by kestrune-run --replay: the same trace line for line, the same
 # last picture; a replay cut short plays what it holds, a damaged one or one
 # of another level is refused in one line, and one that plays differently

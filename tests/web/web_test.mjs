@@ -341,7 +341,8 @@ const scenarios = {
     },
 
     // Browsers start the sound suspended; a key starts it, then the mixer is
-    // pulled at 44100 Hz in 2304-frame buffers.
+    // pulled at 44100 Hz, with little enough queued that a sound is heard
+    // soon after the key that caused it.
     // puppeteer's own evaluations count as user gestures, which would let the
     // context start running, so until the key the page is read without one.
     async audio() {
@@ -363,18 +364,34 @@ const scenarios = {
             await sleep(300);  // past the first queue of buffers
             const start = await status(page);
             const clock0 = await page.evaluate(() => Module.kestruneAudio.context.currentTime);
-            await sleep(2000);
+            // What is queued when a key comes: mixed, not yet heard.
+            const queued = [];
+            for (let i = 0; i < 20; ++i) {
+                await page.keyboard.press('q');
+                queued.push(await page.evaluate(() => Module.kestruneAudio.queued()));
+                await sleep(100);
+            }
             const end = await status(page);
             const clock1 = await page.evaluate(() => Module.kestruneAudio.context.currentTime);
             const rate = await page.evaluate(() => Module.kestruneAudio.context.sampleRate);
             const dry = await page.evaluate(() => Module.kestruneAudio.dry);
+            const gap = await page.evaluate(() => Module.kestruneAudio.longestGap);
             const buffers = end.audioBuffers - start.audioBuffers;
             const expected = (clock1 - clock0) * 44100 / 2304;
             check('a key starts the sound', start.audioBuffers > 0);
             check('buffers are pulled at 44100 Hz', Math.abs(buffers - expected) <= 3,
                   `${buffers} buffers in ${(clock1 - clock0).toFixed(2)} s of the audio clock, ${expected.toFixed(1)} expected, ` +
                   `context at ${rate} Hz, the queue ran dry ${dry} times`);
-        }, { width: 640, height: 400 });  // a smaller picture leaves the page's thread more time
+            // About 35 ms ahead plus one 11.6 ms piece, while the page's thread
+            // keeps up; a thread away longer than that lets the queue run dry,
+            // and the queue then grows towards its 100 ms limit.
+            const most = Math.max(...queued), mean = queued.reduce((a, b) => a + b, 0) / queued.length;
+            const keptUp = dry === 0;
+            check('at most about 50 ms of sound is queued after a key', most <= (keptUp ? 0.05 : 0.112),
+                  `${(mean * 1000).toFixed(1)} ms on average, ${(most * 1000).toFixed(1)} ms at most over ${queued.length} keys, ` +
+                  `the queue ran dry ${dry} times, the page's thread was away ${gap.toFixed(0)} ms at most` +
+                  (keptUp ? '' : ' (longer than the queue lasts, so it grew)'));
+        }, { width: 320, height: 200 });  // a smaller picture leaves the page's thread more time
     },
 
     // The site folder holds what a web server serves and nothing of the build.
@@ -481,7 +498,8 @@ const scenarios = {
         });
     },
 
-    // Esc pauses and the page shows it; Esc again goes on.
+    // Esc opens the pause menu over the picture and the world stands still;
+    // Esc again closes it and the game goes on.
     async pause() {
         await withBrowser('no-user-gesture-required', async (page) => {
             await openGame(page);
@@ -489,18 +507,39 @@ const scenarios = {
             await page.keyboard.press('Escape');
             await sleep(400);
             const paused = await status(page);
-            const banner = await page.$eval('#banner', (e) => e.textContent);
-            check('Esc pauses, and the page says so over the picture', paused.paused && /^Paused/.test(banner), banner);
+            check('Esc opens the pause menu, and the world pauses', paused.paused && paused.menu);
             await page.keyboard.down('w');
             await sleep(700);
             const still = await status(page);
-            check('nothing moves while paused', distance(paused.player, still.player) < 1);
+            check('nothing moves while the menu is open', distance(paused.player, still.player) < 1);
+            await page.keyboard.up('w');
             await page.keyboard.press('Escape');
+            await sleep(300);
+            await page.keyboard.down('w');
             await sleep(1000);
             await page.keyboard.up('w');
             const going = await status(page);
-            check('Esc again goes on', !going.paused && distance(still.player, going.player) > 200 &&
-                  (await page.$eval('#banner', (e) => e.textContent)) === '');
+            check('Esc again closes it and the game goes on', !going.paused && !going.menu &&
+                  distance(still.player, going.player) > 200,
+                  `paused ${going.paused}, menu ${going.menu}, ${distance(still.player, going.player).toFixed(0)} units`);
+        });
+    },
+
+    // The player's folders are kept in the page's storage: a settings file
+    // written on one visit is read on the next (its bad line named).
+    async playerFolders() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            await page.evaluate(() => new Promise((done) => {
+                FS.mkdirTree('/home/web_user/.config/kestrune');
+                FS.writeFile('/home/web_user/.config/kestrune/settings.txt', '# mine\nmusic_volume = loud\n');
+                FS.syncfs(false, done);
+            }));
+            await openGame(page);
+            await waitForPictures(page, 5);
+            const shown = await page.$eval('#message', (e) => e.textContent);
+            check('settings written on one visit are read on the next', /settings\.txt line 2: 'music_volume = loud'/.test(shown), shown);
         });
     },
 
@@ -582,7 +621,8 @@ const scenarios = {
             check('a lost context is told over the picture and nothing is drawn into it',
                   (lost.holds & 2) && stillLost.pictures === lost.pictures && /took the picture away/.test(banner), banner);
             await page.evaluate(() => window.loseContext.restoreContext());
-            await page.waitForFunction((n) => window.kestruneStatus().pictures > n + 5, { timeout: 10000 }, stillLost.pictures).catch(() => {});
+            await page.waitForFunction((n) => window.kestruneStatus().pictures > n, { timeout: 10000 }, stillLost.pictures).catch(() => {});
+            await sleep(300);
             const back = await status(page);
             const after = await canvas.screenshot({ encoding: 'base64' });
             const [a, b] = [await pictureStats(page, before), await pictureStats(page, after)];

@@ -3,9 +3,8 @@
 // and what happened written out as a trace.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,11 @@
 #include "app/world_state.h"
 #include "core/frame_state.h"
 #include "core/input_state.h"
+#include "core/reader.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
+#include "render/draw.h"
 #include "render/screenshot.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
@@ -76,6 +77,29 @@ bool outputsWritable(const RunOptions& o) {
     return true;
 }
 
+// A trace line that cannot be written (a full disk) ends the run: a trace
+// with turns missing is no record of it. The stream's error flag also holds
+// the failures of the buffered writes before this one.
+bool writeTraceLine(std::FILE* trace, const World& world, int32_t turn) {
+    std::string line = traceLine(world, turn) + "\n";
+    return std::fwrite(line.data(), 1, line.size(), trace) == line.size() && !std::ferror(trace);
+}
+
+// SIGTERM (kill PID) and SIGINT (Ctrl+C) end the run after the turn under
+// way, in order, so that every output is complete up to that turn.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+void stopOnSignals() {
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+}
+
+std::string signalName(int signal) {
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
 // The loop's side of the run: its clock, the turn it is at, and what each
 // turn leaves behind (a picture, the sound up to its time, a trace line, a save).
 struct Run {
@@ -83,8 +107,10 @@ struct Run {
     std::FILE* trace;
     uint32_t now = options.clockStart;
     int64_t turn = 0;
+    int64_t last = -1;  // the turn the run ends after, when known before it gets there
     bool drawn = false;
     bool ok = true;
+    bool traceWritten = true;
 
     // One loop turn at the clock reading now + milliseconds.
     void playTurn(uint32_t milliseconds) {
@@ -100,9 +126,13 @@ struct Run {
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(paceSeconds()) && ok;
-        if (trace) std::fprintf(trace, "%s\n", traceLine(*gameWorld(), static_cast<int32_t>(turn)).c_str());
+        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), static_cast<int32_t>(turn)))) return;
         if (turn == options.saveAt) saveHere();
     }
+
+    // False once the run has to end before its last turn: a signal, or a
+    // trace that can no longer be written.
+    bool goesOn() const { return traceWritten && !stopSignal; }
 
     double paceSeconds() const { return static_cast<uint32_t>(now - options.clockStart) * 0.001; }
 
@@ -140,8 +170,8 @@ bool runScript(Run& run, const std::vector<InputEvent>& events) {
         for (; next < events.size() && events[next].turn <= run.turn; ++next) applyInputEvent(events[next]);
     }
     if (run.turn == options.saveAt) run.saveHere();
-    int64_t last = run.turn + options.turns;
-    while (run.turn < last) {
+    run.last = run.turn + options.turns;
+    while (run.turn < run.last && run.goesOn()) {
         for (; next < events.size() && events[next].turn <= run.turn + 1; ++next) applyInputEvent(events[next]);
         run.playTurn(static_cast<uint32_t>(options.turnMs));
     }
@@ -162,7 +192,7 @@ bool runReplay(Run& run) {
     int64_t wentAstray = -1;
     bool taken = false;
     ReplayRecord record;
-    while ((!options.turnsGiven || played < options.turns) && replay.next(record)) {
+    while ((!options.turnsGiven || played < options.turns) && run.goesOn() && replay.next(record)) {
         if (record.kind == ReplayRecord::State) {
             // The first state is where the recording began; a later one is a
             // load in the recorded game, whose clock went on through it.
@@ -174,6 +204,7 @@ bool runReplay(Run& run) {
             }
             if (!taken) run.takeUp(loop);
             run.turn = loop.turn;
+            if (!taken && options.turnsGiven) run.last = run.turn + options.turns;
             taken = true;
             if (run.turn == options.saveAt) run.saveHere();
             continue;
@@ -192,14 +223,13 @@ bool runReplay(Run& run) {
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "cannot read the input script " + path;
+    std::string text;
+    const char* why = nullptr;
+    if (!readWholeFile(path.c_str(), text, &why)) {
+        message = "cannot read the input script " + path + " (" + why + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parseInputScript(text.str(), events, message)) {
+    if (!parseInputScript(text, events, message)) {
         message = path + ": " + message;
         return false;
     }
@@ -260,6 +290,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    stopOnSignals();
     OffscreenGL offscreen;
     if (options.render && !offscreen.open(options.width, options.height, message)) {
         say("cannot create an offscreen OpenGL context: " + message);
@@ -268,6 +299,7 @@ int main(int argc, char** argv) {
     }
     windowWidth = options.width;
     windowHeight = options.height;
+    setReferenceDrawing(options.referenceDrawing);
 
     // The headless backend's services: its clock is the one this loop sets.
     setHeadlessClock(options.clockStart);
@@ -294,6 +326,9 @@ int main(int argc, char** argv) {
 
     Run run{options, trace};
     bool ok = options.replay.empty() ? runScript(run, events) : runReplay(run);
+    if (stopSignal)
+        say("stopped by " + signalName(stopSignal) + " after turn " + std::to_string(run.turn) +
+            (run.last >= 0 ? " of " + std::to_string(run.last) : ""));
     if (!options.screenshot.empty()) {
         if (!run.drawn) drawGamePicture();
         ok = savePicture(options, options.screenshot) && ok;
@@ -304,9 +339,11 @@ int main(int argc, char** argv) {
         say("cannot write the sound " + options.audioOut);
         ok = false;
     }
-    if (trace && std::fclose(trace) != 0) {
+    if (trace && (std::fclose(trace) != 0 || !run.traceWritten)) {
         say("cannot write the trace " + options.trace);
         ok = false;
     }
+    // As a shell reports a program the signal ended, but after a stop in order.
+    if (stopSignal) return 128 + stopSignal;
     return ok ? 0 : 1;
 }

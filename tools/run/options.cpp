@@ -12,7 +12,7 @@ const char* const RunUsage =
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
-    "                    [--view ROOM | --view-spot N]\n"
+    "                    [--view ROOM | --view-spot N] [--reference-drawing]\n"
     "                    [--save-at TURN --save PATH] [--load PATH] [--replay PATH]\n"
     "                    [--help] [--version]";
 
@@ -42,6 +42,10 @@ const char* const RunHelp =
     "                        looking along +z, into --screenshot (room-ROOM.png)\n"
     "  --view-spot N         the same from camera spot N, looking at the middle of\n"
     "                        its room (spot-N.png)\n"
+    "  --reference-drawing   draw as the reference pictures were drawn: room\n"
+    "                        faces lit as items are, rooms not kept to their\n"
+    "                        portals' openings (the same pictures but for 1/255\n"
+    "                        on a few pixels and the odd pixel alone)\n"
     "  --save-at TURN        write a save after this turn (0: before the first) ...\n"
     "  --save PATH           ... into this file (the two go together)\n"
     "  --load PATH           start from a save (the game's own F5 saves too): the\n"
@@ -54,8 +58,11 @@ const char* const RunHelp =
     "  --version             the program's version\n"
     "\n"
     "Exit code 0 after the last turn, 1 for a level that cannot be used, a save\n"
-    "or replay that is refused, or a replay that went another way, 2 for bad\n"
-    "arguments, a bad script line or an output that cannot be written.\n"
+    "or replay that is refused, a replay that went another way or an output that\n"
+    "failed during the run, 2 for bad arguments, a bad script line or an output\n"
+    "that cannot be written. SIGTERM or SIGINT (Ctrl+C) stops the run after the\n"
+    "turn under way, with every output complete up to it, and exits with 128 +\n"
+    "the signal's number (143 for SIGTERM, 130 for SIGINT).\n"
     "\n"
     "The controls a script presses and releases, by name:";
 
@@ -87,7 +94,8 @@ struct ValueOption {
 
 // The options that only mean something when turns are played.
 const char* const TurnOptions[] = {"--turns", "--turn-ms", "--input", "--trace", "--no-render",
-                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start"};
+                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start",
+                                   "--save-at", "--save", "--load", "--replay"};
 
 }  // namespace
 
@@ -125,6 +133,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     std::set<std::string> given;
     const std::map<std::string, std::function<void()>> flags = {
         {"--no-render", [&] { o.render = false; }},
+        {"--reference-drawing", [&] { o.referenceDrawing = true; }},
         {"--help", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
     };

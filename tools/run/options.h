@@ -22,6 +22,7 @@ struct RunOptions {
     // --view ROOM / --view-spot N: one picture from the middle of a room or
     // from a camera spot, before any turn; -1 when not asked for.
     int32_t viewRoom = -1, viewSpot = -1;
+    bool referenceDrawing = false;  // --reference-drawing: as the reference pictures were drawn
     std::string load;      // start from this save
     std::string save;      // write a save here ...
     int32_t saveAt = -1;   // ... after this turn
