@@ -2,8 +2,8 @@
 # Saves through kestrune-run: a run saved at a turn and loaded again goes on
 # with the trace, the sound and the pictures of the run that never stopped,
 # on the demo's route (a switch, a door, darts in flight, the music and the
-# sounds playing) and on a levelkit level of every object kind under random
-# input. A save that is damaged, cut short, of another version or of another
+# sounds playing), on the view dragged round and easing back, and on a
+# levelkit level of every object kind under random input. A save that is damaged, cut short, of another version or of another
 # level is refused in one line; a save written onto a full disk keeps the
 # save it would have replaced.
 #   saves_test.sh RUNNER MKDEMO OBJECTS_LEVEL_WRITER SOURCE_DIR
@@ -75,6 +75,17 @@ PY
 check "at turn 540 of the route a dart flies, a door stands open and sounds play" $?
 for turn in 1 540 1201 1700; do
   goes_on_from route $turn $turns whole "$runner" --no-render --input route.txt
+done
+
+# The view dragged round with the right button after a run: saved during the
+# drag, while the player stands with the view still held aside, and while it
+# eases back behind the player running on.
+printf '%s\n' '1 +KeyW' '40 -KeyW' '50 mouse 640 360' '51 +MouseRight' '52 mouse 700 340' \
+  '56 mouse 900 300' '60 mouse 1100 320' '61 -MouseRight' '90 +KeyW' '150 -KeyW' > orbit.txt
+"$runner" --no-render --turns 200 --input orbit.txt --trace orbit.jsonl --audio-out orbit.wav >/dev/null 2>&1
+check "the orbit after a run runs whole" $?
+for turn in 54 75 100; do
+  goes_on_from orbit $turn 200 orbit "$runner" --no-render --input orbit.txt
 done
 
 mkdir -p whole-shots loaded-shots
