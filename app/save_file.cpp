@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/checksum.h"
+#include "core/reader.h"
 #include "core/save_fields.h"
 
 namespace {
@@ -113,31 +114,22 @@ bool stateInSaveFile(const std::vector<uint8_t>& file, const LevelIdentity& play
 }
 
 bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        why = "it is a folder";
+    Reader reader;
+    const char* reason = nullptr;
+    if (!openReader(reader, path.c_str(), &reason)) {
+        why = reason;
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
+    bool fits = static_cast<size_t>(reader.size) <= limit;
+    bool read = false;
+    if (fits) {
+        bytes.resize(static_cast<size_t>(reader.size));
+        read = reader.read(bytes.data(), reader.size);
     }
-    bytes.clear();
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        if (bytes.size() + got > limit) {
-            std::fclose(f);
-            why = "it is larger than any the game writes";
-            return false;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) why = "it cannot be read";
-    return !failed;
+    closeReader(reader);
+    if (!fits) why = "it is larger than any the game writes";
+    if (fits && !read) why = "it cannot be read";
+    return fits && read;
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {

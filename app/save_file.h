@@ -46,8 +46,9 @@ std::vector<uint8_t> saveFileBytes(const LevelIdentity& level, const std::vector
 bool stateInSaveFile(const std::vector<uint8_t>& file, const LevelIdentity& playing,
                      std::vector<uint8_t>& state, std::string& why);
 
-// A whole file's bytes, at most limit of them; false with why (the system's
-// words, or "larger than ...").
+// A whole file's bytes, at most limit of them, read through openReader as
+// every file the programs take is; false with why (openReader's words, or
+// "larger than ...").
 bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why);
 
 // Writes bytes to path whole or not at all: into a file beside it, renamed

@@ -141,7 +141,7 @@ check "a replay of another level is refused by name" $?
 [ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot play the replay $data/quicksave.ksave: not a Kestrune replay" ]
 check "a save is not a replay" $?
 "$runner" --replay missing.kreplay --no-render 2> out.txt
-[ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot play the replay missing.kreplay: No such file or directory" ]
+[ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot play the replay missing.kreplay: no such file" ]
 check "a missing replay: one line and exit code 1" $?
 
 echo "$passed passed, $failures failed"

@@ -144,7 +144,7 @@ refused objects-$first.ksave "a save of the level objects.phd, not of LEVEL2_DEM
 check "a save of another level is refused by name" $?
 refused LEVEL2_DEMO.PHD "not a Kestrune save"
 check "a file that is no save is refused" $?
-refused missing.ksave "No such file or directory"
+refused missing.ksave "no such file"
 check "a missing save is refused" $?
 
 # A full disk: the new save goes to a file beside the old one, renamed over
