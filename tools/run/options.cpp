@@ -45,7 +45,7 @@ const char* const RunHelp =
     "  --reference-drawing   draw as the reference pictures were drawn: room\n"
     "                        faces lit as items are, rooms not kept to their\n"
     "                        portals' openings (the same pictures but for 1/255\n"
-    "                        on a few pixels and the odd pixel alone)\n"
+    "                        on a few pixels and cracks one pixel thin)\n"
     "  --save-at TURN        write a save after this turn (0: before the first) ...\n"
     "  --save PATH           ... into this file (the two go together)\n"
     "  --load PATH           start from a save (the game's own F5 saves too): the\n"
