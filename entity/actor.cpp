@@ -7,6 +7,7 @@
 #include "entity/keyframe.h"
 #include "entity/sample.h"
 #include "entity/world.h"
+#include "level/floor.h"
 #include "level/ids.h"
 #include "sound/mixer.h"
 
@@ -254,9 +255,11 @@ void Actor::update() {
 void Actor::syncItem() {
     Item& it = item();
     position = heldInWorld(position);
-    it.x = wholeUnits(position.x);
+    // x and z find the Item's sector: floored, so that every sector edge
+    // counts alike at negative coordinates too.
+    it.x = floorUnits(position.x);
     it.y = wholeUnits(position.y);
-    it.z = wholeUnits(position.z);
+    it.z = floorUnits(position.z);
     while (rotation.y < 0.0f) rotation.y += TwoPi;
     while (rotation.y > TwoPi) rotation.y -= TwoPi;
     it.angle = static_cast<uint16_t>(static_cast<int32_t>(rotation.y / (PI * 0.5f) * 16384.0f));
@@ -321,7 +324,10 @@ void Actor::playSound(vec3 at, int32_t flags, int32_t soundInfo) {
     // A record without a variant count still names its first sample.
     int32_t sample = s.firstSample + (count > 0 ? randomNumber() % count : 0);
     auto source = std::make_unique<Reader>(sampleReader(l, static_cast<uint32_t>(sample)));
-    play(std::move(source), at, static_cast<float>(s.volume) / 65535.0f, flags);
+    if (SoundChannel* channel = play(std::move(source), at, static_cast<float>(s.volume) / 65535.0f, flags)) {
+        channel->origin = SoundFromLevelSample;  // so that a save can start it again
+        channel->sample = sample;
+    }
 }
 
 void Actor::faceSectorEdge() {

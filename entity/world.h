@@ -11,6 +11,7 @@
 #include "level/level_data.h"
 
 class Actor;
+class Fields;
 class GeometryBuilder;
 class PlayerActor;
 class ShaderProgram;
@@ -62,6 +63,11 @@ public:
     PlayerActor* player = nullptr;
     std::unique_ptr<Actor> camera;  // the Camera, made last; updated after every Item
     float worldTime = 0.0f;
+    // The Item the eye has come too near to draw solid (the camera's owner in
+    // a tight corner), written by the camera each update: drawn with this
+    // opacity, and not at all at 0. -1: none.
+    int32_t fadedItem = -1;
+    float fadedOpacity = 1.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
     // is read afresh for each index, so an Item placed in a higher slot during
@@ -80,6 +86,13 @@ public:
     // update now running has returned (or the World goes), so an actor may
     // remove itself as the last thing its update does.
     void removeActor(int32_t index);
+
+    // Names the World's own state for a save, both ways: every Item slot but
+    // its actor (the caller saves the actors), the trigger flags and the
+    // world clock. A read fails when the level's Item array has another
+    // size, or when an Item of the level file has changed its type (nothing
+    // in play does that).
+    void persistFields(Fields& fields);
 
 private:
     std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot

@@ -9,7 +9,8 @@
 // With ?script=URL&turns=N (and &trace=1, &turnMs=MS, &level=URL) it runs
 // the headless runner instead (kestrune-run.js, as kestrune-run
 // --no-render): the same fixed-step turns, and in window.kestruneRun the
-// exit code, the lines it printed and the trace lines, for tests.
+// exit code, the lines it printed and the trace lines, for tests. With
+// ?replay=URL (and &trace=1, &level=URL) the runner plays that replay.
 'use strict';
 
 (function () {
@@ -66,9 +67,9 @@
     function showStatus() {
         var s = status();
         show(s.running ? s.notes.join(' · ') : s.message);
-        banner.textContent = !s.running ? ''
-            : (s.holds & 2) ? 'The browser took the picture away; the game waits until it gives it back'
-            : s.paused && !(s.holds & 1) ? 'Paused: Esc or Start goes on' : '';
+        // The pause menu is drawn on the picture itself.
+        banner.textContent = s.running && (s.holds & 2)
+            ? 'The browser took the picture away; the game waits until it gives it back' : '';
     }
 
     // Each pick starts afresh: a level picked without music plays with the
@@ -160,15 +161,44 @@
         return matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
     }
 
+    // The player's folders (settings, saves, replays) are kept in the page's
+    // storage: put back before the game starts, and written back every few
+    // seconds and when the page goes to the background.
+    var Home = '/home/web_user';
+    function restorePlayerFolders(done) {
+        try {
+            FS.mkdirTree(Home);
+            FS.mount(IDBFS, {}, Home);
+        } catch (e) {
+            done();
+            return;
+        }
+        FS.syncfs(true, function () { done(); });
+    }
+    var keeping = false;
+    function keepPlayerFolders() {
+        if (keeping) return;
+        keeping = true;
+        FS.syncfs(false, function () { keeping = false; });
+    }
+
     function startGame(files) {
         if (files[0].bytes) FS.writeFile(level, files[0].bytes);
         if (files[1].bytes) FS.writeFile(music, files[1].bytes);
+        restorePlayerFolders(function () { runGame(); });
+    }
+
+    function runGame() {
         Module.callMain([]);
+        setInterval(keepPlayerFolders, 3000);
+        document.addEventListener('visibilitychange', keepPlayerFolders);
+        window.addEventListener('pagehide', keepPlayerFolders);
         document.getElementById('loading').hidden = true;
         document.getElementById('controls').hidden = false;
         listenForFiles();
         listenForThePage();
         window.kestruneStatus = status;
+        window.kestruneKeepFolders = keepPlayerFolders;
         showStatus();
         if (touchOnly()) show('Kestrune needs a keyboard or a gamepad: a touch screen alone cannot play it');
     }
@@ -221,20 +251,28 @@
     // program takes its printErr from Module when it loads.
     var runnerLines = [];
     function startRunner() {
-        var script = ownUrl(params.get('script'));
+        var script = params.has('script') && ownUrl(params.get('script'));
+        var replay = params.has('replay') && ownUrl(params.get('replay'));
         var levelUrl = ownUrl(params.get('level') || level);
         var levelName = levelUrl ? fileName(decodeURIComponent(levelUrl.pathname.split('/').pop())) : level;
-        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music)])
+        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music),
+                     replay && fetchBytes(replay)])
             .then(function (files) {
-                if (!files[0]) {
-                    finishRun(2, ['kestrune-run: cannot fetch the input script'], []);
+                var replayBytes = files[3] && files[3].bytes;
+                if (!files[0] && !replayBytes) {
+                    finishRun(2, ['kestrune-run: cannot fetch ' + (replay ? 'the replay' : 'the input script')], []);
                     return;
                 }
-                FS.writeFile('input.txt', files[0]);
                 if (files[1] && files[1].bytes) FS.writeFile(levelName, files[1].bytes);
                 if (files[2].bytes) FS.writeFile(music, files[2].bytes);
-                var args = ['--no-render', '--level', levelName, '--music', music, '--input', 'input.txt',
-                            '--turns', params.get('turns') || '300'];
+                var args = ['--no-render', '--level', levelName, '--music', music];
+                if (replayBytes) {
+                    FS.writeFile('game.kreplay', replayBytes);
+                    args.push('--replay', 'game.kreplay');
+                } else {
+                    FS.writeFile('input.txt', files[0]);
+                    args.push('--input', 'input.txt', '--turns', params.get('turns') || '300');
+                }
                 if (params.get('turnMs')) args.push('--turn-ms', params.get('turnMs'));
                 var tracing = params.get('trace') === '1';
                 if (tracing) args.push('--trace', 'trace.jsonl');
@@ -257,7 +295,7 @@
         fatal('Kestrune: browsers load the game only from a web server: run make web-run and open the address it prints');
         return;
     }
-    var runner = params.has('script');
+    var runner = params.has('script') || params.has('replay');
     window.Module = {
         canvas: document.getElementById('canvas'),
         print: function (line) { console.log(line); },
