@@ -97,5 +97,7 @@ private:
     void reactToBlockedJump(const MoveProbe& p);
     void bounceOffWall(float oldY, float dy);
     void followGround(float floorY);
+    void stopAtFloor(float floorY);
+    float floorUnderFeet();
     void setAnimationForHalf(int32_t firstHalf, int32_t secondHalf);
 };
