@@ -88,6 +88,7 @@ vec3 floorDirection(const FloorSample& s, vec3 d) {
 
 void PlayerActor::preAnimate() {
     collectTriggers();
+    keepVitals();
     const float fs = frameStep;
     const bool left = input & InputLeft, right = input & InputRight;
 

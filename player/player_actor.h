@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "entity/actor.h"
+#include "entity/damage.h"
 #include "level/floor.h"
+#include "player/inventory.h"
 
 struct InputStateData;
 
@@ -15,6 +17,11 @@ struct InputStateData;
 // limits a trigger to MaxTriggerWords words, and every action takes at least
 // one word, so a valid level never reaches the cut.
 constexpr int32_t PlayerTriggerRecords = 63;
+
+// A press of action that the animation playing cannot take yet (a bump, a
+// landing) still counts for switches, key holes and pick-ups this long after
+// it began, until one of them takes it.
+constexpr float ActionPressWindow = 0.5f;
 
 // Control bits from one input state, in the mapping's order (later rows that
 // replace throw away the bits collected before them).
@@ -68,9 +75,26 @@ public:
     // none. outState is the state to ask for.
     bool climbOutOfWater(int32_t& outState);
 
+    // Action is held, or was pressed within ActionPressWindow and nothing
+    // has taken the press yet.
+    bool actionRequested() const;
+    // The same with no other control held: what picks an Item up.
+    bool actionAlone() const;
+    // The key type a key hole takes: -1 when it opens with action alone,
+    // because its type pairs with no key (level/ids.h) or because the level
+    // holds no Item of the key's type.
+    int16_t keyNeededFor(const Item& keyHole) const;
+
     TriggerAction triggerHead;
     TriggerAction triggerRecords[PlayerTriggerRecords];
     int32_t interactionItem = -1;  // none until the first pick-up
+
+    Inventory carried;
+    float air = AirSeconds;      // seconds of breath left under water
+    float drowningTime = 0.0f;   // out of air: time since the last hurt
+    float timeDead = 0.0f;       // seconds since health ran out
+    float actionPressAge = -1.0f;  // since action was pressed; -1: no press waiting
+    float keyRefusedAt = -1.0f;  // world time a key hole last wanted a key the player lacks
 
 private:
     // Hands ahead of the root, where a ledge is looked for.
@@ -85,6 +109,19 @@ private:
     // Key-frame words of the current animation, or null when the frame would
     // lie outside the frame data.
     const uint16_t* currentKeyFrame(int32_t key) const;
+
+    // The trigger under the player is a switch, or a key hole it has the
+    // key for, that action would use from where it stands and faces.
+    bool switchWithinUse();
+    // The bookkeeping of one step: breath under water, the time since death,
+    // a waiting press of action that has been used.
+    void keepVitals();
+    void breathe();
+    // A landing from the air at the current falling speed.
+    void land();
+    // What a pick-up does once it has vanished: a health pick-up heals, any
+    // other goes into `carried`.
+    void collect(const Item& pickUp);
 
     // The parts of `move`, in the order it runs them.
     float integrateVelocity();
