@@ -66,7 +66,7 @@ void startMusic(const std::string& path) {
     std::string problem;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        play(std::move(music), vec3{0, 0, 0}, 1.0f, 1, &problem);
+        play(std::move(music), vec3{0, 0, 0}, 1.0f, SoundMusic, &problem);
     }
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }

@@ -10,6 +10,7 @@ void registerStartupBenchmarks();
 void registerGeometryBenchmarks();
 void registerDrawBenchmarks();
 void registerMixerBenchmarks();
+void registerFilteredMixerBenchmark();
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
 #if KESTRUNE_BENCH_MIXER
     registerMixerBenchmarks();
 #endif
+    registerFilteredMixerBenchmark();
     registerDrawBenchmarks();
     registerStartupBenchmarks();
     Collector collector;

@@ -33,6 +33,7 @@ const Budget Budgets[] = {
     {"World geometry build (CPU), stress", "geometry/stress", "write/stress", 0, "writing its bytes", 3.0, true},
     {"fillBuffer, 32 positional WAVE channels", "fillBuffer/32 channels", nullptr, BufferLength, "52.2 ms", 0.005, false},
     {"fillBuffer, music alone", "fillBuffer/music", nullptr, BufferLength, "52.2 ms", 0.01, false},
+    {"fillBuffer, 32 filtered 48 kHz channels", "fillBuffer/32 filtered 48 kHz channels", nullptr, BufferLength, "52.2 ms", 0.05, false},
     {"start-up to first picture, demo", "startup/demo", nullptr, 1.0, "1 s", 1.0, false},
     {"drawFrame at 1280x720, demo", "drawFrame/demo", "clear/demo", 0, "clearing and swapping", 4.0, true},
     {"drawFrame at 1280x720, stress", "drawFrame/stress", "clear/stress", 0, "clearing and swapping", 4.0, true},

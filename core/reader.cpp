@@ -69,6 +69,19 @@ bool openReader(Reader& reader, const char* name, const char** why) {
     return true;
 }
 
+bool readWholeFile(const char* name, std::string& out, const char** why) {
+    Reader reader;
+    if (!openReader(reader, name, why)) return false;
+    out.assign(static_cast<size_t>(reader.size), '\0');
+    bool read = reader.read(out.data(), reader.size);
+    closeReader(reader);
+    if (!read) {
+        out.clear();
+        if (why) *why = "it cannot be read";
+    }
+    return read;
+}
+
 Reader memoryReader(const uint8_t* data, int32_t size) {
     Reader r;
     r.data = data;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/file.h"
@@ -49,6 +50,10 @@ const char* fileOpenErrorText(FileOpenError error);
 // MaxReaderFileBytes. why then says so in a few words ("no such file", "is a
 // directory", "permission denied", ...).
 bool openReader(Reader& reader, const char* name, const char** why = nullptr);
+// Reads the whole named file into out through openReader, so every file a
+// program takes (levels, music, scripts, traces) passes the same checks;
+// false with why as openReader gives it, or "it cannot be read".
+bool readWholeFile(const char* name, std::string& out, const char** why = nullptr);
 // A Reader over a block of memory; the caller keeps the block alive.
 Reader memoryReader(const uint8_t* data, int32_t size);
 // Closes the Reader's file, if it has one.

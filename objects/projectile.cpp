@@ -14,6 +14,23 @@ namespace {
 
 constexpr float ImpactSetBack = 64.0f;
 
+// Whether a projectile that has not been inside its room yet can still get
+// there. It flies level and straight, so it never will from above or below
+// the room, standing still, or beside the room's grid without closing on
+// it: along a straight line the distance to a box falls, then only rises.
+bool canStillEnter(const LevelData& level, int32_t room, vec3 p, vec3 velocity) {
+    if (room < 0 || static_cast<size_t>(room) >= level.rooms.size()) return false;
+    const Room& r = level.rooms[static_cast<size_t>(room)];
+    if (p.y < static_cast<float>(r.info.yTop) || p.y > static_cast<float>(r.info.yBottom)) return false;
+    if (velocity.x == 0.0f && velocity.z == 0.0f) return false;
+    float x0 = static_cast<float>(r.info.x), z0 = static_cast<float>(r.info.z);
+    float x1 = static_cast<float>(int64_t{r.info.x} + int64_t{r.xSectors} * SectorSize);
+    float z1 = static_cast<float>(int64_t{r.info.z} + int64_t{r.zSectors} * SectorSize);
+    float awayX = p.x - std::clamp(p.x, x0, x1), awayZ = p.z - std::clamp(p.z, z0, z1);
+    bool overGrid = awayX == 0.0f && awayZ == 0.0f;  // in solid space: it flies out of it
+    return overGrid || awayX * velocity.x + awayZ * velocity.z < 0.0f;
+}
+
 bool overlap(const BoundingBox& a, const BoundingBox& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
            a.min.z <= b.max.z && b.min.z <= a.max.z;
@@ -22,8 +39,10 @@ bool overlap(const BoundingBox& a, const BoundingBox& b) {
 // The box swept by a box moved back by `back`: both places and all between.
 BoundingBox swept(BoundingBox box, vec3 back) {
     BoundingBox before{box.min - back, box.max - back};
-    return {{std::min(box.min.x, before.min.x), std::min(box.min.y, before.min.y), std::min(box.min.z, before.min.z)},
-            {std::max(box.max.x, before.max.x), std::max(box.max.y, before.max.y), std::max(box.max.z, before.max.z)}};
+    return {{std::min(box.min.x, before.min.x), std::min(box.min.y, before.min.y),
+             std::min(box.min.z, before.min.z)},
+            {std::max(box.max.x, before.max.x), std::max(box.max.y, before.max.y),
+             std::max(box.max.z, before.max.z)}};
 }
 
 }  // namespace
@@ -57,7 +76,13 @@ void ProjectileActor::update() {
         notYetInside = false;
         return;
     }
-    if (notYetInside) return;
+    if (notYetInside) {
+        // A launcher outside every room fires darts that would fly for ever,
+        // each holding a spare slot: one that cannot get in is let go, with
+        // no impact, as it has met nothing.
+        if (!canStillEnter(level(), it.room, position, velocity)) world->removeActor(itemIndex);
+        return;
+    }
     end();
 }
 

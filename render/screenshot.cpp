@@ -1,6 +1,7 @@
 #include "render/screenshot.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "render/gl.h"
 
@@ -31,8 +32,31 @@ Picture readPicture(int32_t width, int32_t height) {
     return p;
 }
 
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+// A full disk shows only when the buffered bytes go out, so the close is
+// checked as well as the write.
+bool writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+// The PNG is made in memory and written here: stb's own file writer does not
+// look at the result of its writes, so a failed one passed for success.
 bool writePng(const Picture& picture, const std::string& path) {
     if (picture.width <= 0 || picture.height <= 0) return false;
-    return stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
-                          picture.width * 4) != 0;
+    std::vector<uint8_t> png;
+    return stbi_write_png_to_func(appendBytes, &png, picture.width, picture.height, 4, picture.rgba.data(),
+                                  picture.width * 4) != 0 &&
+           writeFileBytes(path, png);
 }

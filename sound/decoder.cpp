@@ -48,7 +48,7 @@ std::string notASound(const char tag[4]) {
     return "not a RIFF WAVE or Ogg Vorbis file";
 }
 
-std::unique_ptr<SoundDecoder> openSound(std::unique_ptr<Reader>& source, std::string& problem) {
+std::unique_ptr<SoundDecoder> openSound(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind) {
     char tag[4] = {};
     if (!source->read(tag, 4)) {
         problem = source->remaining() <= 0 ? "the file is empty" : "the file is too short to be a sound";
@@ -58,14 +58,15 @@ std::unique_ptr<SoundDecoder> openSound(std::unique_ptr<Reader>& source, std::st
         problem = "a damaged ID3 tag";
         return nullptr;
     }
-    if (std::memcmp(tag, "RIFF", 4) == 0) return openWavDecoder(source, problem);
+    if (std::memcmp(tag, "RIFF", 4) == 0) return openWavDecoder(source, problem, kind);
     if (std::memcmp(tag, "OggS", 4) == 0) {
         // The library wants the stream from its first byte.
         if (!source->seek(source->position - 4)) {
             problem = "the file cannot be read";
             return nullptr;
         }
-        auto decoder = std::make_unique<OggDecoder>(std::move(source));
+        int32_t arenaLimit = kind == SoundKindMusic ? VorbisArenaLimit : VorbisSampleArenaLimit;
+        auto decoder = std::make_unique<OggDecoder>(std::move(source), arenaLimit);
         problem = decoder->problem;
         return decoder;
     }
@@ -88,12 +89,12 @@ void releaseSource(std::unique_ptr<Reader>& source) {
     source.reset();
 }
 
-std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem) {
+std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem, SoundKind kind) {
     std::string why = "there is no sound";
     std::unique_ptr<SoundDecoder> decoder;
     if (source) {
         why.clear();
-        decoder = openSound(source, why);
+        decoder = openSound(source, why, kind);
     }
     if (problem) *problem = why;
     return decoder;

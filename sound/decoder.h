@@ -35,6 +35,12 @@ public:
     std::string problem;    // why this decoder plays nothing; empty when it plays
 };
 
+// What a sound is for. A level sample keeps the repeated frames stored levels
+// were made with (at rates that divide 44100) and a smaller limit on decoder
+// memory, as up to every channel may play the same one at once; music is
+// converted band-limited at every rate but 44100.
+enum SoundKind { SoundKindSample, SoundKindMusic };
+
 // Closes the Reader's file, if it has one, and frees the Reader.
 void releaseSource(std::unique_ptr<Reader>& source);
 
@@ -43,5 +49,7 @@ void releaseSource(std::unique_ptr<Reader>& source);
 // source is neither, or a WAVE file holds nothing playable; the caller still
 // owns the source then. problem, when given, says in one phrase why nothing
 // will play: for a null result, and for a decoder that plays nothing (an Ogg
-// stream the library refuses); it is left empty otherwise.
-std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr);
+// stream the library refuses, a WAVE file with an empty data chunk); it is
+// left empty otherwise.
+std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem = nullptr,
+                                          SoundKind kind = SoundKindSample);

@@ -10,6 +10,9 @@ constexpr int32_t framesPerBuffer = 2304;  // about 52 ms at 44100 Hz
 // then destroys the channels that have ended. Call with audioLock held.
 // While the mixer is paused it writes silence and no channel moves on.
 void fillBuffer(StereoFrame* out);
+// The same for count frames (1 to framesPerBuffer), for a device that is fed
+// in smaller pieces to keep less sound queued.
+void mixFrames(StereoFrame* out, int32_t count);
 
 // Holds every sound where it is (the game's pause) or lets it go on.
 void pauseMixer(bool paused);

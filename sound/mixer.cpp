@@ -16,6 +16,7 @@ std::array<StereoFrame, framesPerBuffer> scratch;
 
 // Set from the main thread, read by the refill on the audio thread.
 std::atomic<bool> paused{false};
+std::atomic<float> musicLevel{1.0f}, effectsLevel{1.0f};
 
 void removeChannel(int32_t index) {
     int32_t last = channelTable.count - 1;
@@ -24,26 +25,26 @@ void removeChannel(int32_t index) {
     channelTable.count = last;
 }
 
-// Up to one buffer of the channel's frames into out; the rest of out is
-// silenced. A channel that yields nothing at the start of a buffer has ended.
-int32_t decodeChannel(SoundChannel& channel, StereoFrame* out) {
+// Up to count of the channel's frames into out; the rest of out is
+// silenced. A channel that yields nothing at the start of a mix has ended.
+int32_t decodeChannel(SoundChannel& channel, StereoFrame* out, int32_t count) {
     int32_t written = 0;
     do {
-        int32_t got = channel.decoder->decode(out + written, framesPerBuffer - written);
+        int32_t got = channel.decoder->decode(out + written, count - written);
         if (got <= 0) {
             if (written == 0) channel.alive = false;
             break;
         }
-        written += std::min(got, framesPerBuffer - written);
-    } while (written < framesPerBuffer);
-    std::fill(out + written, out + framesPerBuffer, StereoFrame{});
+        written += std::min(got, count - written);
+    } while (written < count);
+    std::fill(out + written, out + count, StereoFrame{});
     return written;
 }
 
-// The mixing loops run over the whole buffer, silence included: a fixed
-// count with no early exit is what lets the compiler vectorise them.
-void addFrames(const StereoFrame* __restrict in, int32_t* __restrict sums) {
-    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+// The mixing loops run over the whole mix, silence included: a fixed count
+// with no early exit is what lets the compiler vectorise them.
+void addFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
         sums[2 * i] += in[i].left;
         sums[2 * i + 1] += in[i].right;
     }
@@ -56,31 +57,55 @@ int32_t scaled(int16_t s, float gain) {
     return static_cast<int32_t>(std::min(std::max(static_cast<float>(s) * gain, -32768.0f), 32767.0f));
 }
 
-void addScaledFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, float left, float right) {
-    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+void addScaledFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, int32_t count, float left,
+                     float right) {
+    for (int32_t i = 0; i < count; ++i) {
         sums[2 * i] += scaled(in[i].left, left);
         sums[2 * i + 1] += scaled(in[i].right, right);
     }
 }
 
-void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out) {
-    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+// Gains that changed since the last mix move there frame by frame, so a
+// moving source or a volume change does not step (zipper noise, clicks).
+void addRampedFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, int32_t count, float fromLeft,
+                     float fromRight, float toLeft, float toRight) {
+    float stepLeft = (toLeft - fromLeft) / static_cast<float>(count);
+    float stepRight = (toRight - fromRight) / static_cast<float>(count);
+    for (int32_t i = 0; i < count; ++i) {
+        float k = static_cast<float>(i + 1);
+        sums[2 * i] += scaled(in[i].left, fromLeft + stepLeft * k);
+        sums[2 * i + 1] += scaled(in[i].right, fromRight + stepRight * k);
+    }
+}
+
+void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
         out[i].left = static_cast<int16_t>(std::clamp(sums[2 * i], -32768, 32767));
         out[i].right = static_cast<int16_t>(std::clamp(sums[2 * i + 1], -32768, 32767));
     }
 }
 
-void mixChannel(SoundChannel& channel) {
-    if (!channel.alive || decodeChannel(channel, scratch.data()) == 0) return;
+void mixChannel(SoundChannel& channel, int32_t count) {
+    if (!channel.alive || decodeChannel(channel, scratch.data(), count) == 0) return;
     SpatialGains g = spatialGains(channel);
-    float left = g.left * channel.volume;
-    float right = g.right * channel.volume;
-    // Gains of 1 or more on both sides pass the samples through unchanged.
-    if (left < 1.0f || right < 1.0f)
-        addScaledFrames(scratch.data(), accumulators.data(), left, right);
-    else
-        addFrames(scratch.data(), accumulators.data());
+    float setting = channel.flags & SoundMusic ? musicLevel.load() : effectsLevel.load();
+    float left = g.left * channel.volume * setting;
+    float right = g.right * channel.volume * setting;
+    bool moved = channel.heardLeft >= 0.0f && (channel.heardLeft != left || channel.heardRight != right);
+    if (moved) {
+        addRampedFrames(scratch.data(), accumulators.data(), count, channel.heardLeft, channel.heardRight, left,
+                        right);
+    } else if (left < 1.0f || right < 1.0f) {
+        addScaledFrames(scratch.data(), accumulators.data(), count, left, right);
+    } else {
+        // Gains of 1 or more on both sides pass the samples through unchanged.
+        addFrames(scratch.data(), accumulators.data(), count);
+    }
+    channel.heardLeft = left;
+    channel.heardRight = right;
 }
+
+float settingFrom(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 
 }  // namespace
 
@@ -100,7 +125,7 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
     channel->position = position;
     channel->volume = volume;
     channel->flags = flags;
-    channel->decoder = openDecoder(source, problem);
+    channel->decoder = openDecoder(source, problem, flags & SoundMusic ? SoundKindMusic : SoundKindSample);
     channel->alive = channel->decoder != nullptr;
     releaseSource(source);  // still ours only when no decoder took it
     SoundChannel* result = channel.get();
@@ -122,16 +147,22 @@ SpatialGains spatialGains(const SoundChannel& channel) {
 
 void pauseMixer(bool pause) { paused = pause; }
 
+void setMusicVolume(float volume) { musicLevel = settingFrom(volume); }
+void setEffectsVolume(float volume) { effectsLevel = settingFrom(volume); }
+float musicVolume() { return musicLevel; }
+float effectsVolume() { return effectsLevel; }
+
 bool mixerPaused() { return paused; }
 
-void fillBuffer(StereoFrame* out) {
+void mixFrames(StereoFrame* out, int32_t count) {
+    count = std::clamp(count, 0, framesPerBuffer);
     if (paused) {
-        std::fill(out, out + framesPerBuffer, StereoFrame{});
+        std::fill(out, out + count, StereoFrame{});
         return;
     }
-    accumulators.fill(0);
-    for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c]);
-    clampFrames(accumulators.data(), out);
+    std::fill_n(accumulators.begin(), count * 2, 0);
+    for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c], count);
+    clampFrames(accumulators.data(), out, count);
     for (int32_t c = 0; c < channelTable.count;) {
         if (channelTable.slots[c]->alive) {
             ++c;
@@ -140,6 +171,8 @@ void fillBuffer(StereoFrame* out) {
         }
     }
 }
+
+void fillBuffer(StereoFrame* out) { mixFrames(out, framesPerBuffer); }
 
 void freeChannels() {
     for (int32_t c = 0; c < channelTable.count; ++c) channelTable.slots[c].reset();

@@ -11,6 +11,7 @@
 #include "sound/decoder.h"
 #include "sound/fill_buffer.h"
 
+constexpr int32_t SoundMusic = 0x1;       // the music: filtered at every rate, under the music volume
 constexpr int32_t SoundPositional = 0x2;  // attenuate with distance, pan against the listener
 constexpr int32_t maxChannels = 32;
 constexpr float hearingRange = 5120.0f;    // a positional sound is silent from here on
@@ -21,6 +22,9 @@ struct SoundChannel {
     float volume = 1.0f;
     int32_t flags = 0;
     bool alive = false;  // still producing frames
+    // The gains heard at the end of the last mix, from which the next one
+    // ramps; negative before the first.
+    float heardLeft = -1.0f, heardRight = -1.0f;
 };
 
 // The live channels in slots 0 .. count - 1, in no meaningful order: removal
@@ -46,6 +50,13 @@ struct SpatialGains {
 // Distance attenuation and panning of a positional channel against
 // listenerMatrix; (1, 1, 1) for one that is not positional.
 SpatialGains spatialGains(const SoundChannel& channel);
+
+// The player's volume settings, 0 to 1 (1 at start): the music's, and every
+// other sound's. A change is ramped over the next mix, like a moving source.
+void setMusicVolume(float volume);
+void setEffectsVolume(float volume);
+float musicVolume();
+float effectsVolume();
 
 // Destroys every channel still in the table (at shutdown, once the audio
 // device is closed, and between tests).

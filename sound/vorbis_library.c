@@ -4,5 +4,6 @@
 #include "sound/vorbis_guards.h"
 
 #define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_MAX_CHANNELS 32  // as many as the speaker fold takes
 #define STB_VORBIS_NO_PUSHDATA_API
 #include <stb_vorbis.h>

@@ -15,7 +15,7 @@ const struct {
     const char* text;
 } VorbisErrors[] = {
     {VORBIS_feature_not_supported, "the Vorbis stream uses floor type 0, which is not supported"},
-    {VORBIS_too_many_channels, "the Vorbis stream has more than 16 channels"},
+    {VORBIS_too_many_channels, "the Vorbis stream has more than 32 channels"},
     {VORBIS_unexpected_eof, "the Vorbis stream is cut short in its headers"},
     {VORBIS_invalid_setup, "the Vorbis headers are damaged"},
     {VORBIS_invalid_first_page, "the first page is not a Vorbis header"},

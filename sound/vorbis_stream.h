@@ -12,6 +12,9 @@ struct stb_vorbis;
 constexpr int32_t VorbisArenaStart = 256 * 1024;
 // Beyond this a stream is refused: no music is worth more decoder memory.
 constexpr int32_t VorbisArenaLimit = 32 * 1024 * 1024;
+// The limit for an Ogg sample inside a level, which every channel may play at
+// once: 32 of them stay within 128 MiB.
+constexpr int32_t VorbisSampleArenaLimit = 4 * 1024 * 1024;
 
 // Opens the stream in data (one link of a chain) in arena, which is resized
 // from VorbisArenaStart, doubling while the library runs out of memory, up to

@@ -8,11 +8,11 @@ constexpr int32_t BlockBytes = 4096;  // at least 16 frames of the widest layout
 
 }  // namespace
 
-WavDecoder::WavDecoder(std::unique_ptr<Reader> s, const WaveLayout& l)
+WavDecoder::WavDecoder(std::unique_ptr<Reader> s, const WaveLayout& l, SoundKind kind)
     : SoundDecoder(std::move(s)),
       layout(l),
       unpacker(l),
-      converter(l.sampleRate, conversionFor(l.sampleRate, true)),
+      converter(l.sampleRate, conversionFor(l.sampleRate, kind == SoundKindSample)),
       framesLeft(l.frames()),
       bytes(BlockBytes) {
     channels = l.channels;
@@ -42,8 +42,11 @@ const uint8_t* WavDecoder::nextBytes(int32_t n) {
     return r.skip(n) ? at : nullptr;
 }
 
-std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem) {
+std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind) {
     WaveLayout layout;
     if (!readWaveLayout(*source, layout, problem)) return nullptr;
-    return std::make_unique<WavDecoder>(std::move(source), layout);
+    auto decoder = std::make_unique<WavDecoder>(std::move(source), layout, kind);
+    // It plays, silently and at once to its end; the music names this.
+    if (layout.frames() == 0) problem = decoder->problem = "it holds no sound (an empty data chunk)";
+    return decoder;
 }

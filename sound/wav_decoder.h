@@ -12,7 +12,7 @@
 class WavDecoder : public SoundDecoder, private FrameSource {
 public:
     // source stands at layout.dataStart.
-    WavDecoder(std::unique_ptr<Reader> source, const WaveLayout& layout);
+    WavDecoder(std::unique_ptr<Reader> source, const WaveLayout& layout, SoundKind kind = SoundKindSample);
 
     // Fills as much of out as the data lasts, reading the source in blocks.
     int32_t decode(StereoFrame* out, int32_t count) override;
@@ -32,5 +32,6 @@ private:
 
 // Builds a WavDecoder from a RIFF WAVE source positioned just after "RIFF".
 // Null with problem set when the file holds nothing playable; the caller
-// keeps the source then.
-std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem);
+// keeps the source then. A data chunk without one whole frame gives a
+// decoder that plays nothing, with problem set on both.
+std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind);

@@ -89,14 +89,37 @@ bool skipChunkBytes(Reader& r, uint32_t n) {
     return r.skip(static_cast<int32_t>(n));
 }
 
-// After an odd-sized chunk comes one pad byte. A file written without it has
-// the next chunk's id there instead, whose first byte is printable; a pad
-// byte (0 from every tool) is not.
+// Chunk ids that writers put before the sample data.
+const char* const KnownChunkIds[] = {"fmt ", "data", "LIST", "fact", "JUNK", "junk", "bext", "cue ", "smpl",
+                                     "inst", "PAD ", "FLLR", "id3 ", "ID3 ", "iXML", "acid", "cart", "PEAK"};
+
+// How likely a chunk starts at `at`: 2 for a known id, 1 for another
+// printable id whose size fits in what is left, else 0. The source is left
+// where it was.
+int32_t chunkLikelihood(Reader& r, int32_t at) {
+    if (at < 0 || r.size - at < 8) return 0;
+    int32_t back = r.position;
+    char id[4];
+    uint32_t size = 0;
+    bool read = r.seek(at) && r.read(id, 4) && r.readValue(size);
+    r.seek(back);
+    if (!read) return 0;
+    for (const char* known : KnownChunkIds)
+        if (std::memcmp(id, known, 4) == 0) return 2;
+    for (char c : id)
+        if (c < 0x20 || c >= 0x7F) return 0;
+    return size <= static_cast<uint32_t>(r.size - at - 8) ? 1 : 0;
+}
+
+// After an odd-sized chunk comes one pad byte, whatever its value (0 from
+// most tools, a space from some). A file written without pad bytes has the
+// next chunk one byte earlier: that is taken only when a chunk is more likely
+// to start there than at the aligned place.
 void skipPadByte(Reader& r) {
     if (r.remaining() <= 0) return;
-    int32_t at = r.position;
-    uint8_t b = 0;
-    if (r.readValue(b) && b >= 0x20 && b < 0x7F) r.seek(at);
+    int32_t unaligned = r.position;
+    if (chunkLikelihood(r, unaligned) > chunkLikelihood(r, unaligned + 1)) return;
+    r.skip(1);
 }
 
 bool readExtension(Reader& r, FormatChunk& f) {

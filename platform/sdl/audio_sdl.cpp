@@ -1,6 +1,8 @@
 // The audio device on SDL2: 44100 Hz stereo signed 16-bit, asked for in
 // buffers of framesPerBuffer frames. SDL's callback thread mixes under
-// audioLock. No device (or SDL's refusal) leaves the game silent.
+// audioLock. No device (or SDL's refusal) leaves the game silent. When the
+// device in use goes away (headphones pulled out) or a new output device
+// appears, the default device is opened again, with one line on stderr.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +12,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 #include "sound/audio_lock.h"
 #include "sound/fill_buffer.h"
 
@@ -21,6 +25,10 @@ namespace {
 
 SDL_AudioDeviceID device = 0;
 std::string openFailure;  // SDL's reason, when the last open failed
+bool audioUp = false;     // the subsystem runs: from a good open to closeAudio
+// The output devices known when the device was last opened; SDL reports
+// every present device as added once at start, and those are not new.
+std::vector<std::string> knownDevices;
 
 // SDL may hand out callbacks of another length than the one asked for; the
 // mixer always makes whole buffers, so its output is passed on from here.
@@ -74,12 +82,16 @@ private:
     int saved = -1;
 };
 
-bool openDevice() {
+void noteKnownDevices() {
+    knownDevices.clear();
+    int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i)
+        if (const char* name = SDL_GetAudioDeviceName(i, 0)) knownDevices.push_back(name);
+}
+
+// Opens the default output device and starts it; the subsystem runs.
+bool openDefaultDevice() {
     QuietErrors quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        openFailure = SDL_GetError();
-        return false;
-    }
     SDL_AudioSpec want{};
     want.freq = OutputRate;
     want.format = AUDIO_S16LSB;
@@ -91,11 +103,33 @@ bool openDevice() {
     // Set before the callback can first run, so the first buffer is mixed.
     deviceOpen = true;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device != 0) return true;
+    noteKnownDevices();
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 0);
+        return true;
+    }
     deviceOpen = false;
     openFailure = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
+}
+
+// Not under audioLock: closing waits for a callback that may be waiting for
+// the lock. Once it returns no callback runs any more.
+void closeDevice() {
+    deviceOpen = false;
+    if (device != 0) SDL_CloseAudioDevice(device);
+    device = 0;
+}
+
+bool isKnownDevice(const char* name) {
+    for (const std::string& known : knownDevices)
+        if (name && known == name) return true;
+    return false;
+}
+
+void reportAudio(const std::string& line) {
+    std::fprintf(stderr, "Kestrune: %s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -103,18 +137,39 @@ bool openDevice() {
 void openAudio() {
     deviceOpen = false;
     openFailure.clear();
-    if (!openDevice()) return;
-    SDL_PauseAudioDevice(device, 0);
+    {
+        QuietErrors quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            openFailure = SDL_GetError();
+            return;
+        }
+    }
+    audioUp = openDefaultDevice();
+    if (!audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void closeAudio() {
-    if (!deviceOpen) return;
-    deviceOpen = false;
-    // Not under audioLock: closing waits for a callback that may be waiting
-    // for the lock. Once it returns no callback runs any more.
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    if (!audioUp) return;
+    audioUp = false;
+    closeDevice();
+    knownDevices.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void audioDeviceEvent(const SDL_AudioDeviceEvent& event) {
+    if (!audioUp || event.iscapture) return;
+    if (event.type == SDL_AUDIODEVICEREMOVED) {
+        if (device == 0 || event.which != device) return;
+        closeDevice();
+        reportAudio(openDefaultDevice() ? "the sound device went away; the sound goes on on the default device"
+                                        : "the sound device went away; no sound until another one appears");
+    } else if (event.type == SDL_AUDIODEVICEADDED) {
+        if (isKnownDevice(SDL_GetAudioDeviceName(static_cast<int>(event.which), 0))) return;
+        // It may be the new default (headphones plugged in): follow it.
+        closeDevice();
+        reportAudio(openDefaultDevice() ? "a new sound device appeared; the sound goes on on the default device"
+                                        : "a new sound device appeared, but it cannot be opened (" + openFailure + ")");
+    }
 }
 
 std::string audioProblem() {

@@ -85,6 +85,10 @@ void dispatchSdlEvent(const SDL_Event& event, SdlWindowPlatform& platform) {
     case SDL_JOYDEVICEREMOVED:
         send(platform, WmDeviceChange);
         break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+        audioDeviceEvent(event.adevice);
+        break;
     default:
         break;
     }

@@ -36,6 +36,10 @@ private:
 // message; events the game does not use are dropped).
 void dispatchSdlEvent(const SDL_Event& event, SdlWindowPlatform& platform);
 
+// An audio device came or went: the device in use going away, or a new
+// output device appearing, opens the default device again, with one line.
+void audioDeviceEvent(const SDL_AudioDeviceEvent& event);
+
 // Tells the handler the window's present drawable size, as a size message.
 void sendWindowSize(SDL_Window* window, SdlWindowPlatform& platform);
 

@@ -1,13 +1,14 @@
-// The audio device on Web Audio: 44100 Hz stereo, fed by the mixer in
-// buffers of framesPerBuffer frames, each played as one buffer source at its
+// The audio device on Web Audio: 44100 Hz stereo, fed by the mixer in pieces
+// of pieceFrames (about 11.6 ms), each played as one buffer source at its
 // place in the context's timeline. Without threads (a page's wasm has none
 // without cross-origin isolation) the refill runs on the page's one thread,
-// from a 10 ms timer, between animation frames; it keeps four buffers
-// (about 209 ms) queued rather than two, so that a long frame does not let
-// the sound run dry, and two more each time it did all the same (up to
-// twelve, about 627 ms, on a page whose thread is often away). Browsers
-// start an audio context suspended until the page's first key or click
-// (resumeAudio); until then nothing is mixed, as with no device.
+// from a 4 ms timer, between animation frames. It keeps about 35 ms queued,
+// so that a sound is heard soon after the key that caused it, and one piece
+// more each time the queue ran dry all the same (up to about 100 ms, on a
+// page whose thread is often away), easing back to 35 ms after ten seconds
+// without running dry. Browsers start an audio context suspended until the
+// page's first key or click (resumeAudio); until then nothing is mixed, as
+// with no device.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -22,10 +23,12 @@ std::atomic<bool> deviceOpen{false};
 
 namespace {
 
-int64_t buffersMixed = 0;
+constexpr int32_t pieceFrames = 512;
+int64_t framesMixed = 0;
 
 // One context for the page's life: a new one after a level change would
 // start suspended again. Returns 0 when the browser has no Web Audio.
+// audio.queued() is how much is mixed and not yet heard, in seconds.
 EM_JS(int, webAudioOpen, (int frameCount), {
     var audio = Module.kestruneAudio;
     if (!audio) {
@@ -33,25 +36,35 @@ EM_JS(int, webAudioOpen, (int frameCount), {
         if (!Context) return 0;
         var context;
         try {
-            context = new Context({sampleRate: 44100});
+            context = new Context({sampleRate: 44100, latencyHint: 'interactive'});
         } catch (e) {
             try { context = new Context(); } catch (e2) { return 0; }  // resampled from 44100
         }
-        audio = Module.kestruneAudio = {context: context, next: 0, timer: 0, lead: 4, dry: 0};
+        audio = Module.kestruneAudio = {context: context, next: 0, timer: 0, dry: 0, lastDry: 0,
+                                        lead: 0.035, leastLead: 0.035, mostLead: 0.1, lastCall: 0, longestGap: 0};
+        audio.queued = function() { return Math.max(0, audio.next - audio.context.currentTime); };
     }
     var seconds = frameCount / 44100;
-    function queueBuffers() {
+    function queuePieces() {
         var context = audio.context;
         if (context.state !== 'running') return;
-        if (audio.next < context.currentTime) {
+        var called = performance.now();  // how long the page's thread was away, for the tests
+        if (audio.lastCall) audio.longestGap = Math.max(audio.longestGap, called - audio.lastCall);
+        audio.lastCall = called;
+        var now = context.currentTime;
+        if (audio.next < now) {
             // Run dry: the page's thread was away longer than the queue lasts.
             if (audio.next > 0) {
                 audio.dry++;
-                audio.lead = Math.min(audio.lead + 2, 12);
+                audio.lastDry = now;
+                audio.lead = Math.min(audio.lead + seconds, audio.mostLead);
             }
-            audio.next = context.currentTime + 0.02;
+            audio.next = now + 0.005;
+        } else if (audio.lead > audio.leastLead && now - audio.lastDry > 10) {
+            audio.lead = Math.max(audio.lead - seconds, audio.leastLead);
+            audio.lastDry = now;
         }
-        while (audio.next < context.currentTime + audio.lead * seconds) {
+        while (audio.next < now + audio.lead) {
             var frames = _webAudioFill() >> 1;  // interleaved 16-bit left and right
             var buffer = context.createBuffer(2, frameCount, 44100);
             var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
@@ -66,11 +79,11 @@ EM_JS(int, webAudioOpen, (int frameCount), {
             audio.next += seconds;
         }
     }
-    if (!audio.timer) audio.timer = setInterval(queueBuffers, 10);
+    if (!audio.timer) audio.timer = setInterval(queuePieces, 4);
     return 1;
 });
 
-// The queued buffers play out; no more are mixed.
+// The queued pieces play out; no more are mixed.
 EM_JS(void, webAudioStop, (), {
     var audio = Module.kestruneAudio;
     if (audio && audio.timer) {
@@ -86,20 +99,20 @@ EM_JS(void, webAudioResume, (), {
 
 }  // namespace
 
-// The next buffer, mixed; the page's timer copies it into Web Audio.
+// The next piece, mixed; the page's timer copies it into Web Audio.
 extern "C" EMSCRIPTEN_KEEPALIVE const StereoFrame* webAudioFill() {
-    static std::array<StereoFrame, framesPerBuffer> mixed;
+    static std::array<StereoFrame, pieceFrames> mixed;
     if (!deviceOpen) {
         mixed.fill(StereoFrame{});
         return mixed.data();
     }
     std::lock_guard<std::mutex> hold(audioLock);
-    fillBuffer(mixed.data());
-    ++buffersMixed;
+    mixFrames(mixed.data(), pieceFrames);
+    framesMixed += pieceFrames;
     return mixed.data();
 }
 
-void openAudio() { deviceOpen = webAudioOpen(framesPerBuffer) != 0; }
+void openAudio() { deviceOpen = webAudioOpen(pieceFrames) != 0; }
 
 void closeAudio() {
     if (!deviceOpen) return;
@@ -113,4 +126,4 @@ std::string audioProblem() { return ""; }
 
 void resumeAudio() { webAudioResume(); }
 
-int64_t audioBuffersMixed() { return buffersMixed; }
+int64_t audioBuffersMixed() { return framesMixed / framesPerBuffer; }

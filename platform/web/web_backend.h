@@ -42,7 +42,8 @@ void listenToPage(WebWindowPlatform& platform);
 void sendCanvasSize(WebWindowPlatform& platform);
 
 // Web Audio: the first key or click of the page resumes the audio context,
-// which browsers start suspended. Buffers mixed since the page started.
+// which browsers start suspended. Buffers' worth (framesPerBuffer frames)
+// mixed since the page started.
 void resumeAudio();
 int64_t audioBuffersMixed();
 

@@ -5,11 +5,17 @@
 // Wave-out functions must not be called from inside the wave-out callback,
 // so the callback only names the returned buffer and wakes a refill thread
 // of ours, which does the mixing and queuing under audioLock.
+//
+// A device that goes away makes waveOutWrite fail; the wave mapper keeps
+// the device it chose at open even when the preferred one changes. Either
+// makes the refill thread open the wave mapper again (the preferred device),
+// with one line on standard error; it looks once a second.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,8 +29,15 @@ std::atomic<bool> deviceOpen{false};
 namespace {
 
 constexpr DWORD BufferBytes = framesPerBuffer * 4;
+constexpr DWORD CheckMs = 1000;  // how often the refill thread looks at the device
+#ifndef DRVM_MAPPER_PREFERRED_GET
+#define DRVM_MAPPER_PREFERRED_GET (0x2000 + 21)
+#endif
 
 HWAVEOUT device = nullptr;
+// The device whose notifications count: those of one being closed (for a
+// reopen) come late and are not for the buffers now queued.
+std::atomic<HWAVEOUT> current{nullptr};
 const WAVEFORMATEX outputFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 18};
 WAVEHDR outputHeaders[2];
 std::unique_ptr<uint8_t[]> bufferMemory;  // both buffers; null while closed
@@ -33,19 +46,87 @@ HANDLE refillEvent = nullptr;
 HANDLE refillThread = nullptr;
 std::atomic<bool> stopRefill{false};
 std::atomic<uint32_t> returnedBuffers{0};  // bit i: outputHeaders[i] came back
+std::atomic<bool> deviceLost{false};  // a write failed: the chain has stopped
+std::atomic<UINT> preferredAtOpen{0};  // the mapper's preferred device when it was opened
 
-void refillBuffer(WAVEHDR* header) {
+// False when the device refuses the buffer (it has gone away).
+bool refillBuffer(WAVEHDR* header) {
     std::lock_guard<std::mutex> hold(audioLock);
     waveOutUnprepareHeader(device, header, sizeof(WAVEHDR));
     fillBuffer(reinterpret_cast<StereoFrame*>(header->lpData));
     waveOutPrepareHeader(device, header, sizeof(WAVEHDR));
-    waveOutWrite(device, header, sizeof(WAVEHDR));
+    return waveOutWrite(device, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR;
 }
 
-void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR) {
+UINT preferredDevice() {
+    DWORD id = 0, flags = 0;
+    if (waveOutMessage(reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER)), DRVM_MAPPER_PREFERRED_GET,
+                       reinterpret_cast<DWORD_PTR>(&id), reinterpret_cast<DWORD_PTR>(&flags)) != MMSYSERR_NOERROR)
+        return preferredAtOpen;
+    return id;
+}
+
+void writeErrorLine(const char* line) {
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(error, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+}
+
+void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR);
+
+bool openMapper() {
+    if (waveOutOpen(&device, WAVE_MAPPER, &outputFormat, reinterpret_cast<DWORD_PTR>(waveOutCallback), 0,
+                    CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+        device = nullptr;
+        return false;
+    }
+    current = device;
+    return true;
+}
+
+// Fills and queues both buffers; false when the device refuses them.
+bool startChain() {
+    bool queued = true;
+    for (uint32_t i = 0; i < 2; ++i) {
+        outputHeaders[i].dwFlags = 0;
+        queued = refillBuffer(&outputHeaders[i]) && queued;
+    }
+    preferredAtOpen = preferredDevice();
+    return queued;
+}
+
+void stopDevice() {
+    current = nullptr;
+    std::lock_guard<std::mutex> hold(audioLock);
+    waveOutReset(device);
+    waveOutUnprepareHeader(device, &outputHeaders[0], sizeof(WAVEHDR));
+    waveOutUnprepareHeader(device, &outputHeaders[1], sizeof(WAVEHDR));
+    waveOutClose(device);
+    device = nullptr;
+}
+
+// On the refill thread: the old device closed, the mapper opened anew;
+// false (and deviceLost) when no device takes the buffers.
+bool reopenDevice() {
+    if (device) stopDevice();
+    returnedBuffers = 0;
+    deviceLost = !openMapper() || !startChain();
+    if (deviceLost && device) stopDevice();
+    return !deviceLost;
+}
+
+void sayReopened(const char* what, bool reopened) {
+    std::string line = std::string("Kestrune: ") + what +
+                       (reopened ? "; the sound goes on on the preferred device\n"
+                                 : "; no sound until a device can be opened\n");
+    writeErrorLine(line.c_str());
+}
+
+void CALLBACK waveOutCallback(HWAVEOUT from, UINT message, DWORD_PTR, DWORD_PTR parameter1, DWORD_PTR) {
     // Covers the open notification (it comes before deviceOpen is set) and
     // everything during and after closeAudio.
-    if (!deviceOpen) return;
+    if (!deviceOpen || from != current) return;
     if (message == WOM_CLOSE) return;
     for (uint32_t i = 0; i < 2; ++i) {
         if (reinterpret_cast<WAVEHDR*>(parameter1) == &outputHeaders[i]) {
@@ -55,13 +136,33 @@ void CALLBACK waveOutCallback(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param
     }
 }
 
+// Once a second without a returned buffer, or at once when a write fails,
+// the device is looked at and opened again if it went or was replaced.
+// Once a second the device is looked at: a lost one is looked for again,
+// and a change of the preferred device is followed.
+void checkDevice() {
+    if (deviceLost) {
+        if (reopenDevice()) sayReopened("a sound device is there again", true);
+    } else if (preferredDevice() != preferredAtOpen) {
+        sayReopened("the preferred sound device changed", reopenDevice());
+    }
+}
+
 DWORD WINAPI refillLoop(LPVOID) {
+    ULONGLONG lastCheck = GetTickCount64();
     for (;;) {
-        WaitForSingleObject(refillEvent, INFINITE);
+        DWORD waited = WaitForSingleObject(refillEvent, CheckMs);
         if (stopRefill) return 0;
-        uint32_t returned = returnedBuffers.exchange(0);
-        for (uint32_t i = 0; i < 2; ++i) {
-            if ((returned & (1u << i)) && deviceOpen) refillBuffer(&outputHeaders[i]);
+        if (waited != WAIT_TIMEOUT) {
+            uint32_t returned = returnedBuffers.exchange(0);
+            for (uint32_t i = 0; i < 2 && !deviceLost; ++i) {
+                if (!(returned & (1u << i)) || !deviceOpen || refillBuffer(&outputHeaders[i])) continue;
+                sayReopened("the sound device went away", reopenDevice());
+            }
+        }
+        if (GetTickCount64() - lastCheck >= CheckMs) {
+            lastCheck = GetTickCount64();
+            checkDevice();
         }
     }
 }
@@ -91,13 +192,13 @@ void stopRefillThread() {
 
 void openAudio() {
     deviceOpen = false;
-    if (waveOutOpen(&device, WAVE_MAPPER, &outputFormat, reinterpret_cast<DWORD_PTR>(waveOutCallback), 0,
-                    CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
-        device = nullptr;
+    deviceLost = false;
+    if (!openMapper()) {
         bufferMemory.reset();
         return;
     }
     if (!startRefillThread()) {
+        current = nullptr;
         waveOutClose(device);
         device = nullptr;
         return;
@@ -108,8 +209,8 @@ void openAudio() {
     for (uint32_t i = 0; i < 2; ++i) {
         outputHeaders[i].lpData = reinterpret_cast<LPSTR>(bufferMemory.get() + i * BufferBytes);
         outputHeaders[i].dwBufferLength = BufferBytes;
-        refillBuffer(&outputHeaders[i]);
     }
+    startChain();
 }
 
 void closeAudio() {
@@ -117,14 +218,9 @@ void closeAudio() {
     // First, so that the notifications of the steps below return at once.
     deviceOpen = false;
     // The refill thread may be waiting for audioLock: let it finish before
-    // the lock is taken here.
+    // the lock is taken here. It is also the only one that reopens.
     stopRefillThread();
-    std::lock_guard<std::mutex> hold(audioLock);
-    waveOutReset(device);
-    waveOutUnprepareHeader(device, &outputHeaders[0], sizeof(WAVEHDR));
-    waveOutUnprepareHeader(device, &outputHeaders[1], sizeof(WAVEHDR));
-    waveOutClose(device);
-    device = nullptr;
+    if (device) stopDevice();
     bufferMemory.reset();
 }
 

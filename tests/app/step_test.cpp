@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,41 @@ TEST(Steps, SlowMotionKeepsTheCountAndShortensEachStep) {
     std::vector<float> steps = stepsOf(100, SlowMotionScale, &worldTime);
     EXPECT_EQ(steps, (std::vector<float>{0.0041666669f, 0.0041666669f, 0.004166666f}));
     EXPECT_EQ(worldTime, 0.012499999f);
+}
+
+// A clock jump (a suspended laptop, a debugger) makes one turn days long. A
+// float holding that many seconds can no longer take a step off itself, so
+// the turn used to run for ever (from 2^20 s) or with steps of the wrong
+// length; now every second is thirty steps, and the part of a second left
+// over is cut as a turn of its own length would be.
+TEST(Steps, ALongTurnRunsThirtyStepsForEverySecondUpToTheLongestTurn) {
+    struct Case {
+        uint32_t ms;
+        int64_t steps;
+    } cases[] = {
+        {1100000000u, 33000000},        // 12.7 days: hung before
+        {0xFFFFFFFFu, 128849010 + 9},  // the clock's whole range: 4294967 s and 295 ms
+        {2034, 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        int64_t steps = 0;
+        double total = 0;
+        float longest = 0, worldTime = 0;
+        int32_t counted = runSteps(c.ms, 1.0f, worldTime, [&] {
+            ++steps;
+            total += frameStep;
+            longest = std::max(longest, frameStep);
+        });
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(counted, c.steps);
+        EXPECT_EQ(longest, stepLimit);
+        EXPECT_NEAR(total, c.ms * 0.001, c.ms * 0.001 * 1e-6);
+    }
+    // A long turn is its whole seconds, each cut as 1000 ms are, then the rest.
+    std::vector<float> second = stepsOf(1000, 1.0f), rest = stepsOf(34, 1.0f), want;
+    for (const auto* part : {&second, &second, &rest}) want.insert(want.end(), part->begin(), part->end());
+    EXPECT_EQ(stepsOf(2034, 1.0f), want);
 }
 
 TEST(Steps, NoElapsedTimeRunsNothingAndKeepsFrameStep) {

@@ -126,7 +126,7 @@ TEST(LevelInfo, DamagedAndMissingFilesFailWithTheLoadersLine) {
     }
     Outcome missing = inspect({"no_such_level.phd"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Kestrune: no_such_level.phd: the file cannot be opened\n");
+    EXPECT_EQ(missing.err, "Kestrune: no_such_level.phd: the file cannot be opened (no such file)\n");
 }
 
 // --check: exit 0 and nothing said for a level that plays as meant, 3 with

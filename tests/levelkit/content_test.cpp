@@ -144,8 +144,8 @@ TEST(Sounds, TheEnginesDecoderPlaysEveryFormat) {
                 ASSERT_EQ(out.size(), frames.size() * repeat);
                 for (size_t i = 0; i < frames.size(); ++i) {
                     auto expect = [&](int16_t v) {
-                        // 8-bit keeps the high byte; the decoder spreads it back by 257.
-                        return bits == 8 ? static_cast<int16_t>(((v >> 8) + 128) * 257 - 32768) : v;
+                        // 8-bit keeps the high byte, with 128 as silence.
+                        return bits == 8 ? static_cast<int16_t>((v >> 8) * 256) : v;
                     };
                     int16_t left = expect(frames[i]);
                     int16_t right = channels == 2 ? expect(static_cast<int16_t>(-(frames[i] + 1))) : left;

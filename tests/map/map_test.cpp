@@ -165,6 +165,56 @@ TEST(Map, TheDemoWithItsRoute) {
     EXPECT_EQ(elsewhere, 0);
 }
 
+// Two small rooms far apart: the plan at the scale asked would need
+// gigabytes (the program aborted on the allocation). It is drawn at the
+// largest scale that keeps it within MaxMapPixels, or refused in one line.
+TEST(Map, RoomsFarApartAreDrawnAtAScaleThatFitsOrRefused) {
+    auto twoRooms = [](int32_t apart) {
+        LevelBuilder kit;
+        kit.addTile(materialTile({Material::Stone}));
+        kit.addObjectTexture(cellTexture(0, 0));
+        kit.addRoom(boxGrid(-apart / 2, -apart / 2, 4, 4, 0, -8));
+        kit.addRoom(boxGrid(apart / 2, apart / 2, 4, 4, 0, -8));
+        return kit.build();
+    };
+    struct Case {
+        int32_t apart;  // in x and in z
+        int code;
+        const char* said;
+        int32_t side;  // of the picture written
+    } cases[] = {
+        {1 << 21, 0,
+         "kestrune-map: the rooms span 2052 by 2052 sectors: drawn at --scale 1 instead of 24, to stay within "
+         "16777216 pixels\n",
+         2052 + 2 * MapMargin},
+        {1 << 24, 1,
+         "kestrune-map: the rooms span 16388 by 16388 sectors, too many for a map of at most 16777216 pixels "
+         "even at 1 pixel a sector (--room R draws one room)\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apart);
+        LevelData level = twoRooms(c.apart);
+        ASSERT_TRUE(saveLevel(level, "far.phd"));
+        std::remove("far.png");
+        EXPECT_EQ(run(KESTRUNE_MAP_PATH " far.phd -o far.png"), c.code);
+        EXPECT_EQ(fileText("run.out"), c.said);
+        int w = 0, h = 0, n = 0;
+        unsigned char* png = stbi_load("far.png", &w, &h, &n, 4);
+        EXPECT_EQ(png != nullptr, c.side > 0);
+        if (png) {
+            EXPECT_EQ(w, c.side);
+            EXPECT_EQ(h, c.side);
+            stbi_image_free(png);
+        }
+        // The library draws no plan past the bound, whatever it is asked.
+        EXPECT_EQ(drawMap(level, MapOptions{}, {}).picture.rgba.size(), 0u);
+    }
+    // One of the rooms alone fits at the scale asked.
+    EXPECT_EQ(run(KESTRUNE_MAP_PATH " far.phd -o far.png --room 1"), 0);
+    EXPECT_EQ(fileText("run.out"), "");
+}
+
 TEST(Map, BadArgumentsAndFiles) {
     ASSERT_EQ(run(KESTRUNE_MKDEMO_PATH " ."), 0);
     std::ofstream("bad.jsonl") << "not a trace\n";
@@ -176,8 +226,8 @@ TEST(Map, BadArgumentsAndFiles) {
         {"", 2, "kestrune-map: a level and -o MAP.png are needed (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
         {"LEVEL2_DEMO.PHD -o m.png --scale 1", 2, "kestrune-map: --scale needs a whole number from 2 to 128, not '1' (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
         {"LEVEL2_DEMO.PHD -o m.png --room 99", 2, "kestrune-map: --room 99: the level has rooms 0 to 10\n"},
-        {"missing.phd -o m.png", 1, "kestrune-map: missing.phd: the file cannot be opened\n"},
-        {"LEVEL2_DEMO.PHD -o m.png --trace none.jsonl", 2, "kestrune-map: cannot read the trace none.jsonl\n"},
+        {"missing.phd -o m.png", 1, "kestrune-map: missing.phd: the file cannot be opened (no such file)\n"},
+        {"LEVEL2_DEMO.PHD -o m.png --trace none.jsonl", 2, "kestrune-map: cannot read the trace none.jsonl (no such file)\n"},
         {"LEVEL2_DEMO.PHD -o m.png --trace bad.jsonl", 2, "kestrune-map: bad.jsonl: line 1 is not a runner trace line (no player or camera position)\n"},
         {"LEVEL2_DEMO.PHD -o nowhere/m.png", 2, "kestrune-map: cannot write the picture nowhere/m.png\n"},
     };

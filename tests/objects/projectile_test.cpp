@@ -94,12 +94,44 @@ TEST(Projectile, EndsAtARaisedFloor) {
     EXPECT_TRUE(impact);
 }
 
-TEST(Projectile, BelowTheFloorCountsAsSolid) {
-    Flight f(2000, 300, 2000, 0);  // inside the grid, under the floor
+TEST(Projectile, UnderARaisedFloorCountsAsSolid) {
+    LevelBuilder kit = actorKit();
+    kit.grid(0).at(2, 2).floor = -4;                // floor at -1024 over z 2048..3072
+    Flight f(2500, -500, 2100, 0, kit.build());     // under that floor, heading +z
     ASSERT_TRUE(f.shot);
     for (int i = 0; i < 5; ++i) f.w->updateActors();
     EXPECT_TRUE(f.shot->notYetInside);
     EXPECT_NE(f.w->level.items[f.index].actor, nullptr);
+}
+
+// A launcher outside every room used to fill all 64 spare slots with darts
+// flying away for ever, after which nothing else could be placed. A dart that
+// has not been inside its room yet and can no longer get there (the room's
+// grid is 0..4096 in x and z, its heights -2048..0) is let go at once, with
+// no impact; one still closing on the room flies on.
+TEST(Projectile, ADartThatCanNoLongerReachItsRoomIsFreedWithoutAnImpact) {
+    struct Case {
+        const char* where;
+        int32_t x, y, z;
+        uint16_t angle;
+        bool flies;
+    } cases[] = {
+        {"beside the room, heading away", 1000, -1000, -700, 32768, false},
+        {"beside the room, heading along its side", -700, -1000, 1000, 0, false},
+        {"past a corner, heading away", 5000, -1000, 5000, 8192, false},
+        {"over the grid, above every ceiling", 2000, -3000, 2000, 0, false},
+        {"over the grid, below every floor", 2000, 300, 2000, 0, false},
+        {"far beside the room, heading for it", -90000, -1000, 2000, 16384, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Flight f(c.x, c.y, c.z, c.angle);
+        ASSERT_TRUE(f.shot);
+        f.w->updateActors();
+        EXPECT_EQ(f.w->level.items[f.index].actor != nullptr, c.flies);
+        EXPECT_EQ(f.w->level.items[f.index].type, c.flies ? TypeProjectile : -1);
+        for (const Item& it : f.w->level.items) EXPECT_NE(it.type, TypeImpact);
+    }
 }
 
 }  // namespace

@@ -108,3 +108,19 @@ LevelData hallLevel() {
     addCharacter(level);
     return level;
 }
+
+LevelData launcherLevel(int32_t launcherX) {
+    LevelBuilder kit = texturedKit();
+    int32_t hall = kit.addRoom(boxGrid(0, 0, 6, 6, 0, -12));
+    kit.addModel(twoStateModel(TypeLauncher));
+    kit.addModel(twoStateModel(TypeProjectile, 60));
+    SpriteTexture sprite = spriteTexture(0, 0, 0, 16, 16, -32, -64, 32, 0);
+    for (int32_t seq : {TypeLaunchFlash, TypeImpact}) kit.addSpriteSequence(seq, {sprite, sprite, sprite});
+    kit.addItem(TypePlayer, hall, 1536, 0, 1536, 0);
+    int32_t launcher = kit.addItem(TypeLauncher, hall, launcherX, 0, 3072, 16384);
+    // Under the player: switches the launcher on for a second at a time.
+    kit.setTrigger(hall, 1, 1, {TriggerPlain, 1, false, {{ActionItem, u16(launcher)}}});
+    LevelData level = kit.build();
+    addCharacter(level);
+    return level;
+}

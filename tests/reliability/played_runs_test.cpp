@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,22 @@ const char* const Sanitizers = "ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=
 const char* const NoLeakCheck = "ASAN_OPTIONS=exitcode=86:detect_leaks=0 ";
 const char* const Offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
 
+// Files that are no file to read, made under the name F.
+struct NoFile {
+    const char* label;
+    const char* make;  // shell command run in the folder
+    const char* reason;
+};
+const NoFile NoFiles[] = {
+    {"missing", "true", "no such file"},
+    {"a directory", "mkdir F", "is a directory"},
+    {"a FIFO", "mkfifo F", "not a regular file"},
+    {"a device", "ln -s /dev/zero F", "not a regular file"},
+    // Sparse: 2 GiB and a little, without the disk space.
+    {"over 2 GiB", "truncate -s 2147483700 F", "larger than 1 GiB"},
+    {"unreadable", "touch F && chmod 000 F", "permission denied"},
+};
+
 class PlayedRuns : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +102,16 @@ protected:
         return linesOf(fileText(folder + "/trace.jsonl"));
     }
 
+    // A command of the cases below: the runner's arguments when it starts
+    // with "--", else a tool's whole command line.
+    Outcome either(const std::string& command) {
+        return command.rfind("--", 0) == 0 ? runner(command) : run(std::string(Sanitizers) + command);
+    }
+
+    // Makes the file kind under name in the folder; false when it cannot
+    // stand for itself here (permissions do not hold the superuser back).
+    bool make(const NoFile& kind, const std::string& name);
+
     static void expectClean(const Outcome& o) {
         EXPECT_EQ(o.output.find("Sanitizer"), std::string::npos) << o.output;
         EXPECT_EQ(o.output.find("runtime error"), std::string::npos) << o.output;
@@ -90,6 +119,16 @@ protected:
 
     std::string folder;
 };
+
+bool PlayedRuns::make(const NoFile& kind, const std::string& name) {
+    if (std::string(kind.reason) == "permission denied" && ::geteuid() == 0) return false;
+    std::string command = kind.make;
+    for (size_t at = command.find('F'); at != std::string::npos; at = command.find('F', at + name.size()))
+        command.replace(at, 1, name);
+    ::chmod((folder + "/" + name).c_str(), 0644);
+    std::system(("cd " + folder + " && rm -rf " + name + " && " + command).c_str());
+    return true;
+}
 
 // The level of the level kit's own example: a room and a player Item, but
 // no model for the player.
@@ -245,26 +284,28 @@ TEST_F(PlayedRuns, DamagedMusicLeavesTheLevelPlaying) {
     EXPECT_GT(played, 0u);
 }
 
+// Music that plays nothing used to play silent without a word when it was a
+// WAVE file whose data chunk is empty (the level checker named it only for
+// samples): one line, and the level plays.
+TEST_F(PlayedRuns, WaveMusicWithAnEmptyDataChunkIsNamed) {
+    save(hallLevel());
+    // RIFF, a PCM fmt chunk for 16-bit mono at 44100 Hz, and "data" of 0 bytes.
+    const unsigned char wave[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                  16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
+                                  2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    std::ofstream(folder + "/empty.wav", std::ios::binary).write(reinterpret_cast<const char*>(wave), sizeof wave);
+    Outcome o = runner("--no-render --turns 30 --music empty.wav");
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(linesOf(o.output), std::vector<std::string>{"Kestrune: no music: " + folder +
+                                                          "/empty.wav: it holds no sound (an empty data chunk)"});
+}
+
 // Files that are not a level file to read: each program says why in one line
 // and stops with 1, at once (a FIFO used to block both for ever).
 TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
-    struct Case {
-        const char* label;
-        const char* make;  // shell command run in the folder
-        const char* reason;
-    } cases[] = {
-        {"missing", "true", "no such file"},
-        {"a directory", "mkdir LEVEL2_DEMO.PHD", "is a directory"},
-        {"a FIFO", "mkfifo LEVEL2_DEMO.PHD", "not a regular file"},
-        // Sparse: 2 GiB and a little, without the disk space.
-        {"over 2 GiB", "truncate -s 2147483700 LEVEL2_DEMO.PHD", "larger than 1 GiB"},
-        {"unreadable", "touch LEVEL2_DEMO.PHD && chmod 000 LEVEL2_DEMO.PHD", "permission denied"},
-    };
-    for (const Case& c : cases) {
+    for (const NoFile& c : NoFiles) {
         SCOPED_TRACE(c.label);
-        // Permissions do not hold the superuser back.
-        if (std::string(c.reason) == "permission denied" && ::geteuid() == 0) continue;
-        std::system(("cd " + folder + " && rm -rf LEVEL2_DEMO.PHD && " + c.make).c_str());
+        if (!make(c, "LEVEL2_DEMO.PHD")) continue;
         const std::string why = std::string("LEVEL2_DEMO.PHD (") + c.reason + ")";
         for (const Outcome& o : {runner("--no-render --turns 5"), game(60)}) {
             EXPECT_EQ(o.status, 1) << o.output;
@@ -273,6 +314,134 @@ TEST_F(PlayedRuns, ALevelPathThatIsNoReadableFileIsRefusedWithTheReason) {
             // Each program's line carries its own name.
             EXPECT_NE(lines[0].find(": cannot open the level file: tried "), std::string::npos) << lines[0];
             EXPECT_NE(lines[0].find(why), std::string::npos) << lines[0];
+        }
+    }
+}
+
+// A launcher outside every room (levelinfo --check warns of it, the game
+// plays it) fired darts that flew away for ever: by turn 1000 they held all
+// 64 spare slots and nothing else could be placed. A dart that cannot reach
+// its room is let go, so the launcher's flashes go on being placed.
+TEST_F(PlayedRuns, DartsFromALauncherOutsideEveryRoomAreLetGo) {
+    save(launcherLevel(30 * 1024));  // beyond the hall's far wall, facing away from it
+    std::vector<std::string> lines = trace("--turns 2000");
+    ASSERT_EQ(lines.size(), 2000u);
+    auto count = [](const std::string& line, int32_t type) {
+        size_t n = 0;
+        const std::string key = "\"type\":" + std::to_string(type) + ",";
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) ++n;
+        return n;
+    };
+    size_t darts = 0, lateFlashes = 0;
+    for (size_t t = 0; t < lines.size(); ++t) {
+        darts = std::max(darts, count(lines[t], TypeProjectile));
+        if (t >= 1500) lateFlashes += count(lines[t], TypeLaunchFlash);
+    }
+    EXPECT_LE(darts, 1u);
+    EXPECT_GT(lateFlashes, 0u) << "the launcher still fires and its flash is placed";
+}
+
+// Every other file the programs read goes through the same checks as the
+// level: an input script or a trace that is a FIFO used to block for ever,
+// and /dev/zero asked for 32 GiB; levelinfo and the map gave no reason.
+TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
+    save(hallLevel());
+    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ", info = "timeout 120 " KESTRUNE_LEVELINFO_PATH " ";
+    struct Use {
+        std::string command;
+        int code;
+        std::string line;  // REASON stands for the kind's reason
+    } uses[] = {
+        {"--no-render --turns 5 --input IN", 2, "kestrune-run: cannot read the input script IN (REASON)"},
+        {map + "LEVEL2_DEMO.PHD -o m.png --trace IN", 2, "kestrune-map: cannot read the trace IN (REASON)"},
+        {map + "IN -o m.png", 1, "kestrune-map: IN: the file cannot be opened (REASON)"},
+        {info + "IN", 1, "Kestrune: IN: the file cannot be opened (REASON)"},
+        {info + "--check IN", 1, "Kestrune: IN: the file cannot be opened (REASON)"},
+    };
+    for (const NoFile& k : NoFiles) {
+        SCOPED_TRACE(k.label);
+        if (!make(k, "IN")) continue;
+        for (const Use& u : uses) {
+            SCOPED_TRACE(u.command);
+            Outcome o = either(u.command);
+            EXPECT_EQ(o.status, u.code) << o.output;
+            std::string line = u.line;
+            line.replace(line.find("REASON"), 6, k.reason);
+            EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{line});
+        }
+    }
+}
+
+// Outputs that open but cannot take their bytes (/dev/full stands for a
+// full disk): each is named in one line and the run fails. The picture used
+// to be reported as written, and a trace longer than its 4 KiB buffer too.
+TEST_F(PlayedRuns, AnOutputThatFailsWhileBeingWrittenIsNamedAndTheRunFails) {
+    save(hallLevel());
+    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ";
+    struct Case {
+        std::string command;
+        int code;
+        std::string line;
+    } cases[] = {
+        {"--turns 3 --size 64x64 --screenshot /dev/full", 1, "kestrune-run: cannot write the picture /dev/full"},
+        {"--no-render --turns 1 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
+        {"--no-render --turns 200 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
+        {"--no-render --turns 3 --audio-out /dev/full", 1, "kestrune-run: cannot write the sound /dev/full"},
+        {map + "LEVEL2_DEMO.PHD -o /dev/full", 2, "kestrune-map: cannot write the picture /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Outcome o = either(c.command);
+        EXPECT_EQ(o.status, c.code) << o.output;
+        EXPECT_EQ(saidBesidesMusic(o.output), std::vector<std::string>{c.line});
+    }
+}
+
+// kill PID used to be ignored: the run went on to its last turn and exited 0.
+// Now it stops after the turn under way, as the game does, with the trace,
+// the sound and the picture complete up to that turn, and says so; the exit
+// code is the shell's for SIGTERM.
+TEST_F(PlayedRuns, SigtermStopsTheRunInOrderWithItsOutputsComplete) {
+    save(hallLevel());
+    for (const char* drawing : {"--no-render", "--size 64x48 --screenshot last.png"}) {
+        SCOPED_TRACE(drawing);
+        std::system(("rm -f " + folder + "/t.jsonl " + folder + "/s.wav " + folder + "/last.png").c_str());
+        // Signalled once it has traced 60 turns of 100000; the guard only
+        // keeps a runner that never traces from hanging the test.
+        Outcome o = run(std::string("(") + Sanitizers + NoLeakCheck + KESTRUNE_RUN_PATH +
+                        " --turns 100000 --trace t.jsonl --audio-out s.wav " + drawing +
+                        " & pid=$!; n=0; until [ -f t.jsonl ] && [ $(wc -l < t.jsonl) -ge 60 ] || [ $n -ge 1200 ];"
+                        " do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; echo \"exit $?\")");
+        std::vector<std::string> said = saidBesidesMusic(o.output);
+        ASSERT_EQ(said.size(), 2u) << o.output;
+        EXPECT_EQ(said[1], "exit 143");
+        int32_t last = -1;
+        ASSERT_EQ(std::sscanf(said[0].c_str(), "kestrune-run: stopped by SIGTERM after turn %d of 100000", &last), 1)
+            << said[0];
+        EXPECT_GE(last, 60);
+        EXPECT_LT(last, 100000);
+
+        std::vector<std::string> trace = linesOf(fileText(folder + "/t.jsonl"));
+        ASSERT_EQ(trace.size(), static_cast<size_t>(last));
+        for (size_t i = 0; i < trace.size(); ++i) {
+            EXPECT_EQ(trace[i].rfind("{\"turn\":" + std::to_string(i + 1) + ",", 0), 0u) << i;
+            EXPECT_EQ(trace[i].back(), '}') << i;
+        }
+        // The WAVE header holds the length of the sound written: the game
+        // time of those turns, in whole mixer buffers.
+        std::string wav = fileText(folder + "/s.wav");
+        ASSERT_GE(wav.size(), 44u);
+        uint32_t riff = 0, data = 0;
+        std::memcpy(&riff, &wav[4], 4);
+        std::memcpy(&data, &wav[40], 4);
+        EXPECT_EQ(riff, wav.size() - 8);
+        EXPECT_EQ(data, wav.size() - 44);
+        double seconds = data / 4 / 44100.0, played = last * 0.033;
+        EXPECT_GE(seconds, played);
+        EXPECT_LT(seconds, played + 2304 / 44100.0);
+        if (std::string(drawing).find("last.png") != std::string::npos) {
+            std::string png = fileText(folder + "/last.png");
+            EXPECT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
         }
     }
 }

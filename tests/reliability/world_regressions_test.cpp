@@ -1,12 +1,9 @@
-// Inputs kept because they once broke the whole-logic fuzz target, replayed
-// through the same entry point on every test run, together with the seed
-// levels and a few control streams. The entry point traps on a fault.
+// The seed levels of the whole-logic fuzz target with a few control streams,
+// through its entry point on every test run (its kept inputs are replayed by
+// kept_inputs_test.cpp). The entry point traps on a fault.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "tests/reliability/levels.h"
@@ -21,18 +18,6 @@ std::vector<uint8_t> withControls(const std::vector<uint8_t>& level, uint8_t pat
     input.insert(input.end(), level.begin(), level.end());
     for (int i = 0; i < 300; ++i) input.push_back(static_cast<uint8_t>(pattern ^ (i / 40)));
     return input;
-}
-
-TEST(WorldRegressions, EveryKeptInputRunsThrough) {
-    std::filesystem::path folder = KESTRUNE_WORLD_REGRESSIONS;
-    if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no regression inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        SCOPED_TRACE(entry.path().string());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    }
 }
 
 TEST(WorldRegressions, SeedLevelsRunWithHeldControls) {

@@ -44,6 +44,10 @@ TEST(Screenshot, BackBufferToPng) {
     std::remove(path.c_str());
 
     EXPECT_FALSE(writePng(p, "no-such-folder/shot.png"));
+#ifndef _WIN32
+    // Opens, but every write fails: this used to report success.
+    EXPECT_FALSE(writePng(p, "/dev/full"));
+#endif
     EXPECT_FALSE(writePng(Picture{}, "empty.png"));
 }
 

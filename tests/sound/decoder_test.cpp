@@ -45,13 +45,14 @@ TEST(WavDecoder, EightBitMonoAt22050RepeatsEachValueTwice) {
     EXPECT_EQ(calls, std::vector<int32_t>{20});  // the whole sound in one call
     const uint8_t source[] = {0, 128, 255, 1, 127, 129, 200, 50, 254, 2};
     for (int i = 0; i < 20; ++i) {
-        int16_t v = static_cast<int16_t>(source[i / 2] * 257 - 32768);
+        int16_t v = static_cast<int16_t>((source[i / 2] - 128) * 256);
         EXPECT_TRUE(same(frames[i], v, v)) << i;
     }
-    // The conversion's fixed points.
+    // The conversion's fixed points: 128 is silence, so a sample leaves no
+    // offset behind when it ends.
     EXPECT_TRUE(same(frames[0], -32768, -32768));
-    EXPECT_TRUE(same(frames[2], 128, 128));
-    EXPECT_TRUE(same(frames[4], 32767, 32767));
+    EXPECT_TRUE(same(frames[2], 0, 0));
+    EXPECT_TRUE(same(frames[4], 32512, 32512));
     EXPECT_EQ(d->decode(frames.data(), 4), 0);  // stays exhausted
 }
 
@@ -79,8 +80,8 @@ TEST(WavDecoder, OtherLayoutsConvertToStereo) {
     EXPECT_TRUE(same(a[1], 7, 7));
     auto b = drain(*decoderFor(stereo8.bytes), 16);
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_TRUE(same(b[0], -32768, 32767));
-    EXPECT_TRUE(same(b[1], 128, 385));
+    EXPECT_TRUE(same(b[0], -32768, 32512));
+    EXPECT_TRUE(same(b[1], 0, 256));
 }
 
 // Requests of any size give the same frames as one large request: a held
@@ -113,44 +114,51 @@ TEST(WavDecoder, RatesThatDivideTheOutputRateRepeatAndOthersInterpolate) {
     const struct { int32_t rate; bool sample; Conversion conversion; } cases[] = {
         {44100, true, ConversionCopy},        {22050, true, ConversionRepeat},
         {11025, true, ConversionRepeat},      {14700, true, ConversionRepeat},
-        {8000, true, ConversionInterpolate},  {32000, true, ConversionInterpolate},
-        {48000, true, ConversionInterpolate}, {96000, true, ConversionInterpolate},
-        {44100, false, ConversionCopy},       {22050, false, ConversionInterpolate},
+        {8000, true, ConversionFilter},  {32000, true, ConversionFilter},
+        {48000, true, ConversionFilter}, {96000, true, ConversionFilter},
+        {44100, false, ConversionCopy},       {22050, false, ConversionFilter},
     };
     for (auto c : cases) EXPECT_EQ(conversionFor(c.rate, c.sample), c.conversion) << c.rate;
 
-    // Three quarters of the output rate: output frame j lies at 0.75 j, and
-    // the last source frame is held for its own length (ceil(4 / 0.75) = 6).
-    WaveBytes slow;
-    slow.pcm(1, 33075, 16).data16({0, 400, 800, 1200});
-    auto up = drain(*decoderFor(slow.bytes), 64);
-    const int16_t expectedUp[] = {0, 300, 600, 900, 1200, 1200};
-    ASSERT_EQ(up.size(), std::size(expectedUp));
-    for (size_t i = 0; i < up.size(); ++i) EXPECT_TRUE(same(up[i], expectedUp[i], expectedUp[i])) << i;
-
-    // Twice the output rate: every other frame.
-    WaveBytes fast;
-    fast.pcm(1, 88200, 16).data16({0, 10, 20, 30, 40, 50});
-    auto down = drain(*decoderFor(fast.bytes), 64);
-    const int16_t expectedDown[] = {0, 20, 40};
-    ASSERT_EQ(down.size(), std::size(expectedDown));
-    for (size_t i = 0; i < down.size(); ++i) EXPECT_TRUE(same(down[i], expectedDown[i], expectedDown[i])) << i;
+    // Filtered rates keep the length rule (N source frames give
+    // ceil(N x 44100 / rate)) and pass a constant at its level once the
+    // filter is clear of the edges; how they treat tones is measured over
+    // real files (sound_quality_test.cpp).
+    const struct { int32_t rate; int32_t frames; size_t heard; } filtered[] = {
+        {33075, 400, 534},  // three quarters of the output rate
+        {88200, 400, 200},  // twice it
+        {47999, 400, 368},  // a step that never repeats: interpolated rows
+    };
+    for (const auto& f : filtered) {
+        WaveBytes w;
+        w.pcm(1, static_cast<uint32_t>(f.rate), 16).data16(std::vector<int16_t>(static_cast<size_t>(f.frames), 1000));
+        auto out = drain(*decoderFor(w.bytes), 64);
+        ASSERT_EQ(out.size(), f.heard) << f.rate;
+        for (size_t i = out.size() / 3; i < out.size() * 2 / 3; ++i)
+            ASSERT_TRUE(same(out[i], 1000, 1000)) << f.rate << " frame " << i << ": " << out[i].left;
+    }
 }
 
+// The pad byte after an odd chunk is 0 from most writers, a space from some,
+// and missing from a few.
 TEST(WavDecoder, ChunksBeforeTheDataAreWalkedOverWithOrWithoutPadBytes) {
-    for (bool padded : {true, false}) {
+    const struct { const char* name; bool padded; uint8_t pad; } cases[] = {
+        {"zero pad bytes", true, 0}, {"space pad bytes", true, ' '}, {"no pad bytes", false, 0}};
+    for (const auto& c : cases) {
         WaveBytes w;
         w.fmt(1, 1, 44100, 16, 2);             // an 18-byte fmt chunk with its cbSize field
         w.text("LIST").u32(3).u8(9).u8(9).u8(9);  // odd size
-        if (padded) w.u8(0);
+        if (c.padded) w.u8(c.pad);
         w.text("fact").u32(0);                 // empty chunk
         w.text("bext").u32(1).u8('x');         // odd again, with a printable last byte
-        if (padded) w.u8(0);
+        if (c.padded) w.u8(c.pad);
         w.data16({-42, 42});
-        auto frames = drain(*decoderFor(w.bytes), 16);
-        ASSERT_EQ(frames.size(), 2u) << padded;
-        EXPECT_TRUE(same(frames[0], -42, -42));
-        EXPECT_TRUE(same(frames[1], 42, 42));
+        auto d = decoderFor(w.bytes);
+        ASSERT_TRUE(d) << c.name;
+        auto frames = drain(*d, 16);
+        ASSERT_EQ(frames.size(), 2u) << c.name;
+        EXPECT_TRUE(same(frames[0], -42, -42)) << c.name;
+        EXPECT_TRUE(same(frames[1], 42, 42)) << c.name;
     }
 }
 
@@ -261,6 +269,27 @@ TEST(OpenDecoder, RefusesSourcesItCannotPlayAndLeavesThemWithTheCaller) {
         EXPECT_FALSE(openDecoder(source)) << c.name;
         EXPECT_TRUE(source) << c.name;  // not released on refusal
     }
+}
+
+// Played silent without a word as the music; the phrase lets the game say why.
+TEST(OpenDecoder, AnEmptyDataChunkGivesADecoderThatPlaysNothingAndSaysSo) {
+    for (uint32_t bytes : {0u, 1u}) {  // no frame at all, or less than one 16-bit frame
+        WaveBytes w;
+        w.pcm(1, 44100, 16).data(bytes);
+        if (bytes) w.u8(7);
+        auto source = readerOver(w.bytes);
+        std::string problem;
+        auto d = openDecoder(source, &problem);
+        ASSERT_TRUE(d) << bytes;
+        EXPECT_EQ(problem, "it holds no sound (an empty data chunk)");
+        EXPECT_EQ(d->problem, problem);
+        EXPECT_TRUE(drain(*d, 16).empty());
+    }
+    std::string problem = "left over";
+    std::vector<uint8_t> plays = constantSample(3, 9);
+    auto source = readerOver(plays);
+    EXPECT_TRUE(openDecoder(source, &problem));
+    EXPECT_EQ(problem, "");
 }
 
 TEST(OpenDecoder, DamagedChunkSizeStaysInsideTheSample) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 #include "tests/sound/wave_bytes.h"
@@ -55,6 +56,61 @@ TEST(AudioDevice, BuffersCirculateThroughTheMixerUntilClosed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(channelTable.count, 1);
     freeChannels();
+}
+
+// The device SDL is playing on, found through its status.
+SDL_AudioDeviceID playingDevice() {
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+    return 0;
+}
+
+SDL_AudioDeviceEvent deviceEvent(Uint32 type, Uint32 which) {
+    SDL_AudioDeviceEvent e{};
+    e.type = type;
+    e.which = which;
+    return e;
+}
+
+TEST(AudioDevice, ALostDeviceIsReopenedWithOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    freeChannels();
+    openAudio();
+    ASSERT_TRUE(deviceOpen);
+    SDL_AudioDeviceID first = playingDevice();
+    ASSERT_NE(first, 0u);
+
+    // Another device going away, and the devices present at start being
+    // announced, change nothing and say nothing.
+    testing::internal::CaptureStderr();
+    audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEREMOVED, first + 7));
+    for (int i = 0; i < SDL_GetNumAudioDevices(0); ++i) audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEADDED, i));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(playingDevice(), first);
+
+    const struct { const char* name; Uint32 type; const char* line; } cases[] = {
+        {"the device in use goes away", SDL_AUDIODEVICEREMOVED,
+         "Kestrune: the sound device went away; the sound goes on on the default device\n"},
+        {"a new device appears", SDL_AUDIODEVICEADDED,
+         "Kestrune: a new sound device appeared; the sound goes on on the default device\n"},
+    };
+    auto sample = constantSample(100, 1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_AudioDeviceID before = playingDevice();
+        testing::internal::CaptureStderr();
+        audioDeviceEvent(deviceEvent(c.type, c.type == SDL_AUDIODEVICEREMOVED ? before : 1000));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_TRUE(deviceOpen);
+        EXPECT_NE(playingDevice(), 0u);
+        playLocked(sample);
+        EXPECT_TRUE(waitForEmptyTable());  // the buffers circulate again
+    }
+    closeAudio();
+    EXPECT_FALSE(deviceOpen);
+    audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEADDED, 1000));  // closed: nothing opens
+    EXPECT_FALSE(deviceOpen);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(AudioDevice, NoDeviceMeansSilenceAndEverythingElseRuns) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "sound/listener.h"
@@ -19,6 +21,8 @@ protected:
     }
     void TearDown() override {
         pauseMixer(false);
+        setMusicVolume(1.0f);
+        setEffectsVolume(1.0f);
         freeChannels();
     }
 
@@ -231,6 +235,85 @@ TEST_F(Mixer, OutOfEarshotSoundIsSilentButPlaysToItsEnd) {
     EXPECT_EQ(channelTable.count, 1);
     mix();
     EXPECT_EQ(channelTable.count, 0);
+}
+
+// The largest step between neighbouring frames of one side.
+int32_t largestStep(const Buffer& b, bool left) {
+    int32_t step = 0;
+    for (int32_t i = 1; i < framesPerBuffer; ++i) {
+        int32_t a = left ? b[i - 1].left : b[i - 1].right, c = left ? b[i].left : b[i].right;
+        step = std::max(step, std::abs(c - a));
+    }
+    return step;
+}
+
+// A constant sample shows the gain itself: a change moves frame by frame
+// over one mix, and once at rest the Part's truncated gains hold exactly.
+TEST_F(Mixer, GainChangesAreRampedOverOneMixAndExactAtRest) {
+    const int16_t level = 20000;
+    const struct {
+        const char* name;
+        int32_t flags;
+        std::function<void()> change;
+        int16_t left, right;  // the frames once the change is complete
+    } cases[] = {
+        {"effects volume halved", 0, [] { setEffectsVolume(0.5f); }, 10000, 10000},
+        {"music volume to silence", SoundMusic, [] { setMusicVolume(0.0f); }, 0, 0},
+        {"listener turned to face away", SoundPositional,
+         [] { listenerMatrix = identity(); listenerMatrix.rotateY(3.14159265f); }, 0, 15000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freeChannels();
+        listenerMatrix = identity();
+        setMusicVolume(1.0f);
+        setEffectsVolume(1.0f);
+        // On the listener's left at 2560 units: (0.75, 0) when positional.
+        ASSERT_TRUE(playBytes(constantSample(4 * framesPerBuffer, level), {-2560, 0, 0}, 1.0f, c.flags));
+        Buffer before = mix();
+        c.change();
+        Buffer ramp = mix();
+        Buffer after = mix();
+        int16_t startLeft = before[0].left, startRight = before[0].right;
+        EXPECT_EQ(countFrames(before, startLeft, startRight), framesPerBuffer);  // a start is not ramped
+        EXPECT_EQ(countFrames(after, c.left, c.right), framesPerBuffer);
+        EXPECT_EQ(ramp[framesPerBuffer - 1].left, c.left);
+        EXPECT_EQ(ramp[framesPerBuffer - 1].right, c.right);
+        // No step larger than the ramp's own slope (plus truncation).
+        int32_t allowedLeft = std::abs(c.left - startLeft) / framesPerBuffer + 2;
+        int32_t allowedRight = std::abs(c.right - startRight) / framesPerBuffer + 2;
+        EXPECT_LE(std::abs(ramp[0].left - startLeft), allowedLeft);
+        EXPECT_LE(largestStep(ramp, true), allowedLeft);
+        EXPECT_LE(largestStep(ramp, false), allowedRight);
+    }
+}
+
+TEST_F(Mixer, MusicAndEffectsVolumesAreSeparateAndHeldInRange) {
+    playBytes(constantSample(3 * framesPerBuffer, 10000), {}, 1.0f, SoundMusic);
+    playBytes(constantSample(3 * framesPerBuffer, 1000), {}, 1.0f, 0);
+    setMusicVolume(-3.0f);
+    setEffectsVolume(7.0f);
+    EXPECT_EQ(musicVolume(), 0.0f);
+    EXPECT_EQ(effectsVolume(), 1.0f);
+    mix();
+    EXPECT_EQ(countFrames(mix(), 1000, 1000), framesPerBuffer);  // the music silent, the effect as it was
+}
+
+TEST_F(Mixer, SmallerMixesGiveTheSameFramesAtRest) {
+    WaveBytes w;
+    std::vector<int16_t> values;
+    for (int i = 0; i < framesPerBuffer * 2; ++i) values.push_back(static_cast<int16_t>(i * 13 - 15000));
+    w.pcm(1, 22050, 16).data16(values);  // a level sample's repeated frames
+    ASSERT_TRUE(playBytes(w.bytes, {-1000, 0, 300}, 0.7f, SoundPositional));
+    Buffer whole = mix();
+    freeChannels();
+    ASSERT_TRUE(playBytes(w.bytes, {-1000, 0, 300}, 0.7f, SoundPositional));
+    Buffer pieces;
+    for (int32_t at = 0; at < framesPerBuffer; at += 256) mixFrames(pieces.data() + at, 256);
+    for (int32_t i = 0; i < framesPerBuffer; ++i) {
+        ASSERT_EQ(pieces[i].left, whole[i].left) << i;
+        ASSERT_EQ(pieces[i].right, whole[i].right) << i;
+    }
 }
 
 TEST_F(Mixer, FreeChannelsReleasesEveryRemainingSource) {

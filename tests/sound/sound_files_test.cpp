@@ -108,6 +108,8 @@ std::vector<uint8_t> asExtensible(const std::vector<uint8_t>& wave) {
 TEST(SoundFiles, ChunkLayoutsAndHeaderFormsDoNotChangeWhatIsHeard) {
     const std::vector<uint8_t> oddPadded = {'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 'x', 0};
     const std::vector<uint8_t> oddUnpadded(oddPadded.begin(), oddPadded.end() - 1);
+    std::vector<uint8_t> oddSpacePadded = oddPadded;
+    oddSpacePadded.back() = ' ';  // as some writers pad
     const std::vector<uint8_t> evenThenOdd = {'J', 'U', 'N', 'K', 4, 0, 0, 0, 0, 0, 0, 0,
                                               'b', 'e', 'x', 't', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     for (const SoundFileRow& row : soundFileRows()) {
@@ -122,6 +124,7 @@ TEST(SoundFiles, ChunkLayoutsAndHeaderFormsDoNotChangeWhatIsHeard) {
         } variants[] = {
             {"odd chunk with its pad byte", withChunkBeforeData(original, oddPadded)},
             {"odd chunk without a pad byte", withChunkBeforeData(original, oddUnpadded)},
+            {"odd chunk with a space as its pad byte", withChunkBeforeData(original, oddSpacePadded)},
             {"even chunk, then odd with its pad byte", withChunkBeforeData(original, evenThenOdd)},
             {"extensible header", asExtensible(original)},
         };

@@ -308,7 +308,8 @@ const scenarios = {
     },
 
     // Browsers start the sound suspended; a key starts it, then the mixer is
-    // pulled at 44100 Hz in 2304-frame buffers.
+    // pulled at 44100 Hz, with little enough queued that a sound is heard
+    // soon after the key that caused it.
     // puppeteer's own evaluations count as user gestures, which would let the
     // context start running, so until the key the page is read without one.
     async audio() {
@@ -330,18 +331,34 @@ const scenarios = {
             await sleep(300);  // past the first queue of buffers
             const start = await status(page);
             const clock0 = await page.evaluate(() => Module.kestruneAudio.context.currentTime);
-            await sleep(2000);
+            // What is queued when a key comes: mixed, not yet heard.
+            const queued = [];
+            for (let i = 0; i < 20; ++i) {
+                await page.keyboard.press('q');
+                queued.push(await page.evaluate(() => Module.kestruneAudio.queued()));
+                await sleep(100);
+            }
             const end = await status(page);
             const clock1 = await page.evaluate(() => Module.kestruneAudio.context.currentTime);
             const rate = await page.evaluate(() => Module.kestruneAudio.context.sampleRate);
             const dry = await page.evaluate(() => Module.kestruneAudio.dry);
+            const gap = await page.evaluate(() => Module.kestruneAudio.longestGap);
             const buffers = end.audioBuffers - start.audioBuffers;
             const expected = (clock1 - clock0) * 44100 / 2304;
             check('a key starts the sound', start.audioBuffers > 0);
             check('buffers are pulled at 44100 Hz', Math.abs(buffers - expected) <= 3,
                   `${buffers} buffers in ${(clock1 - clock0).toFixed(2)} s of the audio clock, ${expected.toFixed(1)} expected, ` +
                   `context at ${rate} Hz, the queue ran dry ${dry} times`);
-        }, { width: 640, height: 400 });  // a smaller picture leaves the page's thread more time
+            // About 35 ms ahead plus one 11.6 ms piece, while the page's thread
+            // keeps up; a thread away longer than that lets the queue run dry,
+            // and the queue then grows towards its 100 ms limit.
+            const most = Math.max(...queued), mean = queued.reduce((a, b) => a + b, 0) / queued.length;
+            const keptUp = dry === 0;
+            check('at most about 50 ms of sound is queued after a key', most <= (keptUp ? 0.05 : 0.112),
+                  `${(mean * 1000).toFixed(1)} ms on average, ${(most * 1000).toFixed(1)} ms at most over ${queued.length} keys, ` +
+                  `the queue ran dry ${dry} times, the page's thread was away ${gap.toFixed(0)} ms at most` +
+                  (keptUp ? '' : ' (longer than the queue lasts, so it grew)'));
+        }, { width: 320, height: 200 });  // a smaller picture leaves the page's thread more time
     },
 
     // The site folder holds what a web server serves and nothing of the build.

@@ -279,10 +279,7 @@ void checkAnimations(const LevelData& l, Warnings& out) {
 }  // namespace
 
 std::string sampleProblem(const LevelData& level, uint32_t sample) {
-    SoundDescription sound = describeSound(std::make_unique<Reader>(sampleReader(level, sample)));
-    if (!sound.problem.empty()) return sound.problem;
-    if (sound.frames == 0) return "it holds no sound (an empty data chunk)";
-    return "";
+    return describeSound(std::make_unique<Reader>(sampleReader(level, sample))).problem;
 }
 
 std::vector<LevelWarning> checkLevel(const LevelData& level) {

@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     if (!file) return usage();
 
     Reader reader;
-    if (!openReader(reader, file)) {
-        std::fprintf(stderr, "Kestrune: %s: the file cannot be opened\n", file);
+    const char* why = nullptr;
+    if (!openReader(reader, file, &why)) {
+        std::fprintf(stderr, "Kestrune: %s: the file cannot be opened (%s)\n", file, why);
         return 1;
     }
     LevelData level;

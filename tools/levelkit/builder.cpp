@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <map>
+#include <string>
 
 #include "level/fixed_point.h"
 #include "level/loader.h"
@@ -34,6 +38,19 @@ void windPortal(Portal& p, Corner c[4], Corner viewer) {
 
 bool passable(const GridSector& s) { return !s.wall && !s.link; }
 
+// The author's program is wrong, not the level: no later call could mend it,
+// so the program stops before it writes a level that is not the one meant.
+[[noreturn]] void refuseCall(const std::string& call, const std::string& why) {
+    std::fprintf(stderr, "levelkit: %s: %s\n", call.c_str(), why.c_str());
+    std::exit(1);
+}
+
+std::string callText(const char* name, std::initializer_list<int32_t> arguments) {
+    std::string text = std::string(name) + "(";
+    for (int32_t a : arguments) text += (text.back() == '(' ? "" : ", ") + std::to_string(a);
+    return text + ")";
+}
+
 // A grid seen along one axis: `across` runs from room a into room b, `along`
 // runs along the shared plane.
 struct AxisView {
@@ -58,7 +75,32 @@ LevelBuilder::LevelBuilder() {
     level.palette = kitPalette();
 }
 
+void LevelBuilder::needRoom(const std::string& call, int32_t room) const {
+    if (room >= 0 && static_cast<size_t>(room) < grids.size()) return;
+    refuseCall(call, "there is no room " + std::to_string(room) +
+                         (grids.empty() ? "; no room has been added"
+                                        : "; the rooms are 0 to " + std::to_string(grids.size() - 1)));
+}
+
+void LevelBuilder::needSector(const std::string& call, int32_t room, int32_t sx, int32_t sz) const {
+    needRoom(call, room);
+    const RoomGrid& g = grids[static_cast<size_t>(room)];
+    if (!g.inside(sx, sz))
+        refuseCall(call, "room " + std::to_string(room) + " has sectors 0 to " + std::to_string(g.xSectors - 1) +
+                             " in x and 0 to " + std::to_string(g.zSectors - 1) + " in z");
+}
+
+RoomGrid& LevelBuilder::grid(int32_t room) {
+    needRoom(callText("grid", {room}), room);
+    return grids[static_cast<size_t>(room)];
+}
+
 int32_t LevelBuilder::addRoom(const RoomGrid& g) {
+    size_t cells = size_t{g.xSectors} * g.zSectors;
+    if (g.sectors.size() != cells)
+        refuseCall("addRoom", "the grid holds " + std::to_string(g.sectors.size()) + " sectors, but " +
+                                  std::to_string(g.xSectors) + " by " + std::to_string(g.zSectors) + " needs " +
+                                  std::to_string(cells));
     grids.push_back(g);
     portals.emplace_back();
     lights.emplace_back();
@@ -135,7 +177,7 @@ int32_t LevelBuilder::connectSide(int32_t a, int32_t b, int axis, int32_t from, 
     return made;
 }
 
-int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
+int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower, const std::string& call) {
     RoomGrid &u = grids[static_cast<size_t>(upper)], &l = grids[static_cast<size_t>(lower)];
     if ((u.x - l.x) % 1024 != 0 || (u.z - l.z) % 1024 != 0) return 0;
     struct Rect {
@@ -153,6 +195,9 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
                 su.floorSlope != Slope{} ||
                 sl.ceilingSlope != Slope{})
                 continue;
+            // A sector names the rooms below and above it in a byte.
+            if (upper >= NoRoom || lower >= NoRoom)
+                refuseCall(call, "only rooms 0 to " + std::to_string(NoRoom - 1) + " can lie above or below another");
             su.roomBelow = static_cast<uint8_t>(lower);
             su.floorOpen = true;
             sl.roomAbove = static_cast<uint8_t>(upper);
@@ -181,18 +226,21 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower) {
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b) {
+    const std::string call = callText("connect", {a, b});
+    for (int32_t room : {a, b}) needRoom(call, room);
     if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
         made += connectSide(a, b, axis, INT32_MIN, INT32_MAX);
         made += connectSide(b, a, axis, INT32_MIN, INT32_MAX);
     }
-    made += connectVertical(a, b);
-    made += connectVertical(b, a);
+    made += connectVertical(a, b, call);
+    made += connectVertical(b, a, call);
     return made;
 }
 
 int32_t LevelBuilder::connect(int32_t a, int32_t b, int32_t from, int32_t to) {
+    for (int32_t room : {a, b}) needRoom(callText("connect", {a, b, from, to}), room);
     if (a == b) return 0;
     int32_t made = 0;
     for (int axis = 0; axis < 2; ++axis) {
@@ -203,16 +251,19 @@ int32_t LevelBuilder::connect(int32_t a, int32_t b, int32_t from, int32_t to) {
 }
 
 void LevelBuilder::setTrigger(int32_t room, int32_t sx, int32_t sz, const TriggerSpec& trigger) {
+    needSector(callText("setTrigger", {room, sx, sz}), room, sx, sz);
     grids[static_cast<size_t>(room)].at(sx, sz).trigger = trigger;
 }
 
 void LevelBuilder::addLight(int32_t room, int32_t x, int32_t y, int32_t z, uint16_t intensity,
                             uint32_t range) {
+    needRoom(callText("addLight", {room, x, y, z}), room);
     lights[static_cast<size_t>(room)].push_back({x, y, z, intensity, range});
 }
 
 void LevelBuilder::addRoomSprite(int32_t room, int32_t x, int32_t y, int32_t z,
                                  uint16_t spriteTexture, uint16_t light) {
+    needRoom(callText("addRoomSprite", {room, x, y, z}), room);
     sprites[static_cast<size_t>(room)].push_back({x, y, z, spriteTexture, light});
 }
 
@@ -269,6 +320,7 @@ int32_t LevelBuilder::addStaticMesh(uint32_t id, int32_t mesh, const int16_t box
 
 void LevelBuilder::placeStatic(int32_t room, int32_t x, int32_t y, int32_t z, uint16_t rotation,
                                uint32_t id) {
+    needRoom(callText("placeStatic", {room, x, y, z}), room);
     statics[static_cast<size_t>(room)].push_back({x, y, z, rotation, 0, static_cast<uint16_t>(id), 0});
 }
 

@@ -4,6 +4,10 @@
 // indices of the records in the built level. build() generates the room
 // geometry and floor data and returns a level that saveLevel can write and
 // loadLevel will accept.
+//
+// A call naming a room or a sector the level does not have stops the program
+// with one line naming the call ("levelkit: connect(0, 7): there is no room
+// 7; the rooms are 0 to 2") and exit code 1, before anything is written.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -71,7 +75,7 @@ public:
 
     // Rooms and the openings between them.
     int32_t addRoom(const RoomGrid& grid);
-    RoomGrid& grid(int32_t room) { return grids[static_cast<size_t>(room)]; }
+    RoomGrid& grid(int32_t room);
     // Opens every place where rooms a and b touch: side by side (their
     // edge columns or rows overlap, the opening on the plane between their
     // insides) and one above the other (a's floor at b's ceiling height over
@@ -124,8 +128,10 @@ private:
         int32_t x, y, z;
         uint16_t texture, light;
     };
+    void needRoom(const std::string& call, int32_t room) const;
+    void needSector(const std::string& call, int32_t room, int32_t sx, int32_t sz) const;
     int32_t connectSide(int32_t a, int32_t b, int axis, int32_t from, int32_t to);
-    int32_t connectVertical(int32_t upper, int32_t lower);
+    int32_t connectVertical(int32_t upper, int32_t lower, const std::string& call);
     std::vector<RoomGrid> grids;
     std::vector<std::vector<Portal>> portals;
     std::vector<std::vector<RoomLight>> lights;

@@ -17,11 +17,8 @@ int main(int argc, char** argv) {
     }
     std::string path = argc == 2 ? argv[1] : "LEVEL2_DEMO.PHD";
     LevelData level = makeLevel();
-    if (!saveLevel(level, path)) {
-        std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), path.c_str());
-        return 1;
-    }
-    // The file as the game will read it.
+    // The file as the game will read it, read back before it is written, so a
+    // level the game would refuse leaves no file behind.
     std::vector<uint8_t> bytes = writeLevel(level);
     Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
     LevelData loaded;
@@ -29,6 +26,10 @@ int main(int argc, char** argv) {
     if (!loadLevel(loaded, reader, error)) {
         std::fprintf(stderr, "%s: the game would refuse the level: %s\n", program.c_str(),
                      formatLevelError(path.c_str(), error).c_str());
+        return 1;
+    }
+    if (!saveLevel(level, path)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program.c_str(), path.c_str());
         return 1;
     }
     return 0;

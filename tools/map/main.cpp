@@ -2,12 +2,10 @@
 // the level seen from above as a PNG, with the paths of the player and the
 // camera from a runner trace drawn over it, for level authors and bug
 // reports. Exit 0 when the picture is written, 1 for a level that cannot be
-// used, 2 for bad arguments, a trace that cannot be read or a picture that
+// used or mapped, 2 for bad arguments, a trace that cannot be read or a picture that
 // cannot be written.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,10 +29,13 @@ const char* const Help =
     "  -o PATH       the PNG to write\n"
     "  --trace PATH  a trace written by kestrune-run --trace\n"
     "  --room R      only room R\n"
-    "  --scale PX    pixels per sector of 1024 units (24; 2 to 128)\n"
+    "  --scale PX    pixels per sector of 1024 units (24; 2 to 128); rooms too far\n"
+    "                apart for it are drawn at the largest scale, down to 1, that\n"
+    "                keeps the map within 16777216 pixels\n"
     "  --help, --version  this text, or the program's version\n"
-    "Exit code 0: written; 1: the level cannot be used; 2: bad arguments, an\n"
-    "unreadable trace or a picture that cannot be written.";
+    "Exit code 0: written; 1: the level cannot be used, or its rooms lie too far\n"
+    "apart for any map; 2: bad arguments, an unreadable trace or a picture that\n"
+    "cannot be written.";
 
 struct Arguments {
     std::string level, output, trace;
@@ -98,12 +99,23 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
+// Rooms far apart make a plan too large at the scale asked: it is drawn at
+// the largest scale that keeps it within MaxMapPixels, and said so, or
+// refused when none does.
+bool fitScale(const LevelData& level, MapOptions& options) {
+    int32_t xs, zs;
+    mapSectors(level, options, xs, zs);
+    std::string span = "the rooms span " + std::to_string(xs) + " by " + std::to_string(zs) + " sectors";
+    int32_t scale = fittingMapScale(level, options);
+    if (scale == 0) {
+        fail(1, span + ", too many for a map of at most " + std::to_string(MaxMapPixels) +
+                    " pixels even at 1 pixel a sector (--room R draws one room)");
+        return false;
+    }
+    if (scale < options.scale)
+        fail(0, span + ": drawn at --scale " + std::to_string(scale) + " instead of " +
+                    std::to_string(options.scale) + ", to stay within " + std::to_string(MaxMapPixels) + " pixels");
+    options.scale = scale;
     return true;
 }
 
@@ -124,7 +136,9 @@ int main(int argc, char** argv) {
     }
 
     Reader reader;
-    if (!openReader(reader, a.level.c_str())) return fail(1, a.level + ": the file cannot be opened");
+    const char* why = nullptr;
+    if (!openReader(reader, a.level.c_str(), &why))
+        return fail(1, a.level + ": the file cannot be opened (" + why + ")");
     LevelData level;
     LevelError error;
     bool loaded = loadLevel(level, reader, error);
@@ -140,9 +154,11 @@ int main(int argc, char** argv) {
     MapPaths paths;
     if (!a.trace.empty()) {
         std::string text;
-        if (!readText(a.trace, text)) return fail(2, "cannot read the trace " + a.trace);
+        if (!readWholeFile(a.trace.c_str(), text, &why))
+            return fail(2, "cannot read the trace " + a.trace + " (" + why + ")");
         if (!readTracePaths(text, paths, message)) return fail(2, a.trace + ": " + message);
     }
+    if (!fitScale(level, a.options)) return 1;
     LevelMap map = drawMap(level, a.options, paths);
     if (!writePng(map.picture, a.output)) return fail(2, "cannot write the picture " + a.output);
     return 0;

@@ -45,6 +45,9 @@ public:
         for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(std::lround(p[k] + (to[k] - p[k]) * amount));
     }
     void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour c) {
+        // A path may reach far off the plan, where walking it pixel by pixel
+        // would take minutes: only the part over the picture is drawn.
+        if (!(inside(x0, y0) && inside(x1, y1)) && !clipToPicture(x0, y0, x1, y1)) return;
         int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
         int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, error = dx + dy;
         for (;;) {
@@ -88,6 +91,33 @@ public:
     }
 
 private:
+    // Cuts the segment to the picture (Liang and Barsky's parameters along
+    // it); false when none of it lies there.
+    bool clipToPicture(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const {
+        double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0, from = 0.0, to = 1.0;
+        const double toward[4] = {-dx, dx, -dy, dy};
+        const double room[4] = {static_cast<double>(x0), map.picture.width - 1.0 - x0, static_cast<double>(y0),
+                                 map.picture.height - 1.0 - y0};
+        for (int k = 0; k < 4; ++k) {
+            if (toward[k] == 0.0) {
+                if (room[k] < 0.0) return false;
+                continue;
+            }
+            double t = room[k] / toward[k];
+            if (toward[k] < 0.0) from = std::max(from, t);
+            else to = std::min(to, t);
+        }
+        if (from > to) return false;
+        auto at = [](int32_t start, double delta, double t, int32_t size) {
+            return std::clamp(static_cast<int32_t>(std::lround(start + delta * t)), 0, size - 1);
+        };
+        int32_t startX = x0, startY = y0;
+        x0 = at(startX, dx, from, map.picture.width);
+        y0 = at(startY, dy, from, map.picture.height);
+        x1 = at(startX, dx, to, map.picture.width);
+        y1 = at(startY, dy, to, map.picture.height);
+        return true;
+    }
     bool inside(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < map.picture.width && y < map.picture.height;
     }
@@ -323,19 +353,39 @@ int32_t LevelMap::row(float z) const {
     return MapMargin + static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
 }
 
-void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height) {
+void mapSectors(const LevelData& level, const MapOptions& options, int32_t& xSectors, int32_t& zSectors) {
     int32_t minX, maxX, minZ, maxZ;
     extent(level, options, minX, maxX, minZ, maxZ);
-    width = (maxX - minX) / SectorSize * options.scale + 2 * MapMargin;
-    height = (maxZ - minZ) / SectorSize * options.scale + 2 * MapMargin;
+    xSectors = (maxX - minX) / SectorSize;
+    zSectors = (maxZ - minZ) / SectorSize;
+}
+
+void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height) {
+    mapSectors(level, options, width, height);
+    width = width * options.scale + 2 * MapMargin;
+    height = height * options.scale + 2 * MapMargin;
+}
+
+int32_t fittingMapScale(const LevelData& level, const MapOptions& options) {
+    int32_t xs, zs;
+    mapSectors(level, options, xs, zs);
+    for (int32_t scale = options.scale; scale >= 1; --scale) {
+        int64_t width = int64_t{xs} * scale + 2 * MapMargin, height = int64_t{zs} * scale + 2 * MapMargin;
+        if (width * height <= MaxMapPixels) return scale;
+    }
+    return 0;
 }
 
 LevelMap drawMap(const LevelData& level, const MapOptions& options, const MapPaths& paths) {
     LevelMap m;
+    int32_t width, height;
+    mapSize(level, options, width, height);
+    if (int64_t{width} * height > MaxMapPixels) return m;
+    m.picture.width = width;
+    m.picture.height = height;
     int32_t maxX, minZ;
     extent(level, options, m.minX, maxX, minZ, m.maxZ);
     m.scale = options.scale;
-    mapSize(level, options, m.picture.width, m.picture.height);
     size_t pixels = static_cast<size_t>(m.picture.width) * static_cast<size_t>(m.picture.height);
     m.kinds.assign(pixels, MapNothing);
     m.picture.rgba.resize(pixels * 4);

@@ -50,8 +50,21 @@ struct LevelMap {
 // The margin of empty plan around the rooms, in pixels.
 constexpr int32_t MapMargin = 12;
 
+// The extent in sectors of the rooms options.room selects.
+void mapSectors(const LevelData& level, const MapOptions& options, int32_t& xSectors, int32_t& zSectors);
+
 // Pixel size of the plan of the rooms options.room selects: their sector
 // grids' extent at options.scale, plus the margin on every side.
 void mapSize(const LevelData& level, const MapOptions& options, int32_t& width, int32_t& height);
+
+// The most pixels a plan has (64 MiB of picture). Rooms that a level may
+// place up to 2^25 units apart would otherwise ask for gigabytes.
+constexpr int64_t MaxMapPixels = int64_t{1} << 24;
+
+// The largest scale, from 1 up to options.scale, at which the plan stays
+// within MaxMapPixels; 0 when even one pixel a sector is too many.
+int32_t fittingMapScale(const LevelData& level, const MapOptions& options);
+
+// The plan at options.scale; an empty picture when it would pass MaxMapPixels.
 
 LevelMap drawMap(const LevelData& level, const MapOptions& options, const MapPaths& paths);

@@ -1,9 +1,16 @@
 #include "tools/map/trace_paths.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "core/math.h"
+
 namespace {
+
+// The runner writes positions that play holds within +-MaxWholeUnits; a
+// number beyond them (or none, as nan) is no position it wrote.
+bool inWorld(float v) { return std::isfinite(v) && std::fabs(v) <= MaxWholeUnits; }
 
 // Reads "KEY":{"pos":[x,y,z] from line into p; false when it is not there.
 // The trace writes every line in the same order, so a plain search will do.
@@ -20,7 +27,7 @@ bool readPos(const std::string& line, const std::string& key, MapPoint& p, bool&
     float v[3];
     for (int k = 0; k < 3; ++k) {
         v[k] = std::strtof(s, &end);
-        if (end == s || *end != (k < 2 ? ',' : ']')) return false;
+        if (end == s || *end != (k < 2 ? ',' : ']') || !inWorld(v[k])) return false;
         s = end + 1;
     }
     p = {v[0], v[2]};

@@ -6,5 +6,6 @@
 #include "tools/map/map.h"
 
 // False with why (naming the line) when a line holds no player or camera
-// position; a turn whose player is null adds no point to the player's path.
+// position, or one that is not a number within +-MaxWholeUnits; a turn whose
+// player is null adds no point to the player's path.
 bool readTracePaths(const std::string& text, MapPaths& paths, std::string& why);

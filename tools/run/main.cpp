@@ -3,14 +3,14 @@
 // and what happened written out as a trace.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/level_location.h"
 #include "core/frame_state.h"
+#include "core/reader.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
@@ -71,15 +71,37 @@ bool outputsWritable(const RunOptions& o) {
     return true;
 }
 
+// A trace line that cannot be written (a full disk) ends the run: a trace
+// with turns missing is no record of it. The stream's error flag also holds
+// the failures of the buffered writes before this one.
+bool writeTraceLine(std::FILE* trace, const World& world, int32_t turn) {
+    std::string line = traceLine(world, turn) + "\n";
+    return std::fwrite(line.data(), 1, line.size(), trace) == line.size() && !std::ferror(trace);
+}
+
+// SIGTERM (kill PID) and SIGINT (Ctrl+C) end the run after the turn under
+// way, in order, so that every output is complete up to that turn.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+void stopOnSignals() {
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
+}
+
+std::string signalName(int signal) {
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "cannot read the input script " + path;
+    std::string text;
+    const char* why = nullptr;
+    if (!readWholeFile(path.c_str(), text, &why)) {
+        message = "cannot read the input script " + path + " (" + why + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parseInputScript(text.str(), events, message)) {
+    if (!parseInputScript(text, events, message)) {
         message = path + ": " + message;
         return false;
     }
@@ -140,6 +162,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    stopOnSignals();
     OffscreenGL offscreen;
     if (options.render && !offscreen.open(options.width, options.height, message)) {
         say("cannot create an offscreen OpenGL context: " + message);
@@ -174,7 +197,9 @@ int main(int argc, char** argv) {
     size_t next = 0;
     bool ok = true;
     bool drawn = false;
-    for (int32_t turn = 1; turn <= options.turns; ++turn) {
+    bool traceWritten = true;
+    int32_t turn = 1;
+    for (; turn <= options.turns && !stopSignal; ++turn) {
         for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
         now += static_cast<uint32_t>(options.turnMs);
         setHeadlessClock(now);
@@ -187,8 +212,11 @@ int main(int argc, char** argv) {
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(static_cast<uint32_t>(now - options.clockStart) * 0.001) && ok;
-        if (trace) std::fprintf(trace, "%s\n", traceLine(*gameWorld(), turn).c_str());
+        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), turn))) break;
     }
+    if (stopSignal)
+        say("stopped by " + signalName(stopSignal) + " after turn " + std::to_string(turn - 1) + " of " +
+            std::to_string(options.turns));
     if (!options.screenshot.empty()) {
         if (!drawn) drawGamePicture();
         ok = savePicture(options, options.screenshot) && ok;
@@ -199,9 +227,11 @@ int main(int argc, char** argv) {
         say("cannot write the sound " + options.audioOut);
         ok = false;
     }
-    if (trace && std::fclose(trace) != 0) {
+    if (trace && (std::fclose(trace) != 0 || !traceWritten)) {
         say("cannot write the trace " + options.trace);
         ok = false;
     }
+    // As a shell reports a program the signal ended, but after a stop in order.
+    if (stopSignal) return 128 + stopSignal;
     return ok ? 0 : 1;
 }

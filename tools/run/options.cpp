@@ -43,8 +43,11 @@ const char* const RunHelp =
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
-    "Exit code 0 after the last turn, 1 for a level that cannot be used,\n"
-    "2 for bad arguments, a bad script line or an output that cannot be written.\n"
+    "Exit code 0 after the last turn, 1 for a level that cannot be used or an\n"
+    "output that failed during the run, 2 for bad arguments, a bad script line\n"
+    "or an output that cannot be written. SIGTERM or SIGINT (Ctrl+C) stops the\n"
+    "run after the turn under way, with every output complete up to it, and\n"
+    "exits with 128 + the signal's number (143 for SIGTERM, 130 for SIGINT).\n"
     "\n"
     "The controls a script presses and releases, by name:";
 
