@@ -34,7 +34,7 @@ void PlayerActor::onAnimFrame(int32_t frame, int32_t) {
     int32_t vanishFrame = footing == FootingGround ? 40 : 16;
     if (it.flags & ItemFlagHidden || frame < vanishFrame) return;
     it.flags |= ItemFlagHidden;
-    collect(it);
+    collect(interactionItem);
 }
 
 // The camera aims at the root of the current pose, blended towards the next

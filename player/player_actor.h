@@ -95,6 +95,7 @@ public:
     float timeDead = 0.0f;       // seconds since health ran out
     float actionPressAge = -1.0f;  // since action was pressed; -1: no press waiting
     float keyRefusedAt = -1.0f;  // world time a key hole last wanted a key the player lacks
+    float goalReachedAt = -1.0f;  // world time the level's goal was collected; -1: not yet
 
 private:
     // Hands ahead of the root, where a ledge is looked for.
@@ -120,8 +121,8 @@ private:
     // A landing from the air at the current falling speed.
     void land();
     // What a pick-up does once it has vanished: a health pick-up heals, any
-    // other goes into `carried`.
-    void collect(const Item& pickUp);
+    // other goes into `carried`; the level's goal ends the level.
+    void collect(int32_t index);
 
     // The parts of `move`, in the order it runs them.
     float integrateVelocity();

@@ -42,9 +42,11 @@ void PlayerActor::breathe() {
 
 void PlayerActor::land() { takeDamage(fallDamage(velocity.y)); }
 
-void PlayerActor::collect(const Item& pickUp) {
+void PlayerActor::collect(int32_t index) {
+    const Item& pickUp = level().items[static_cast<size_t>(index)];
     if (pickUp.type == TypeHealth)
         health = std::min(MaxHealth, health + HealthPickUpAmount);
     else
         carried.add(pickUp.type);
+    if (index == level().goalItem && goalReachedAt < 0.0f) goalReachedAt = world->worldTime;
 }
