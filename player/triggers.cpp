@@ -2,6 +2,7 @@
 
 #include "entity/world.h"
 #include "level/ids.h"
+#include "level/key_holes.h"
 #include "player/player_actor.h"
 
 namespace {
@@ -41,16 +42,7 @@ bool faces(const PlayerActor& player, const Item& target) {
 
 }  // namespace
 
-int16_t PlayerActor::keyNeededFor(const Item& keyHole) const {
-    int16_t key = keyForKeyHole(keyHole.type);
-    if (key < 0) return -1;
-    // A key hole whose key the level never holds keeps opening with action
-    // alone, so no stored level becomes one that cannot be finished.
-    const LevelData& l = level();
-    for (size_t i = 0; i < l.itemCount; ++i)
-        if (l.items[i].type == key) return key;
-    return -1;
-}
+int16_t PlayerActor::keyNeededFor(const Item& keyHole) const { return keyTakenBy(level(), keyHole.type); }
 
 bool PlayerActor::switchWithinUse() {
     if (pendingTriggers) return false;

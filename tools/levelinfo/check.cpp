@@ -10,6 +10,7 @@
 #include "level/floor.h"
 #include "level/ids.h"
 #include "sound/sound_info.h"
+#include "tools/levelinfo/use_points.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ std::vector<LevelWarning> checkLevel(const LevelData& level) {
     Warnings out;
     checkItems(level, out);
     checkTriggers(level, out);
+    checkUsePoints(level, out);
     checkPortals(level, out);
     checkSamples(level, out);
     checkAnimations(level, out);
