@@ -1,22 +1,32 @@
-// The game's command line: `--help` and `--version` print a text and end
-// with exit code 0; `--level FILE` plays that level (with the music beside
-// it) and `--watch` builds it again whenever the file changes, for level
-// authors. Any other argument is ignored, so the game plays as if started
-// without one.
+// The game's command line:
+//   kestrune [--level FILE [--watch]] [--music FILE] [--windowed | --fullscreen] [--help] [--version]
+// --help and --version print a text and end with exit code 0; an unknown
+// option, a missing value or a second window choice is one line and exit
+// code 2. --watch builds the level again whenever its file changes, for
+// level authors.
 #pragma once
 #include <string>
 #include <vector>
 
-// The text to print for the arguments (program name not included), or empty
-// to play. dataFolder is the installed data folder the help names, empty for
-// a game run where it was built.
-std::string gameCommandLineAnswer(const std::vector<std::string>& args, const std::string& dataFolder);
+struct GameCommandLine {
+    std::string levelPath;  // empty: look for LEVEL2_DEMO.PHD as always
+    std::string musicPath;  // empty: the music beside the level
+    bool watch = false;     // --watch: build the level again when its file changes
+    enum Window { WindowAsSettings, WindowWindowed, WindowFullScreen } window = WindowAsSettings;
+    std::string answer;  // --help or --version: the text to print, then exit 0
+    std::string error;   // the one line for bad arguments, then exit 2
+};
+
+// The arguments without the program name. dataFolder is the installed data
+// folder the help names, empty for a game run where it was built.
+GameCommandLine parseGameCommandLine(const std::vector<std::string>& args, const std::string& dataFolder);
 
 struct GameOptions;
 
-// Points the options at what to play: the level --level names, or else the
-// one locateGameFiles finds (app/level_location.h); --watch sets
-// watchLevel. False with a one-line message when --level has no file after
-// it or no level is found.
-bool gameOptionsFromCommandLine(const std::vector<std::string>& args, const std::string& currentFolder,
-                                const std::string& dataFolder, GameOptions& options, std::string& message);
+// Points the options at the files to play: the level the command line names
+// with the music beside it, or else the level looked for where the game
+// always looks (app/level_location.h); --music replaces the music, --watch
+// sets watchLevel. False with the one line when the level does not open or
+// is found nowhere.
+bool chooseGameFiles(const GameCommandLine& line, const std::string& currentFolder,
+                     const std::string& dataFolder, GameOptions& options, std::string& message);

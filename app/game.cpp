@@ -8,22 +8,31 @@
 
 #include "app/draw_frame.h"
 #include "app/level_watch.h"
+#include "app/menu.h"
+#include "app/menu_view.h"
 #include "app/pause.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
+#include "app/user_folders.h"
+#include "app/window_messages.h"
 #include "app/world_builder.h"
 #include "core/input_state.h"
 #include "core/reader.h"
 #include "level/ids.h"
 #include "level/validate.h"
 #include "render/gl_functions.h"
+#include "render/overlay.h"
 #include "sound/audio_lock.h"
 #include "sound/mixer.h"
 
 namespace {
 
 std::unique_ptr<World> runningWorld;
+std::unique_ptr<OverlayRenderer> overlayRenderer;
 uint32_t previousTime = 0;
+constexpr uint32_t NoteMs = 4000;  // how long a note stays on the picture
+std::string note;
+uint32_t noteShownAt = 0;
 GameServices runningServices;
 GameOptions runningOptions;
 LevelFileWatch levelWatch;
@@ -115,6 +124,24 @@ bool buildRunningWorld(std::string& message) {
 
 uint32_t clockNow() { return runningServices.milliseconds ? runningServices.milliseconds() : 0; }
 
+// Without its overlay the game plays on; only the menu and notes go unseen.
+void buildOverlay() {
+    if (!runningServices.glLookup) return;
+    std::string why;
+    overlayRenderer = OverlayRenderer::build(runningServices.shaderLanguage, why);
+    if (!overlayRenderer) report("Kestrune: no menu or notes on the picture: " + why);
+}
+
+void drawOverlay() {
+    if (!overlayRenderer) return;
+    Overlay overlay;
+    if (menuOpen())
+        drawMenu(overlay, menuView(), windowWidth, windowHeight);
+    else if (!note.empty() && clockNow() - noteShownAt < NoteMs)
+        drawNote(overlay, note, windowWidth, windowHeight);
+    overlayRenderer->draw(overlay, windowWidth, windowHeight);
+}
+
 }  // namespace
 
 bool startGame(const GameServices& services, const GameOptions& options, std::string& message) {
@@ -127,6 +154,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
         stopGame();
         return false;
     }
+    buildOverlay();
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
@@ -146,7 +174,7 @@ bool runGameTurn() {
     if (elapsed == 0) return false;
     if (gamePaused()) {
         previousTime = now;
-        return true;
+        return takePausedPicture(now);
     }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
     {
@@ -178,14 +206,44 @@ void reloadLevelIfChanged() {
 
 void drawGamePicture() {
     drawFrame(runningWorld.get(), windowWidth, windowHeight);
-    std::string saved = saveRequestedScreenshot(runningOptions.levelPath, windowWidth, windowHeight);
-    if (!saved.empty()) report(saved);
+    drawOverlay();
+    std::string saved = saveRequestedScreenshot(userPicturesFolder(), windowWidth, windowHeight);
+    if (!saved.empty()) showGameLine(saved);
 }
 
 bool renewGpuObjects(std::string& message) {
     if (!runningWorld || !runningServices.glLookup) return true;
+    buildOverlay();
     return buildGpuObjects(*runningWorld, runningServices.shaderLanguage, message);
 }
+
+void showGameLine(const std::string& line) {
+    if (line.empty()) return;
+    report(line);
+    if (menuOpen()) setMenuLine(line);
+    note = line;
+    noteShownAt = clockNow();
+}
+
+bool restartGame(std::string& message) {
+    if (!runningWorld) return false;
+    {
+        // The channels play the old World's samples: they go with it.
+        std::lock_guard<std::mutex> hold(audioLock);
+        freeChannels();
+        runningWorld.reset();
+    }
+    if (!buildRunningWorld(message)) {
+        report(message);
+        if (runningServices.window) runningServices.window->postQuit();
+        return false;
+    }
+    startMusic(runningOptions.musicPath);
+    previousTime = clockNow();
+    return true;
+}
+
+WindowPlatform* gameWindowPlatform() { return runningServices.window; }
 
 World* gameWorld() { return runningWorld.get(); }
 
@@ -194,5 +252,7 @@ void stopGame() {
     if (runningServices.closeAudio) runningServices.closeAudio();
     runningWorld.reset();
     freeChannels();
+    overlayRenderer.reset();
+    note.clear();
     runningServices = GameServices{};
 }

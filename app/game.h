@@ -11,6 +11,7 @@
 #include "render/shader_language.h"
 
 class World;
+class WindowPlatform;
 
 // What a backend gives the game to run on. Every member may be left empty:
 // then that service is absent (no joystick, silence, no pictures).
@@ -32,6 +33,9 @@ struct GameServices {
     // Where the game's one-line notes go (no sound, where a screenshot
     // went); standard error when empty.
     std::function<void(const std::string& line)> report;
+    // The window, for what the pause menu asks of it (full screen, vsync,
+    // quit); none for a game without one.
+    WindowPlatform* window = nullptr;
 };
 
 // What to play.
@@ -55,7 +59,8 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 // of the time passed under the audio lock. False when the clock has not
 // advanced (no picture is due). The clock may wrap between two turns; the
 // time passed is the unsigned difference. While the game is paused
-// (app/pause.h) it runs no steps and the same picture is due again.
+// (app/pause.h) it runs no steps, and a picture is due only when something
+// may have changed it (takePausedPicture).
 bool runGameTurn();
 
 // With watchLevel: when the level file has changed and its writer is done,
@@ -65,9 +70,24 @@ bool runGameTurn();
 // it once in every loop turn.
 void reloadLevelIfChanged();
 
-// Draws the World (the renderer sets up the frame); then writes the
-// screenshot F12 asked for, if any. The backend swaps after it.
+// Draws the World (the renderer sets up the frame) and over it the overlay:
+// the pause menu while it is open, else the last note for a few seconds;
+// then writes the screenshot F12 asked for, if any, as drawn. The backend
+// swaps after it.
 void drawGamePicture();
+
+// One line for the player: reported as the game's notes are, and shown on
+// the picture (in the menu while it is open).
+void showGameLine(const std::string& line);
+
+// Plays the level again from its start: the World is built anew from the
+// level file and the music starts again; the menu and the settings stay as
+// they are. False with the one-line reason when the level no longer loads;
+// the game then has nothing to play and asks the window to close.
+bool restartGame(std::string& message);
+
+// The window the backend handed in, null when none.
+WindowPlatform* gameWindowPlatform();
 
 // After the GL context lost every GPU object (a browser's WebGL after a GPU
 // reset, when the page gets its context back): builds them all anew from

@@ -2,31 +2,9 @@
 
 #include <cmath>
 
+#include "app/bindings.h"
+
 namespace {
-
-// The player's joystick buttons (the button mask's bits).
-constexpr uint32_t JoyAction = 1u << 0;      // JoyButton1
-constexpr uint32_t JoyTurnAround = 1u << 1;  // JoyButton2
-constexpr uint32_t JoyJump = 1u << 2;        // JoyButton3
-constexpr uint32_t JoySecondary = 1u << 3;   // JoyButton4
-constexpr uint32_t JoyWalk = 1u << 4;        // JoyButton5
-
-struct PadButton {
-    GamepadControl control;
-    uint32_t joyButton;
-};
-
-// The README's gamepad column, row by row.
-constexpr PadButton padButtons[] = {
-    {GamepadA, JoyJump},
-    {GamepadB, JoyTurnAround},
-    {GamepadX, JoyAction},
-    {GamepadRightShoulder, JoyAction},
-    {GamepadRightTrigger, JoyAction},
-    {GamepadY, JoySecondary},
-    {GamepadLeftShoulder, JoyWalk},
-    {GamepadLeftTrigger, JoyWalk},
-};
 
 // The hat's hundredths of a degree for each d-pad cross, [down - up + 1][right - left + 1].
 constexpr uint32_t dpadPov[3][3] = {
@@ -70,8 +48,7 @@ JoystickReading gamepadReading(const GamepadState& pad) {
     reading.y = axisPosition(pad.rightStick.y);
     reading.z = reading.r = reading.u = axisPosition(0.0f);
     reading.pov = padPov(pad);
-    for (const PadButton& button : padButtons)
-        if (gamepadHeld(pad, button.control)) reading.buttons |= button.joyButton;
+    reading.buttons = joyButtonsOfPad(pad);
     return reading;
 }
 

@@ -2,7 +2,8 @@
 // triggers, two sticks, a d-pad, Start) as joystick 0's reading: a backend
 // that knows which control is which (SDL's game controller layer) fills a
 // GamepadState and hands the player the reading built here, so every
-// backend's pad plays alike. The button table is the README's.
+// backend's pad plays alike. Which pad control presses which button is the
+// player's bindings (app/bindings.h), first the README's table.
 //
 //   d-pad, left stick   the hat: the player's directions
 //   right stick         X and Y: the stick the camera orbits with

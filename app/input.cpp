@@ -29,7 +29,21 @@ float valueOr0(float v, float high) { return isWithin(v, 0.0f, high) ? v : 0.0f;
 constexpr float MaxZ = 3.4e38f;
 constexpr float MaxHat = 954438.0f;
 
+float mouseSensitivity = 1.0f;
+bool invertedPitch = false;
+
 }  // namespace
+
+void setMouseScale(float sensitivity, bool invertPitch) {
+    mouseSensitivity = sensitivity;
+    invertedPitch = invertPitch;
+}
+
+vec2 mouseInPlayerUnits(vec2 clientPixels) {
+    return vec2{clientPixels.x * mouseSensitivity, clientPixels.y * (invertedPitch ? -mouseSensitivity : mouseSensitivity)};
+}
+
+bool pitchInverted() { return invertedPitch; }
 
 void setKeyDown(int32_t code, bool isDown) {
     if (code < 0 || code >= KeyCodeCount) return;

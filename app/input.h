@@ -32,6 +32,16 @@ void setControlValue(int32_t code, vec2 value);
 vec2 stickOrCentred(vec2 value);
 bool isMousePosition(vec2 value);
 
+// The player's mouse sensitivity and inverted pitch. Positions of mouse
+// messages reach InputState in the player's units: client pixels times the
+// sensitivity, y negated when the pitch is inverted. Only the camera's drag
+// reads them, as differences, so its orbit follows the setting; the stick's
+// up and down are turned round with the pitch. 1 and not inverted at start,
+// which leaves positions exactly as the messages carry them.
+void setMouseScale(float sensitivity, bool invertPitch);
+vec2 mouseInPlayerUnits(vec2 clientPixels);
+bool pitchInverted();
+
 // Clears every down flag, the mouse group and the joystick value group;
 // joyPresent stays as it is.
 void clearInputOnActivation();

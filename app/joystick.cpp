@@ -61,6 +61,7 @@ void setJoystickZ(float z) {
 void applyJoystickReading(const JoystickReading& reading, const JoystickCaps& caps) {
     InputState.stickLeft = applyDeadZone(scaleJoystickAxis(reading.x, caps.xMin, caps.xMax),
                                          scaleJoystickAxis(reading.y, caps.yMin, caps.yMax));
+    if (pitchInverted()) InputState.stickLeft.y = -InputState.stickLeft.y;
     if ((caps.flags & JoyCapsHasR) && (caps.flags & JoyCapsHasU))
         InputState.stickRight = applyDeadZone(scaleJoystickAxis(reading.u, caps.uMin, caps.uMax),
                                               scaleJoystickAxis(reading.r, caps.rMin, caps.rMax));

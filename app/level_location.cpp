@@ -18,16 +18,15 @@ std::string inFolder(const std::string& folder, const char* name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
-// Empty when the file opens, else why not.
-std::string whyNotOpen(const std::string& path) {
+}  // namespace
+
+std::string whyFileDoesNotOpen(const std::string& path) {
     FileOpenError error = FileOpenFailed;
     FileHandle* file = fileOpen(path.c_str(), "rb", &error);
     if (!file) return fileOpenErrorText(error);
     fileClose(file);
     return "";
 }
-
-}  // namespace
 
 LevelLocation locateLevel(const std::string& currentFolder, const std::string& dataFolder) {
     struct Place {
@@ -40,7 +39,7 @@ LevelLocation locateLevel(const std::string& currentFolder, const std::string& d
     LevelLocation location;
     for (const Place& place : places) {
         location.tried.push_back(inFolder(place.shown, LevelName));
-        std::string why = whyNotOpen(inFolder(place.opened, LevelName));
+        std::string why = whyFileDoesNotOpen(inFolder(place.opened, LevelName));
         if (!why.empty()) {
             location.why.push_back(why);
             continue;

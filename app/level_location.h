@@ -25,6 +25,9 @@ std::string missingLevelMessage(const LevelLocation& location);
 // The music file beside a level file, where the game looks for it.
 std::string musicBesideLevel(const std::string& levelPath);
 
+// Empty when the file opens for reading, else why not ("no such file").
+std::string whyFileDoesNotOpen(const std::string& path);
+
 struct GameOptions;
 
 // Points the options at the level and music that locateLevel finds; false

@@ -1,8 +1,9 @@
-// The game's pause, which Esc and a pad's Start button toggle: while paused
-// the loop runs no update steps and the mixer holds every sound; the picture
-// stays. The headless runner never pauses: its input does not pass through
-// the controls that toggle it.
+// The game's pause, which the pause menu holds while it is open (app/menu.h):
+// while paused the loop runs no update steps and the mixer holds every
+// sound; the picture stays. The headless runner never pauses: its input does
+// not pass through the controls that open the menu.
 #pragma once
+#include <cstdint>
 
 bool gamePaused();
 
@@ -17,14 +18,11 @@ void resetGamePause();
 // turn is to measure from its own clock reading.
 bool takeClockRestart();
 
-// A button that toggles the pause on each press: the state it had when it was
-// first seen is not a press.
-class PauseButton {
-public:
-    void set(bool held);
-    void forget() { seen = false; }
-
-private:
-    bool seen = false;
-    bool wasHeld = false;
-};
+// While paused the picture changes only when something happens: a window
+// message (a key, the pointer, a new size, an expose) or a pad's press in the
+// menu marks it as wanted again; otherwise it is drawn once a second, so a
+// paused game idles instead of drawing the same picture over and over.
+void wantPausedPicture();
+// At `now` (the loop's milliseconds): whether a paused picture is due, and
+// if so it is taken.
+bool takePausedPicture(uint32_t now);

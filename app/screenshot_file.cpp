@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/user_folders.h"
 #include "render/screenshot.h"
 
 namespace {
@@ -25,10 +26,12 @@ std::string nextScreenshotPath(const std::string& folder) {
     return {};
 }
 
-std::string saveRequestedScreenshot(const std::string& levelPath, int32_t width, int32_t height) {
+std::string saveRequestedScreenshot(const std::string& folder, int32_t width, int32_t height) {
     if (!requested) return {};
     requested = false;
-    std::string folder = std::filesystem::path(levelPath).parent_path().string();
+    std::string why;
+    if (!ensureFolder(folder, why))
+        return "Kestrune: no screenshot: " + (folder.empty() ? why : "cannot make the folder " + folder + ": " + why);
     std::string path = nextScreenshotPath(folder);
     if (path.empty()) return "Kestrune: no screenshot: kestrune-0000.png to kestrune-9999.png all exist";
     Picture picture = readPicture(width, height);

@@ -1,5 +1,6 @@
 // F12's screenshot: the picture just drawn, written as kestrune-NNNN.png
-// into the level's folder under the first number not yet taken.
+// into the player's pictures folder (app/user_folders.h) under the first
+// number not yet taken.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ void requestScreenshot();
 std::string nextScreenshotPath(const std::string& folder);
 
 // When a screenshot was asked for: reads the picture drawn (width x height of
-// the back buffer) and writes it next to the level, and returns the line that
-// says where it went or why it did not. Empty when none was asked for.
-std::string saveRequestedScreenshot(const std::string& levelPath, int32_t width, int32_t height);
+// the back buffer) and writes it into folder, made when missing, and returns
+// the line that says where it went or why it did not. Empty when none was
+// asked for.
+std::string saveRequestedScreenshot(const std::string& folder, int32_t width, int32_t height);

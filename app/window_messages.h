@@ -2,9 +2,12 @@
 // turns its own events into WindowMessage (Windows message numbers, the
 // virtual-key code in wParam, the mouse position or client size in the
 // lParam words) and hands them to handleWindowMessage, which writes
-// InputState and the window size and calls back into the platform. Two keys
-// the game answers itself, on a fresh press: Esc pauses and resumes
-// (app/pause.h), F12 saves a screenshot (app/screenshot_file.h).
+// InputState and the window size and calls back into the platform. Keys go
+// through the player's bindings (app/bindings.h); a fresh press of a key
+// bound to a command runs it (app/game_commands.h: Esc opens the pause menu,
+// F12 saves a screenshot, ...). While the pause menu is open, presses, the
+// pointer and left clicks drive it instead of the game (app/menu.h); releases
+// still reach InputState, so nothing stays held.
 #pragma once
 #include <cstdint>
 
@@ -54,6 +57,9 @@ public:
     virtual void releaseMouseCapture() = 0;
     virtual void probeJoystick() = 0;
     virtual void postQuit() = 0;  // ends the main loop
+    // The swap waits for the display's refresh, or not; a backend whose
+    // driver offers no choice does nothing.
+    virtual void setVsync(bool) {}
 };
 
 struct WindowMessageResult {
@@ -62,3 +68,7 @@ struct WindowMessageResult {
 };
 
 WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlatform& platform);
+
+// Alt+Enter's and the menu's full-screen toggle: the window goes full screen
+// or back, and the setting remembers which.
+void toggleGameFullScreen(WindowPlatform& platform);

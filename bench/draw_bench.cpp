@@ -1,19 +1,20 @@
-// drawFrame on llvmpipe at 1280 x 720 through SDL's offscreen driver, against
-// clearing and swapping only, and against drawing every room with no portal
+// drawFrame on llvmpipe at 1280 x 720 through SDL's offscreen driver, beside
+// the pictures that bound it from below: clearing and swapping only, and one
+// full-screen pass of the room program (the fragment cost the frame pays
+// per shaded fragment); and against drawing every room with no portal
 // culling. Every frame ends with glFinish, so the figure holds the GPU's work
-// and not only the commands queued. Draw calls and their indices are counted
-// by wrapping glDrawElements, the one call every range is drawn with; the
-// fragments written by one more frame after the timed ones are counted with
-// an occlusion query.
+// and not only the commands queued. One more picture after the timed ones
+// is counted (gl_counters.h).
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/draw_frame.h"
 #include "app/world_builder.h"
+#include "bench/gl_counters.h"
 #include "bench/level_files.h"
 #include "camera/camera.h"
 #include "core/frame_matrices.h"
@@ -28,20 +29,7 @@
 
 namespace {
 
-uint64_t drawCalls = 0;
-uint64_t drawnIndices = 0;
-
-constexpr int32_t Width = 1280, Height = 720;
-
-// The offscreen context every drawing benchmark shares; null when there is none.
-OffscreenGL* offscreen() {
-    static OffscreenGL gl;
-    static bool ready = [] {
-        std::string why;
-        return gl.open(Width, Height, why);
-    }();
-    return ready ? &gl : nullptr;
-}
+constexpr int32_t Width = BenchWidth, Height = BenchHeight;
 
 std::unique_ptr<World> gpuWorld(const std::string& path, std::string& message) {
     std::vector<uint8_t> bytes = fileBytes(path);
@@ -115,46 +103,89 @@ int32_t roomsDrawn(const World& w) {
     return n;
 }
 
-enum class Picture { ClearOnly, Culled, EveryRoom };
+enum class Picture { ClearOnly, FullScreenPass, Culled, EveryRoom };
+
+// One quad over the whole picture in the room program, every fragment the
+// atlas's opaque white block: what one shaded fragment per pixel costs. The
+// quad has buffers of its own; the frame binds the World's again.
+class FullScreenQuad {
+public:
+    FullScreenQuad() {
+        const int16_t white[4] = {WhiteTexCoord, WhiteTexCoord, 0, 0};
+        const int16_t corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        Vertex vertices[4];
+        for (int k = 0; k < 4; ++k)
+            vertices[k] = Vertex{{corners[k][0], corners[k][1], 0, 0},
+                                 {white[0], white[1], white[2], white[3]},
+                                 {0, 0, 0, 1},
+                                 {255, 255, 255, 255}};
+        const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        gl2::GenBuffers(2, names);
+        gl2::BindBuffer(GL_ARRAY_BUFFER, names[0]);
+        gl2::BufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+        gl2::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, names[1]);
+        gl2::BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    }
+    ~FullScreenQuad() { gl2::DeleteBuffers(2, names); }
+    FullScreenQuad(const FullScreenQuad&) = delete;
+    FullScreenQuad& operator=(const FullScreenQuad&) = delete;
+
+    void draw(World& w) {
+        gl2::ActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, w.atlas ? w.atlas->glTexture : 0);
+        gl2::BindBuffer(GL_ARRAY_BUFFER, names[0]);
+        gl2::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, names[1]);
+        for (GLuint a = 0; a < 4; ++a) gl2::EnableVertexAttribArray(a);
+        setAttributePointers(0);
+        forgetAttributePointers();  // they point into this quad's buffer
+        const GeometryBuilder& g = *w.geometry;
+        const mat4 one = identity();
+        const vec4 white{1.0f, 1.0f, 1.0f, 1.0f}, param{0.0f, 0.0f, 0.0f, 0.0f};
+        const vec3 ambient{1.0f, 1.0f, 1.0f};
+        const vec4 noLight{0.0f, 0.0f, 0.0f, 1.0f};
+        bindProgram(roomProgram(w));
+        setUniformMatrix(UniformViewProj, one.m);
+        setUniformMatrix(UniformModel, one.m);
+        setUniform4(UniformColor, &white.x);
+        setUniform4(UniformParam, &param.x);
+        setUniform3(UniformAmbient, &ambient.x);
+        setUniform4(UniformLightColor, &noLight.x);
+        setUniform2(UniformAnimTexRanges, &g.animTexRanges[0].x, g.animTexRangeCount);
+        setUniform2(UniformAnimTexOffsets, &g.animTexOffsets[0].x, g.animTexOffsetCount);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+
+private:
+    // The program room faces are drawn with.
+    static ShaderProgram* roomProgram(World& w) { return w.shaders.roomProgram.get(); }
+
+    GLuint names[2] = {};
+};
 
 // Each picture starts from the frame set-up the game uses; drawFrame does
 // its own.
-void drawPicture(World& w, Picture what) {
+void drawPicture(World& w, Picture what, FullScreenQuad& quad) {
     if (what == Picture::Culled) {
         drawFrame(&w, Width, Height);
         return;
     }
     beginFrame(Width, Height);
+    if (what == Picture::FullScreenPass) quad.draw(w);
     if (what == Picture::EveryRoom) {
         worldCamera(w)->setupView();
         drawEveryRoom(w);
     }
 }
 
-// Fragments that pass the depth test in one picture, per pixel of the
-// picture: what the rasteriser writes, overdraw included.
-double fragmentsPerPixel(World& w, Picture what) {
-    static auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(platformGLLookup("glGenQueries"));
-    static auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(platformGLLookup("glBeginQuery"));
-    static auto end = reinterpret_cast<PFNGLENDQUERYPROC>(platformGLLookup("glEndQuery"));
-    static auto result =
-        reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(platformGLLookup("glGetQueryObjectuiv"));
-    static auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(platformGLLookup("glDeleteQueries"));
-    if (!gen || !begin || !end || !result || !remove) return 0.0;
-    GLuint query = 0;
-    gen(1, &query);
-    begin(GL_SAMPLES_PASSED, query);
-    drawPicture(w, what);
-    end(GL_SAMPLES_PASSED);
-    endFrame();
-    GLuint samples = 0;
-    result(query, GL_QUERY_RESULT, &samples);
-    remove(1, &query);
-    return static_cast<double>(samples) / (static_cast<double>(Width) * Height);
-}
-
+// Timed in CPU time over every thread of the process: on a software GL the
+// picture is work on the rasteriser's threads, and the wall time says as
+// much about how many cores it got as about the work (it is kept as a
+// counter).
 void frames(benchmark::State& state, std::string path, Picture what) {
-    if (!offscreen()) {
+    if (!benchGL()) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
@@ -169,23 +200,32 @@ void frames(benchmark::State& state, std::string path, Picture what) {
     // A second of play first, so the camera has settled behind the player.
     frameStep = 1.0f / 30.0f;
     for (int k = 0; k < 30; ++k) w->updateActors();
-    uint64_t calls = 0, indices = 0, count = 0;
+    FullScreenQuad quad;
+    double wall = 0.0;
+    uint64_t count = 0;
     for (auto _ : state) {
-        uint64_t callsBefore = drawCalls, indicesBefore = drawnIndices;
-        drawPicture(*w, what);
+        double cpu = processCpuSeconds();
+        auto start = std::chrono::steady_clock::now();
+        drawPicture(*w, what, quad);
         endFrame();
-        calls += drawCalls - callsBefore;
-        indices += drawnIndices - indicesBefore;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(processCpuSeconds() - cpu);
         ++count;
     }
+    PictureCounts c = countPicture([&] {
+        drawPicture(*w, what, quad);
+        endFrame();
+    });
     int32_t rooms = what == Picture::Culled      ? roomsDrawn(*w)
                     : what == Picture::EveryRoom ? static_cast<int32_t>(w->level.rooms.size())
                                                  : 0;
-    state.counters["draws/frame"] = count ? static_cast<double>(calls) / count : 0.0;
-    state.counters["indices/frame"] = count ? static_cast<double>(indices) / count : 0.0;
-    state.counters["fragments/pixel"] = fragmentsPerPixel(*w, what);
+    const double pixels = double(Width) * Height;
+    state.counters["draws/frame"] = static_cast<double>(c.draws);
+    state.counters["indices/frame"] = static_cast<double>(c.indices);
+    state.counters["shaded/pixel"] = static_cast<double>(c.shaded) / pixels;
+    state.counters["passed/pixel"] = static_cast<double>(c.passed) / pixels;
     state.counters["rooms"] = rooms;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
+    state.counters["wall ms"] = count ? 1e3 * wall / static_cast<double>(count) : 0.0;
 }
 
 void registerFrames(const std::string& name, const std::string& path) {
@@ -193,28 +233,19 @@ void registerFrames(const std::string& name, const std::string& path) {
     auto add = [&](const char* kind, Picture what) {
         benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
+            ->UseManualTime()
             ->MinTime(1.0);
     };
     add("clear", Picture::ClearOnly);
+    add("pass", Picture::FullScreenPass);
     add("drawFrame", Picture::Culled);
     add("everyRoom", Picture::EveryRoom);
 }
 
 }  // namespace
 
-// Counts every draw of the engine (linked statically into this program, so
-// its calls resolve here first) and passes it on to the driver.
-extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    using Real = void (*)(GLenum, GLsizei, GLenum, const void*);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glDrawElements"));
-    ++drawCalls;
-    drawnIndices += static_cast<uint64_t>(count);
-    if (real) real(mode, count, type, indices);
-}
-
 void registerDrawBenchmarks() {
-    if (offscreen()) {
+    if (benchGL()) {
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         benchmark::AddCustomContext("GL renderer", renderer ? renderer : "?");

@@ -1,9 +1,10 @@
 // The CPU side of World construction: GeometryBuilder::build over a loaded
-// level, against writing the same number of vertex and index bytes into
-// fresh arrays.
+// level, in nanoseconds a vertex written, with the output arrays reused from
+// one build to the next (the first build of a process also pays the system
+// for fresh pages, which is not the builder's work), for the demo level and
+// the growth series over rooms.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 #include "bench/level_files.h"
@@ -26,50 +27,29 @@ void build(benchmark::State& state, std::string path) {
         state.SkipWithError("level does not load");
         return;
     }
-    size_t vertices = 0, indices = 0;
-    for (auto _ : state) {
-        GeometryBuilder builder;
-        GeometryArrays arrays;
-        builder.build(level, arrays);
-        vertices = arrays.vertices.size();
-        indices = arrays.indices.size();
-        benchmark::DoNotOptimize(arrays.vertices.data());
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-    state.counters["indices"] = static_cast<double>(indices);
-}
-
-// The same byte counts written from a ready block: what building would cost
-// if it did nothing but produce its output.
-void writeBytes(benchmark::State& state, std::string path) {
-    LevelData level;
-    if (!loadFrom(path, level)) {
-        state.SkipWithError("level does not load");
-        return;
-    }
     GeometryBuilder builder;
-    GeometryArrays built;
-    builder.build(level, built);
+    GeometryArrays arrays;
     for (auto _ : state) {
-        GeometryArrays arrays;
-        arrays.vertices.resize(built.vertices.size());
-        arrays.indices.resize(built.indices.size());
-        std::memcpy(arrays.vertices.data(), built.vertices.data(), built.vertices.size() * sizeof(Vertex));
-        std::memcpy(arrays.indices.data(), built.indices.data(), built.indices.size() * sizeof(uint16_t));
+        builder.build(level, arrays);
         benchmark::DoNotOptimize(arrays.vertices.data());
-        benchmark::DoNotOptimize(arrays.indices.data());
+        benchmark::ClobberMemory();
     }
+    state.counters["vertices"] = static_cast<double>(arrays.vertices.size());
+    state.counters["indices"] = static_cast<double>(arrays.indices.size());
 }
 
 }  // namespace
 
 void registerGeometryBenchmarks() {
-    for (auto [name, path] : {std::pair<std::string, std::string>{"demo", demoLevelPath()},
-                              {"stress", stressLevelPath(StressShape{})}}) {
+    std::vector<std::pair<std::string, std::string>> levels = {{"demo", demoLevelPath()}};
+    for (int32_t rooms : RoomSeries) {
+        StressShape s;
+        s.rooms = rooms;
+        levels.push_back({"rooms:" + std::to_string(rooms), stressLevelPath(s)});
+    }
+    for (const auto& [name, path] : levels) {
         if (path.empty()) continue;
         benchmark::RegisterBenchmark(("geometry/" + name).c_str(), build, path)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("write/" + name).c_str(), writeBytes, path)
             ->Unit(benchmark::kMicrosecond);
     }
 }

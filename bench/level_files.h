@@ -8,7 +8,9 @@
 #include "bench/stress_level.h"
 
 // The room and item counts of the growth series.
-inline const std::vector<int32_t> RoomSeries = {25, 50, 100, 200, 400, 800};
+inline const std::vector<int32_t> RoomSeries = {25, 50, 100, 200, 400, 800, 1600};
+// The level whose start in a fresh process is held to a time.
+constexpr int32_t ColdStartRooms = 1600;
 inline const std::vector<int32_t> ItemSeries = {50, 200, 800, 3200};
 
 // The demo level's path; empty when the build has not made it.

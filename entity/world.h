@@ -38,9 +38,12 @@ struct ShaderSet {
     ForeignPtr<ShaderProgram> defaultProgram;   // rooms, static meshes and models
     ForeignPtr<ShaderProgram> causticsProgram;  // the same in water rooms
     ForeignPtr<ShaderProgram> spriteProgram;    // camera-facing sprites
-    // All three in the order they are built and set up each frame.
-    std::array<ShaderProgram*, 3> all() const {
-        return {defaultProgram.get(), causticsProgram.get(), spriteProgram.get()};
+    ForeignPtr<ShaderProgram> roomProgram;          // room faces: full light, no lighting vectors
+    ForeignPtr<ShaderProgram> roomCausticsProgram;  // the same in water rooms
+    // All of them in the order they are built and set up each frame.
+    std::array<ShaderProgram*, 5> all() const {
+        return {defaultProgram.get(), causticsProgram.get(), roomProgram.get(), roomCausticsProgram.get(),
+                spriteProgram.get()};
     }
 };
 

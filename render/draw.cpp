@@ -1,5 +1,9 @@
 #include "render/draw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/frame_matrices.h"
 #include "core/frustum.h"
 #include "entity/actor.h"
@@ -81,6 +85,16 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
     }
 }
 
+bool referenceDrawing = false;
+
+// Room faces take the full light, so they are drawn with the program that
+// leaves the lighting out, unless asked to be drawn lit.
+ShaderProgram* roomFaceProgram(World& world, const Room& room) {
+    if (referenceDrawing) return selectRoomProgram(world, room, 1.0f);
+    return (room.flags & RoomFlagWater) ? world.shaders.roomCausticsProgram.get()
+                                        : world.shaders.roomProgram.get();
+}
+
 // The room's chunks inside the view, neighbouring chunks in one draw, then
 // its sprites. Chunks outside the view would give no pixel, so the picture
 // is the one the whole room gives. They are culled against the whole view,
@@ -91,8 +105,12 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
 void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset,
                       const Frustum& view) {
     room.flags |= RoomFlagDrawn;
+    // No point light and full ambient: the room program, which leaves the
+    // lighting out, draws what the room's default program would.
     lightColor = {0.0f, 0.0f, 0.0f, 1.0f};
     ambientColor = {1.0f, 1.0f, 1.0f};
+    bindProgram(roomFaceProgram(world, room));
+    setUniform4(UniformColor, asFloats(drawColor));
     setUniform4(UniformLightColor, asFloats(lightColor));
     setUniform3(UniformAmbient, asFloats(ambientColor));
     const GeometryBuilder& g = *world.geometry;
@@ -100,9 +118,15 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
     mat4 saved = modelMatrix;
     modelMatrix.translate(roomOffset);
     setModelUniform(modelMatrix);
+    // Runs of neighbouring chunks in view, each all opaque (drawn with
+    // blending off: it would change none of their pixels) or not.
     IndexSpan run{0, 0, ranges.geometry.firstVertex};
+    bool runOpaque = false;
     auto drawRun = [&] {
-        if (run.indexCount > 0) drawRange(run);
+        if (run.indexCount == 0) return;
+        if (runOpaque) glDisable(GL_BLEND);
+        drawRange(run);
+        if (runOpaque) glEnable(GL_BLEND);
         run.indexCount = 0;
     };
     for (int32_t c = ranges.firstChunk; c < ranges.firstChunk + ranges.chunkCount; ++c) {
@@ -111,7 +135,11 @@ void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffs
             drawRun();
             continue;
         }
-        if (run.indexCount == 0) run.firstIndex = chunk.span.firstIndex;
+        if (run.indexCount > 0 && chunk.opaque != runOpaque) drawRun();
+        if (run.indexCount == 0) {
+            run.firstIndex = chunk.span.firstIndex;
+            runOpaque = chunk.opaque;
+        }
         run.indexCount += chunk.span.indexCount;
     }
     drawRun();
@@ -133,6 +161,34 @@ void drawRoom(World& world, int32_t roomIndex, const Frustum& seenThrough, const
     setUniform4(UniformColor, asFloats(drawColor));
     drawStatics(world, room, roomIndex, seenThrough);
     if (!(room.flags & RoomFlagDrawn)) drawRoomGeometry(world, room, roomIndex, roomOffset, view);
+}
+
+// The part of the picture each room is seen through, over all the visits
+// of a walk from startRoom; empty for rooms not reached. One array for every
+// frame.
+const std::vector<ScreenRect>& seenRects(const LevelData& level, const Frustum& view, int32_t startRoom) {
+    static std::vector<ScreenRect> seen;
+    seen.assign(level.rooms.size(), ScreenRect{1.0f, 1.0f, -1.0f, -1.0f});
+    const RoomWalk* walking = nullptr;
+    RoomWalk walk(level, [&](int32_t room, const Frustum&) {
+        seen[static_cast<size_t>(room)].add(walking->seenRect());
+    });
+    walking = &walk;
+    walk.run(view, startRoom);
+    return seen;
+}
+
+// The scissor box round a rectangle of the picture, a pixel wider on every
+// side than the pixels whose centres it holds.
+void setScissor(const ScreenRect& r, const GLint viewport[4]) {
+    auto pixel = [](float ndc, GLint origin, GLint size) {
+        return origin + (ndc + 1.0f) * 0.5f * float(size);
+    };
+    GLint x0 = std::max(viewport[0], GLint(std::floor(pixel(r.x0, viewport[0], viewport[2]))) - 1);
+    GLint y0 = std::max(viewport[1], GLint(std::floor(pixel(r.y0, viewport[1], viewport[3]))) - 1);
+    GLint x1 = std::min(viewport[0] + viewport[2], GLint(std::ceil(pixel(r.x1, viewport[0], viewport[2]))) + 1);
+    GLint y1 = std::min(viewport[1] + viewport[3], GLint(std::ceil(pixel(r.y1, viewport[1], viewport[3]))) + 1);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void drawShadow(World& world, vec3 position, vec3 offset, vec3 size, float angle) {
@@ -238,6 +294,8 @@ void drawItem(World& world, const Item& item, Frustum& view) {
 
 }  // namespace
 
+void setReferenceDrawing(bool on) { referenceDrawing = on; }
+
 int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
     if (count <= 0) return 0;
     int32_t shown = item.actor ? item.actor->shownSprite() : -1;
@@ -335,10 +393,20 @@ void drawScene(World& world, const Frustum& view, int32_t startRoom) {
         room.flags &= static_cast<uint16_t>(~RoomFlagDrawn);
         for (RoomStaticMesh& s : room.statics) s.drawMark &= static_cast<uint16_t>(~StaticDrawn);
     }
-    RoomWalk walk(level, [&world, &view](int32_t room, const Frustum& seenThrough) {
+    // Each room is drawn only inside the part of the picture its portals show
+    // (every visit's, as its geometry is drawn once), so that the rasteriser
+    // shades none of the pixels the nearer rooms' walls cover: it shades a
+    // fragment before the depth test throws it away.
+    const std::vector<ScreenRect>& seen = seenRects(level, view, startRoom);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!referenceDrawing) glEnable(GL_SCISSOR_TEST);
+    RoomWalk walk(level, [&](int32_t room, const Frustum& seenThrough) {
+        setScissor(seen[static_cast<size_t>(room)], viewport);
         drawRoom(world, room, seenThrough, view);
     });
     walk.run(view, startRoom);
+    glDisable(GL_SCISSOR_TEST);  // items may reach out of their rooms' openings
     bindProgram(world.shaders.defaultProgram.get());
     // A model's box test writes the planes moved into its space into spare
     // slots of the frustum, so the items are tested against a copy.

@@ -32,6 +32,16 @@ void beginFrame(int32_t width, int32_t height);
 // leaves the caller's frustum as it was.
 void drawScene(World& world, const Frustum& view, int32_t startRoom);
 
+// The drawing the reference pictures were taken with: room faces lit (the
+// default and caustics programs, as items are) instead of the room
+// programs, which leave out the lighting that comes to 1 on them, and every
+// room drawn over the whole picture instead of inside its portals'
+// openings. The game's pictures differ from it by 1/255 on a few pixels
+// (rounding), and on the odd pixel alone where a one-pixel gap between a
+// nearer room's faces showed a far room outside its opening. For comparing
+// pictures only.
+void setReferenceDrawing(bool on);
+
 // Water rooms take the caustics program and a blue-green tint.
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade);
 

@@ -118,11 +118,10 @@ Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], co
                   {r, g, b, 255}};
 }
 
-// A room's faces are cut into runs of this many, in the order the room lists
-// them: rooms list their faces row by row, so a run is a strip of
-// neighbours, small enough that a view leaves out much of a large room and
-// large enough that a room stays a few draws.
-constexpr int32_t ChunkFaces = 64;
+// Rooms list their faces row by row, so a run of RoomChunkFaces is a strip
+// of neighbours, small enough that a view leaves out much of a large room
+// and large enough that a room stays a few draws.
+constexpr int32_t ChunkFaces = RoomChunkFaces;
 
 // The box round a chunk's corners in room units, grown corner by corner from
 // the templates they copy. The four coordinate words of a corner are taken
@@ -446,6 +445,7 @@ std::unique_ptr<GeometryBuilder> buildGeometry(const LevelData& level) {
     auto g = std::make_unique<GeometryBuilder>();
     GeometryArrays arrays;
     g->build(level, arrays);
+    markOpaqueChunks(level, *g);
     g->upload(arrays);
     return g;
 }

@@ -44,7 +44,12 @@ struct RoomRanges {
 struct RoomChunk {
     IndexSpan span;
     BoundingBox box;
+    bool opaque = false;  // every texel its faces sample is opaque: drawn without blending
 };
+
+// A room's faces are cut into runs of this many, in the order the room lists
+// them (quads, then triangles).
+constexpr int32_t RoomChunkFaces = 64;
 
 struct MeshInfo {
     IndexSpan range;
@@ -120,6 +125,9 @@ public:
 
 // Builds animTexRanges and animTexOffsets from the level's animated-texture groups.
 void buildAnimatedTextures(const LevelData& level, GeometryBuilder& geometry);
+
+// Marks the room chunks whose faces sample only opaque atlas texels.
+void markOpaqueChunks(const LevelData& level, GeometryBuilder& geometry);
 
 // Builds and uploads a level's geometry (a GL context must be current).
 std::unique_ptr<GeometryBuilder> buildGeometry(const LevelData& level);

@@ -115,6 +115,8 @@ ShaderSet buildShaders(const GeometryBuilder& geometry, std::string& message, Sh
     } variants[] = {
         {"default", "", &ShaderSet::defaultProgram},
         {"caustics", "#define CAUSTICS\n", &ShaderSet::causticsProgram},
+        {"room", "#define ROOM\n", &ShaderSet::roomProgram},
+        {"room caustics", "#define ROOM\n#define CAUSTICS\n", &ShaderSet::roomCausticsProgram},
         {"sprite", "#define SPRITE\n", &ShaderSet::spriteProgram},
     };
     char block[256];

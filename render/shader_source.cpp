@@ -1,12 +1,19 @@
 #include "render/shader_program.h"
 
-// One text for both stages and all three variants: VERTEX or FRAGMENT picks
-// the stage, CAUSTICS and SPRITE the variant, MAX_RANGES and MAX_OFFSETS size
-// the animated-texture tables.
+// One text for both stages and every variant: VERTEX or FRAGMENT picks the
+// stage; CAUSTICS, SPRITE and ROOM the variant; MAX_RANGES and MAX_OFFSETS
+// size the animated-texture tables.
+//
+// ROOM is for room faces. They carry the normal (0, 0, 0, 1) and are drawn
+// with no point light and full ambient, so the lighting below comes to 1
+// over the whole face and leaves the colour as it was, but for rounding: the
+// way to linear space and back, and a backlight factor within a float step
+// of 1, move a few pixels of a picture by 1/255. The ROOM variant leaves
+// the lighting out, for a third of the frame's fragment work.
 const char* const shaderSource = R"(
 varying vec2 vTexCoord;
 varying vec4 vColor;
-#ifndef SPRITE
+#if !defined(SPRITE) && !defined(ROOM)
 varying vec4 vNormal;
 varying vec3 vLightVec;
 varying vec3 vViewVec;
@@ -46,9 +53,11 @@ void main() {
     float f = fract((aTexCoord.w + uParam.x * 4.0 - range.x) / range.y) * range.y;
     vec2 offset = uAnimTexOffsets[int(range.x + f)];
     vTexCoord = (aTexCoord.xy + offset) * TEXCOORD_SCALE;
+#ifndef ROOM
     vViewVec = uViewPos - coord.xyz;
     vLightVec = uLightPos - coord.xyz;
     vNormal = uModel * aNormal;
+#endif
 #else
     // Corner offsets lie in the camera's screen plane whatever the view.
     vTexCoord = aTexCoord.xy * TEXCOORD_SCALE;
@@ -67,7 +76,7 @@ void main() {
     vec4 color = texture2D(sDiffuse, vTexCoord);
     if (color.w < 0.6) discard;
     color *= vColor;
-#ifndef SPRITE
+#if !defined(SPRITE) && !defined(ROOM)
     // Light in linear space; a normal with w = 1 takes the full light colour.
     color.xyz = pow(abs(color.xyz), vec3(2.2));
     // Room faces carry no normal (0, 0, 0, 1): normalize would make NaN of

@@ -106,6 +106,22 @@ void SdlWindowPlatform::toggleFullScreen() {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlWindowPlatform::setVsync(bool on) {
+    if (on)
+        enableVsync(SDL_GL_SetSwapInterval);
+    else
+        SDL_GL_SetSwapInterval(0);
+}
+
+void SdlWindowPlatform::windowedPlacement(int& x, int& y, int& width, int& height) const {
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        x = windowedX, y = windowedY, width = windowedWidth, height = windowedHeight;
+        return;
+    }
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+}
+
 void SdlWindowPlatform::setMouseCapture() { SDL_CaptureMouse(SDL_TRUE); }
 
 void SdlWindowPlatform::releaseMouseCapture() { SDL_CaptureMouse(SDL_FALSE); }

@@ -1,7 +1,7 @@
 // Joystick 0 through SDL. A device that SDL's game controller layer knows
 // (its mapping database, plus the mappings SDL reads from
 // SDL_GAMECONTROLLERCONFIG) reads as a pad in the common layout
-// (app/gamepad.h), its Start button pausing the game. Any other device goes
+// (app/gamepad.h), its Start button opening the pause menu. Any other device goes
 // through the raw joystick API, each axis measured from where it rested when
 // the device was opened, so an axis that rests at one end (a trigger, on most
 // pads) does not read as held.
@@ -10,7 +10,7 @@
 #include <array>
 
 #include "app/gamepad.h"
-#include "app/pause.h"
+#include "app/pad_menu.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ public:
         if (!attach()) return false;
         if (controller) {
             GamepadState pad = readSdlGamepad(controller);
-            startButton.set(gamepadHeld(pad, GamepadStart));
+            menuButtons.set(pad);
             reading = gamepadReading(pad);
         } else {
             reading = rawReading();
@@ -60,7 +60,7 @@ private:
             device = SDL_JoystickOpen(0);
             if (device) takeRest();
         }
-        startButton.forget();
+        menuButtons.forget();
         return device != nullptr;
     }
 
@@ -102,7 +102,7 @@ private:
     SDL_GameController* controller = nullptr;
     SDL_Joystick* device = nullptr;  // the controller's own joystick when it is one
     std::array<int16_t, RawAxes> rest{};
-    PauseButton startButton;
+    PadMenuButtons menuButtons;
 };
 
 SdlJoystick& theJoystick() {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_cap.h"
 #include "app/level_location.h"
 #include "app/pause.h"
+#include "app/settings.h"
 #include "platform/sdl/sdl_backend.h"
 
 // The installed game is this program built once more with the data folder
@@ -24,9 +26,7 @@
 
 namespace {
 
-constexpr int ClientWidth = 1280;
-constexpr int ClientHeight = 720;
-constexpr int PausedWaitMs = 50;  // a paused picture is drawn again at least this often
+constexpr int PausedWaitMs = 50;  // a paused game looks at the pad at least this often
 
 int fail(const char* what) {
     std::fprintf(stderr, "Kestrune: %s: %s\n", what, SDL_GetError());
@@ -62,6 +62,60 @@ std::string currentFolder() {
     return getcwd(folder, sizeof folder) ? folder : ".";
 }
 
+void reportLine(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// Where the settings put the window, when that is on a display at all.
+bool onSomeDisplay(const Settings& s) {
+    SDL_Rect wanted{s.windowX, s.windowY, s.windowWidth, s.windowHeight};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, common;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common)) return true;
+    }
+    return false;
+}
+
+SDL_Window* openWindow(const Settings& s) {
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    if (s.windowPlaced && onSomeDisplay(s)) {
+        x = s.windowX;
+        y = s.windowY;
+    }
+    return SDL_CreateWindow("Kestrune", x, y, s.windowWidth, s.windowHeight,
+                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+}
+
+double displayRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0.0;
+}
+
+double seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The frame cap's wait (app/frame_cap.h), in whole milliseconds.
+void waitForTheCap(FramePacer& pacer) {
+    double wait = pacer.pictureShown(seconds(), currentSettings().frameCap);
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0 + 0.5));
+}
+
+// The window as it was when the game closed, for the next start.
+void rememberWindow(const SdlWindowPlatform& platform) {
+    int x = 0, y = 0, width = 0, height = 0;
+    platform.windowedPlacement(x, y, width, height);
+    Settings& s = currentSettings();
+    if (width >= 320 && height >= 200) {
+        s.windowX = x, s.windowY = y, s.windowWidth = width, s.windowHeight = height;
+        s.windowPlaced = true;
+    }
+    std::string why;
+    if (!saveSettings(why)) reportLine("Kestrune: the settings are not kept: " + why);
+}
+
 void closeWindow(SDL_Window* window, SDL_GLContext context) {
     closeSdlJoystick();
     SDL_GL_MakeCurrent(window, nullptr);
@@ -73,10 +127,13 @@ void closeWindow(SDL_Window* window, SDL_GLContext context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string answer = gameCommandLineAnswer(args, dataFolder());
-    if (!answer.empty()) {
-        std::fputs(answer.c_str(), stdout);
+    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc), dataFolder());
+    if (!line.error.empty()) {
+        reportLine(line.error);
+        return 2;
+    }
+    if (!line.answer.empty()) {
+        std::fputs(line.answer.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Over an empty SDL_VIDEODRIVER too, which SDL would take as its own.
@@ -91,14 +148,16 @@ int main(int argc, char** argv) {
     }
     // Without a joystick subsystem the game simply has no joystick.
     initSdlJoystick();
+    loadPlayerSettings(reportLine);
+    Settings& settings = currentSettings();
+    if (line.window != GameCommandLine::WindowAsSettings)
+        settings.fullScreen = line.window == GameCommandLine::WindowFullScreen;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          ClientWidth, ClientHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = openWindow(settings);
     if (!window) return fail("cannot open the window");
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
@@ -106,25 +165,29 @@ int main(int argc, char** argv) {
         return fail("cannot create an OpenGL 2.0 context");
     }
     SDL_GL_MakeCurrent(window, context);
-    // The loop's steps stay as they are; only SwapBuffers waits for the display.
-    enableVsync(SDL_GL_SetSwapInterval);
+    // The loop's steps stay as they are; only SwapBuffers waits for the
+    // display (or the frame cap, where it does not).
+    SdlWindowPlatform platform(window);
+    platform.setVsync(settings.vsync);
     SDL_StopTextInput();  // characters are not used; keys come as key events
 
-    SdlWindowPlatform platform(window);
     GameServices services = platformServices();
+    services.window = &platform;
     services.showWindow = [&] {
         SDL_ShowWindow(window);
+        if (currentSettings().fullScreen) platform.toggleFullScreen();
         sendWindowSize(window, platform);
     };
     GameOptions options;
     std::string message;
-    if (!gameOptionsFromCommandLine(args, currentFolder(), dataFolder(), options, message) ||
+    if (!chooseGameFiles(line, currentFolder(), dataFolder(), options, message) ||
         !startGame(services, options, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         closeWindow(window, context);
         return 1;
     }
 
+    FramePacer pacer(displayRate(window));
     while (!platform.quitPosted()) {
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
@@ -132,13 +195,17 @@ int main(int argc, char** argv) {
             continue;
         }
         reloadLevelIfChanged();
-        if (!runGameTurn()) continue;
-        drawGamePicture();
-        platformSwapBuffers();
+        bool drawn = runGameTurn();
+        if (drawn) {
+            drawGamePicture();
+            platformSwapBuffers();
+            waitForTheCap(pacer);
+        }
         if (gamePaused()) waitWhilePaused(PausedWaitMs);
     }
 
     stopGame();
+    rememberWindow(platform);
     closeWindow(window, context);
     return 0;
 }

@@ -22,8 +22,12 @@ public:
     void releaseMouseCapture() override;
     void probeJoystick() override;
     void postQuit() override { quit = true; }
+    void setVsync(bool on) override;
 
     bool quitPosted() const { return quit; }
+    // The window's place and client size when windowed (kept while it is in
+    // full screen).
+    void windowedPlacement(int& x, int& y, int& width, int& height) const;
 
 private:
     SDL_Window* window;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/bindings.h"
 #include "app/input.h"
 #include "platform/web/web_backend.h"
 
@@ -51,11 +52,12 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
         return EM_TRUE;
     }
     send(platformOf(userData), kind, virtualKey, key->repeat ? KeyWasDown : 0);
-    // The game's keys and the system keys do not scroll the page or open its
-    // menus; other keys, and anything with Ctrl or Meta held (the browser's
-    // own shortcuts), keep their meaning in the page.
+    // The game's keys (those of its table and those bound to its controls,
+    // F5 and F12 among them) and the system keys do not scroll the page or
+    // open its menus; other keys, and anything with Ctrl or Meta held (the
+    // browser's own shortcuts), keep their meaning in the page.
     if (key->ctrlKey || key->metaKey) return EM_FALSE;
-    return system || keyCodeForVirtualKey(virtualKey) != KeyNone;
+    return system || keyBound(virtualKey) || keyCodeForVirtualKey(virtualKey) != KeyNone;
 }
 
 // The drawing buffer's pixel under a point of the page, packed as the mouse

@@ -1,6 +1,6 @@
 // Joystick 0 through the Gamepad API: the first connected pad. A pad with the
 // browser's standard mapping is a pad in the common layout (app/gamepad.h),
-// read through the shared table, its Start button pausing the game. Any
+// read through the shared table, its Start button opening the pause menu. Any
 // other pad reads as it comes: axes 0..4 as X, Y, Z, U, R over 0..65535 and
 // its buttons in order, without a hat.
 #include <emscripten/html5.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/gamepad.h"
-#include "app/pause.h"
+#include "app/pad_menu.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -86,7 +86,7 @@ public:
         if (!firstPad(pad)) return false;
         if (isStandard(pad)) {
             GamepadState state = standardPad(pad);
-            startButton.set(gamepadHeld(state, GamepadStart));
+            menuButtons.set(state);
             reading = gamepadReading(state);
         } else {
             reading = rawReading(pad);
@@ -110,7 +110,7 @@ private:
         int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
             if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
-            if (pad.index != padIndex) startButton.forget();
+            if (pad.index != padIndex) menuButtons.forget();
             padIndex = pad.index;
             return true;
         }
@@ -119,7 +119,7 @@ private:
     }
 
     long padIndex = -1;
-    PauseButton startButton;
+    PadMenuButtons menuButtons;
 };
 
 }  // namespace

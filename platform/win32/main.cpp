@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/level_location.h"
+#include "app/frame_cap.h"
 #include "app/pause.h"
+#include "app/settings.h"
 
 namespace {
 
-constexpr LONG ClientWidth = 1280;
-constexpr LONG ClientHeight = 720;
-
-constexpr DWORD PausedWaitMs = 50;  // a paused picture is drawn again at least this often
+constexpr DWORD PausedWaitMs = 50;  // a paused game looks at the pad at least this often
 
 bool hasErrorOutput() {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -71,20 +69,94 @@ std::string currentFolder() {
     return length > 0 && length < MAX_PATH ? folder : ".";
 }
 
+// The folder of kestrune.exe itself, where the game also looks for its level,
+// so a shortcut that starts it elsewhere plays; empty when it is the current
+// folder (looked in first anyway) or cannot be told.
+std::string programFolder(const std::string& current) {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return "";
+    std::string folder(path, length);
+    folder = folder.substr(0, folder.find_last_of("\\/"));
+    return lstrcmpiA(folder.c_str(), current.c_str()) == 0 ? "" : folder;
+}
+
+// The outer window rectangle for a client area of the settings' size, at the
+// settings' place when that is on a monitor, else at the top left corner.
+RECT windowRect(const Settings& s) {
+    RECT rect = {0, 0, s.windowWidth, s.windowHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    OffsetRect(&rect, -rect.left, -rect.top);
+    RECT placed = rect;
+    OffsetRect(&placed, s.windowX, s.windowY);
+    if (s.windowPlaced && MonitorFromRect(&placed, MONITOR_DEFAULTTONULL)) return placed;
+    return rect;
+}
+
+// The window as it was when the game closed, for the next start: its
+// windowed place and client size (kept as they were when the window was
+// closed some other way than through its own destruction).
+void rememberWindow() {
+    RECT outer = windowedRectAtClose();
+    RECT frame = {0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    int32_t width = (outer.right - outer.left) - (frame.right - frame.left);
+    int32_t height = (outer.bottom - outer.top) - (frame.bottom - frame.top);
+    Settings& s = currentSettings();
+    if (width >= 320 && height >= 200) {
+        s.windowX = outer.left;
+        s.windowY = outer.top;
+        s.windowWidth = width;
+        s.windowHeight = height;
+        s.windowPlaced = true;
+    }
+    std::string why;
+    if (!saveSettings(why)) writeErrorLine("Kestrune: the settings are not kept: " + why);
+}
+
+double displayRate() {
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1
+               ? mode.dmDisplayFrequency
+               : 0.0;
+}
+
+double seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The frame cap's wait (app/frame_cap.h), in whole milliseconds.
+void waitForTheCap(FramePacer& pacer) {
+    double wait = pacer.pictureShown(seconds(), currentSettings().frameCap);
+    if (wait > 0.0) Sleep(static_cast<DWORD>(wait * 1000.0 + 0.5));
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    const std::vector<std::string> args(__argv + 1, __argv + __argc);
-    std::string answer = gameCommandLineAnswer(args, "");
-    if (!answer.empty()) {
-        showAnswer(answer);
+    std::string current = currentFolder();
+    std::string besideProgram = programFolder(current);
+    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc), besideProgram);
+    if (!line.error.empty()) {
+        reportFailure(line.error);
+        return 2;
+    }
+    if (!line.answer.empty()) {
+        showAnswer(line.answer);
         return 0;
     }
-    RECT rect = {0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    loadPlayerSettings(writeErrorLine);
+    Settings& settings = currentSettings();
+    if (line.window != GameCommandLine::WindowAsSettings)
+        settings.fullScreen = line.window == GameCommandLine::WindowFullScreen;
+    RECT rect = windowRect(settings);
     // Created with the system's static class; the program's own procedure is
     // installed once the game is ready, so creation messages go to the static.
-    HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
+    HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                                   nullptr, nullptr);
     if (!window) {
@@ -101,23 +173,28 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 1;
     }
 
-    // The loop's steps stay as they are; only SwapBuffers waits for the display.
-    enableVsync();
+    // The loop's steps stay as they are; only SwapBuffers waits for the
+    // display (or the frame cap, where it does not).
+    WindowPlatform& platform = windowPlatformOf(window);
+    platform.setVsync(settings.vsync);
 
     // The millisecond clock at its finest, for even steps.
     timeBeginPeriod(1);
     GameServices services = platformServices();
     services.report = writeErrorLine;
+    services.window = &platform;
     services.showWindow = [window] {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         showProgramIcon(window);
         ShowWindow(window, SW_SHOWDEFAULT);
+        if (currentSettings().fullScreen) toggleFullScreen(window);
     };
     GameOptions options;
     std::string message;
-    bool ready = gameOptionsFromCommandLine(args, currentFolder(), "", options, message) &&
+    bool ready = chooseGameFiles(line, current, besideProgram, options, message) &&
                  startGame(services, options, message);
     if (ready) {
+        FramePacer pacer(displayRate());
         MSG msg = {};
         for (;;) {
             if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -127,14 +204,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 continue;
             }
             reloadLevelIfChanged();
-            if (!runGameTurn()) continue;
-            drawGamePicture();
-            platformSwapBuffers();
+            if (runGameTurn()) {
+                drawGamePicture();
+                platformSwapBuffers();
+                waitForTheCap(pacer);
+            }
             if (gamePaused()) MsgWaitForMultipleObjects(0, nullptr, FALSE, PausedWaitMs, QS_ALLINPUT);
         }
     }
 
     stopGame();
+    if (ready) rememberWindow();
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
     ReleaseDC(window, dc);

@@ -6,9 +6,9 @@ void* platformGLLookup(const char* name) { return wglEntryPoint(name); }
 
 void platformSwapBuffers() { SwapBuffers(wglGetCurrentDC()); }
 
-int enableVsync() {
+bool setSwapInterval(int interval) {
     // WGL_EXT_swap_control: a driver that offers it hands out its entry point.
     using SwapInterval = BOOL(WINAPI*)(int interval);
     auto setInterval = reinterpret_cast<SwapInterval>(platformGLLookup("wglSwapIntervalEXT"));
-    return setInterval && setInterval(1) ? 1 : 0;
+    return setInterval && setInterval(interval);
 }

@@ -20,10 +20,19 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // placement it had.
 void toggleFullScreen(HWND window);
 
+// The outer rectangle the window has when windowed (the one kept while it is
+// in full screen); and that rectangle as it was when the window was
+// destroyed (all zero before).
+RECT windowedRect(HWND window);
+RECT windowedRectAtClose();
 
-// Vsync for the current context through wglSwapIntervalEXT(1), where the
-// driver offers it: 1 when the driver took it, else 0.
-int enableVsync();
+// What the message handler and the pause menu ask of the main window.
+WindowPlatform& windowPlatformOf(HWND window);
+
+// The swap interval of the current context through wglSwapIntervalEXT, where
+// the driver offers it: 1 waits for the display, 0 not. True when the driver
+// took it.
+bool setSwapInterval(int interval);
 
 // The platform contract (platform/platform.h) is met here by: the clock
 // (timeGetTime), the GL look-up (wglGetProcAddress, then opengl32's own

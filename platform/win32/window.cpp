@@ -18,12 +18,38 @@ public:
     void releaseMouseCapture() override { ReleaseCapture(); }
     void probeJoystick() override { ::probeJoystick(platformJoystick()); }
     void postQuit() override { PostQuitMessage(0); }
+    void setVsync(bool on) override { setSwapInterval(on ? 1 : 0); }
 
-private:
     HWND window;
 };
 
 }  // namespace
+
+WindowPlatform& windowPlatformOf(HWND window) {
+    static Win32WindowPlatform platform(nullptr);
+    platform.window = window;
+    return platform;
+}
+
+namespace {
+
+// The windowed rectangle as the window was destroyed: the loop ends after
+// that, when the window no longer answers.
+RECT rectAtClose = {};
+
+}  // namespace
+
+RECT windowedRectAtClose() { return rectAtClose; }
+
+RECT windowedRect(HWND window) {
+    WINDOWPLACEMENT now = {};
+    now.length = sizeof(now);
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW)) return windowPlacement.rcNormalPosition;
+    if (GetWindowPlacement(window, &now)) return now.rcNormalPosition;
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
 
 void toggleFullScreen(HWND window) {
     LONG style = GetWindowLongA(window, GWL_STYLE);
@@ -43,12 +69,12 @@ void toggleFullScreen(HWND window) {
 }
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) rectAtClose = windowedRect(window);
     WindowMessage neutral;
     neutral.kind = message;
     neutral.wParam = static_cast<uint64_t>(wParam);
     neutral.lParam = static_cast<uint32_t>(static_cast<uint64_t>(lParam) & 0xFFFFFFFFu);
-    Win32WindowPlatform platform(window);
-    WindowMessageResult handled = handleWindowMessage(neutral, platform);
+    WindowMessageResult handled = handleWindowMessage(neutral, windowPlatformOf(window));
     if (handled.handled) return static_cast<LRESULT>(handled.result);
     return DefWindowProcA(window, message, wParam, lParam);
 }

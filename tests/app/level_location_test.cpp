@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/game.h"
 #include "app/level_location.h"
 
@@ -98,54 +97,6 @@ TEST(LevelLocation, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(installedDataFolder(c.programFolder, c.fromProgram), c.want) << c.programFolder;
-}
-
-TEST(GameCommandLine, AnswersHelpAndVersionAndIgnoresTheRest) {
-    EXPECT_EQ(gameCommandLineAnswer({}, ""), "");
-    EXPECT_EQ(gameCommandLineAnswer({"--fullscreen", "LEVEL1.PHD"}, ""), "");
-    EXPECT_EQ(gameCommandLineAnswer({"--version"}, ""), "kestrune " KESTRUNE_VERSION "\n");
-    EXPECT_EQ(gameCommandLineAnswer({"-x", "--version"}, ""), "kestrune " KESTRUNE_VERSION "\n");
-
-    std::string built = gameCommandLineAnswer({"--help"}, "");
-    EXPECT_EQ(built.rfind("usage: kestrune [--level FILE [--watch]] [--help | --version]\n", 0), 0u) << built;
-    EXPECT_NE(built.find("in the current folder.\n"), std::string::npos) << built;
-    std::string installed = gameCommandLineAnswer({"--help", "--version"}, "/usr/share/kestrune");
-    EXPECT_NE(installed.find("in the current folder, then in\n/usr/share/kestrune.\n"), std::string::npos)
-        << installed;
-}
-
-// --level names the level outright, its music beside it; --watch asks for
-// the reload; without --level the game looks where it always has.
-TEST(GameCommandLine, ChoosesTheLevelToPlay) {
-    clear();
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-        std::string level, music;
-        bool watch;
-    } cases[] = {
-        {{"--level", in("mine", "castle.phd"), "--watch"}, true, in("mine", "castle.phd"), in("mine", "05.ogg"), true},
-        {{"--watch", "--level", "castle.phd"}, true, "castle.phd", "05.ogg", true},
-        {{"--level", in("data", "LEVEL2_DEMO.PHD")}, true, in("data", "LEVEL2_DEMO.PHD"), in("data", "05.ogg"), false},
-        {{"--level"}, false, "", "", false},
-        {{}, false, "", "", false},  // no level here, and no data folder
-    };
-    for (const Case& c : cases) {
-        GameOptions options;
-        std::string message;
-        EXPECT_EQ(gameOptionsFromCommandLine(c.args, "/home/player", "", options, message), c.ok) << message;
-        if (!c.ok) {
-            EXPECT_FALSE(message.empty());
-            continue;
-        }
-        EXPECT_EQ(options.levelPath, c.level);
-        EXPECT_EQ(options.musicPath, c.music);
-        EXPECT_EQ(options.watchLevel, c.watch);
-    }
-    GameOptions options;
-    std::string message;
-    EXPECT_FALSE(gameOptionsFromCommandLine({"--level"}, "/home/player", "", options, message));
-    EXPECT_EQ(message, "Kestrune: --level needs the level file after it");
 }
 
 }  // namespace

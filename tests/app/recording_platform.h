@@ -13,4 +13,5 @@ public:
     void releaseMouseCapture() override { calls.push_back("release"); }
     void probeJoystick() override { calls.push_back("probe"); }
     void postQuit() override { calls.push_back("quit"); }
+    void setVsync(bool on) override { calls.push_back(on ? "vsync on" : "vsync off"); }
 };

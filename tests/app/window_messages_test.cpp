@@ -153,6 +153,20 @@ TEST_F(WindowMessages, MouseMoveTakesSignedWords) {
     EXPECT_EQ(downCount(), 0);
 }
 
+TEST_F(WindowMessages, TheMouseSensitivityAndInvertedPitchScaleThePositions) {
+    setMouseScale(2.0f, true);
+    send(WmMouseMove, 0, packWords(100, 50));
+    EXPECT_EQ(InputState.mousePos.x, 200.0f);
+    EXPECT_EQ(InputState.mousePos.y, -100.0f);
+    send(WmRButtonDown, 0, packWords(10, 20));
+    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 20.0f);
+    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].y, -40.0f);
+    setMouseScale(1.0f, false);
+    send(WmMouseMove, 0, packWords(-5, 7));
+    EXPECT_EQ(InputState.mousePos.x, -5.0f);
+    EXPECT_EQ(InputState.mousePos.y, 7.0f);
+}
+
 TEST_F(WindowMessages, ButtonsLatchThePressPositionAndCaptureTheMouse) {
     struct Case {
         uint32_t down, up, doubleClick;

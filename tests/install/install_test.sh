@@ -2,7 +2,8 @@
 # Installs the build into a scratch DESTDIR and checks what a player gets:
 # the files in their places, the menu entry, the icons, the manuals, every
 # program's --version and --help, and the installed game run from another
-# folder on a virtual display, finding the installed level.
+# folder on a virtual display, finding the installed level and keeping what
+# the player makes (F12's pictures, the settings) in the player's home.
 #   install_test.sh BUILD_DIR VERSION "PROGRAM;PROGRAM..." SOURCE_DIR
 set -u
 build=$1
@@ -118,10 +119,35 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
+# A player's home of its own, with the desktop's defaults for its folders.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_PICTURES_DIR
+mkdir -p "$HOME"
 
-run_game() {  # folder, seconds; sets status, output in $work/out
-  (cd "$1" && timeout --preserve-status -s TERM "$2" "$installed/games/kestrune") >"$work/out" 2>&1
+# The game runs until its window has been up for the seconds given, then is
+# closed (SIGTERM, which SDL turns into the window's close); a game that ends
+# before its window shows ends the wait. On a loaded machine the window may
+# come late, so the time counts from it, not from the start.
+start_game() {  # folder, arguments...; sets game
+  local folder=$1
+  shift
+  (cd "$folder" && exec "$installed/games/kestrune" "$@") >"$work/out" 2>&1 &
+  game=$!
+}
+close_game() {  # seconds, keys to press first...; sets status
+  local seconds=$1
+  shift
+  python3 "$source/tests/install/send_key.py" --while "$game" Kestrune "$@" >>"$work/keys.log" 2>&1 &&
+    sleep "$seconds"
+  kill -TERM "$game" 2>/dev/null
+  wait "$game"
   status=$?
+}
+run_game() {  # folder, seconds, arguments...; sets status, output in $work/out
+  local folder=$1 seconds=$2
+  shift 2
+  start_game "$folder" "$@"
+  close_game "$seconds"
 }
 
 # From a folder without a level it plays the installed one until closed.
@@ -130,6 +156,45 @@ run_game "$work/elsewhere" 5
 [ "$status" -eq 0 ] && ! grep -q "Kestrune:" "$work/out"
 check "the installed game, started elsewhere, plays the installed level and exits 0 on close (got $status)" $?
 cat "$work/out"
+
+# What the player keeps goes into the home's folders: F12's picture and the
+# settings, never beside the level or into the installed data folder.
+before=$(cd "$installed/share/kestrune" && ls)
+start_game "$work/elsewhere"
+close_game 2 F12
+picture="$HOME/Pictures/Kestrune/kestrune-0000.png"
+[ "$status" -eq 0 ] && [ -s "$picture" ] && grep -qxF "Kestrune: screenshot $picture" "$work/out"
+check "F12 in the installed game writes its picture into the home's pictures folder and says where" $?
+grep -qx "vsync = yes" "$HOME/.config/kestrune/settings.txt" &&
+  grep -qx "window_size = 1280x720" "$HOME/.config/kestrune/settings.txt"
+check "the installed game keeps its settings in the home's configuration folder" $?
+[ "$(cd "$installed/share/kestrune" && ls)" = "$before" ] && [ -z "$(ls "$work/elsewhere")" ]
+check "nothing is written beside the level or into the data folder" $?
+cat "$work/out" "$work/keys.log"
+
+# A damaged settings line is named; the rest is used and kept.
+printf '# mine\nmusic_volume = loud\nwindow_size = 800x600\n' >"$HOME/.config/kestrune/settings.txt"
+run_game "$work/elsewhere" 5
+[ "$status" -eq 0 ] && grep -q "settings.txt line 2: 'music_volume = loud'" "$work/out" &&
+  grep -qx "# mine" "$HOME/.config/kestrune/settings.txt" &&
+  grep -qx "window_size = 800x600" "$HOME/.config/kestrune/settings.txt"
+check "a damaged settings line is named in one line and the rest is used and kept (got $status)" $?
+cat "$work/out"
+
+# Bad arguments: one line, exit 2.
+"$installed/bin/kestrune" --level >"$work/out" 2>&1
+status=$?
+[ "$status" -eq 2 ] && [ "$(cat "$work/out")" = "kestrune: --level needs a file" ]
+check "an option without its value is one line and exit 2 (got $status)" $?
+"$installed/bin/kestrune" --levle x >"$work/out" 2>&1
+[ $? -eq 2 ] && [ "$(wc -l <"$work/out")" -eq 1 ]
+check "an unknown option is one line and exit 2" $?
+
+# --level plays a level from anywhere.
+cp "$level" "$work/own-level.phd"
+run_game "$work/elsewhere" 5 --level "$work/own-level.phd"
+[ "$status" -eq 0 ] && ! grep -q "cannot open the level" "$work/out"
+check "--level plays the level it names (got $status)" $?
 
 # A level in the current folder comes first, even a damaged one.
 mkdir -p "$work/own"

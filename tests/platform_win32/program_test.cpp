@@ -41,8 +41,13 @@ struct Started {
     bool ok = false;
 };
 
-Started start(const std::string& folder) {
+Started start(const std::string& folder, const std::string& program = programPath(), const char* args = "") {
     Started s;
+    // The player's folders of a home of the test's own: no settings of
+    // another run are read, and what the game keeps goes with the scratch folder.
+    std::string home = (std::filesystem::current_path() / "home").string();
+    SetEnvironmentVariableA("APPDATA", (home + "\\AppData").c_str());
+    SetEnvironmentVariableA("USERPROFILE", home.c_str());
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE errorWrite = nullptr;
     if (!CreatePipe(&s.errorRead, &errorWrite, &inherit, 0)) return s;
@@ -53,8 +58,7 @@ Started start(const std::string& folder) {
     info.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     info.hStdOutput = errorWrite;
     info.hStdError = errorWrite;
-    std::string program = programPath();
-    std::string command = "\"" + program + "\"";
+    std::string command = "\"" + program + "\"" + args;
     s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                           folder.c_str(), &info, &s.process) != 0;
     CloseHandle(errorWrite);
@@ -90,6 +94,15 @@ void expectOnlyTheMusicLine(const std::string& said) {
     EXPECT_EQ(said.rfind("Kestrune: no music: cannot open ", 0), 0u) << said;
     EXPECT_NE(said.find("05.ogg"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Closes the game's window; it ends with exit code 0.
+void closeAndExpectExitZero(Started& s, HWND window) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
 }
 
 void finish(Started& s) {
@@ -159,6 +172,34 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         DeleteFileA(level.c_str());
         RemoveDirectoryA(folder.c_str());
     }
+}
+
+// A shortcut starts the game in another folder: it finds the level beside
+// kestrune.exe.
+TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
+    std::string beside = freshFolder("kestrune-beside-"), elsewhere = freshFolder("kestrune-elsewhere-");
+    std::string program = beside + "\\kestrune.exe";
+    ASSERT_TRUE(CopyFileA(programPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(writeSmallLevel(beside + "\\LEVEL2_DEMO.PHD"));
+    Started s = start(elsewhere, program);
+    ASSERT_TRUE(s.ok);
+    HWND window = waitForGameWindow(s.process);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
+    closeAndExpectExitZero(s, window);
+    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    finish(s);
+}
+
+// Bad arguments are one line and exit code 2.
+TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
+    Started s = start(freshFolder("kestrune-args-"), programPath(), " --levle x");
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(s.process.hProcess, &code);
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(readAll(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    finish(s);
 }
 
 // A level with the character and objects plays too, until the window closes.

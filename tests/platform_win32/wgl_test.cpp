@@ -61,8 +61,8 @@ TEST(Wgl, VsyncWhereTheDriverOffersIt) {
     ASSERT_NE(context, nullptr);
     using GetInterval = int(WINAPI*)();
     auto getInterval = reinterpret_cast<GetInterval>(platformGLLookup("wglGetSwapIntervalEXT"));
-    int interval = enableVsync();
-    if (interval == 0) {
+    bool taken = setSwapInterval(1);
+    if (!taken) {
         EXPECT_EQ(platformGLLookup("wglSwapIntervalEXT"), nullptr) << "offered, yet refused";
     } else {
         ASSERT_NE(getInterval, nullptr);

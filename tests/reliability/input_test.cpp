@@ -11,6 +11,7 @@
 
 #include "app/input.h"
 #include "app/joystick.h"
+#include "app/menu.h"
 #include "app/window_messages.h"
 #include "core/frame_state.h"
 #include "entity/world.h"
@@ -51,6 +52,7 @@ protected:
     void SetUp() override {
         resetInputState();
         resetFrameState();
+        resetMenu();
         device.caps.flags = AllCaps;
     }
     WindowMessageResult send(uint32_t kind, uint64_t wParam = 0, uint32_t lParam = 0) {
@@ -81,6 +83,7 @@ TEST_F(OutsideInput, KeysOutsideTheTableOnlyMoveKeyNone) {
             EXPECT_FALSE(d.mouse || d.sticks || d.z || d.pov || d.present);
             send(kind == WmKeyDown ? WmKeyUp : WmSysKeyUp, k);
             EXPECT_TRUE(diff(before, InputState).keys.empty());
+            resetMenu();  // Esc opened it; the next key is the game's again
         }
     }
     EXPECT_TRUE(platform.calls.empty());

@@ -325,3 +325,48 @@ TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room of 70 floor faces (two chunks: 64 faces, then 6), the first chunk
+// textured with one texture, the second with another, over one tile of
+// opaque texels; what the chunks are marked with a transparent texel placed
+// here and there.
+struct OpaqueCase {
+    const char* what;
+    int32_t transparentX, transparentY;  // -1: none; tile texel coordinates
+    bool firstAtLeftEdge;                // the first texture from texel column 0 on
+    bool firstOpaque, secondOpaque;
+};
+
+TEST(GeometryBuilder, ChunksAreOpaqueWhenEveryTexelTheyCanSampleIs) {
+    const OpaqueCase cases[] = {
+        {"every texel opaque", -1, -1, false, true, true},
+        {"a transparent texel inside the second texture", 100, 100, false, true, false},
+        {"one just outside the first texture's edge (the filter reaches it)", 33, 10, false, false, true},
+        {"one two texels outside both", 35, 10, false, true, true},
+        {"the first texture at the atlas's left edge: the sampler wraps to the uncovered right edge", -1, -1,
+         true, false, true},
+    };
+    for (const OpaqueCase& c : cases) {
+        LevelData l = baseLevel();
+        l.tileCount = 1;
+        // The tile in slot 0 only: the rest of the atlas is transparent, so
+        // textures stay clear of the tile's edges but where a case says.
+        l.objectTextures = {objectTexture(0, 1, 1, 31), objectTexture(0, 64, 64, 63)};
+        l.rooms = {emptyRoom(0, 0, 7, 10, 0, 2048)};
+        addFloor(l.rooms[0], 0, 0);
+        for (size_t f = 64; f < l.rooms[0].quads.size(); ++f) l.rooms[0].quads[f].texture = 1;
+        if (c.transparentX >= 0) l.tiles[static_cast<size_t>(c.transparentY) * 256 + c.transparentX] = 0;
+        if (c.firstAtLeftEdge) l.objectTextures[0] = objectTexture(0, 0, 1, 31);
+        GeometryBuilder g;
+        GeometryArrays a;
+        g.build(l, a);
+        markOpaqueChunks(l, g);
+        ASSERT_EQ(g.roomChunks.size(), 2u) << c.what;
+        EXPECT_EQ(g.roomChunks[0].opaque, c.firstOpaque) << c.what;
+        EXPECT_EQ(g.roomChunks[1].opaque, c.secondOpaque) << c.what;
+    }
+}
+
+}  // namespace

@@ -56,7 +56,7 @@ using GetQueryObjectuiv = PFNGLGETQUERYOBJECTUIVPROC;
 
 // Fragments written by one frame with the depth test passing everything, so
 // a surface drawn twice counts twice.
-GLuint samplesDrawn(World& w) {
+GLuint samplesDrawn(World& w, vec3 eye = {500, -1500, 1024}, vec3 target = {2048, 0, 1024}, vec3 up = {1, 0, 0}) {
     static auto gen = reinterpret_cast<GenQueries>(testGLLookup("glGenQueries"));
     static auto begin = reinterpret_cast<BeginQuery>(testGLLookup("glBeginQuery"));
     static auto end = reinterpret_cast<EndQuery>(testGLLookup("glEndQuery"));
@@ -66,7 +66,7 @@ GLuint samplesDrawn(World& w) {
     gen(1, &query);
     glDepthFunc(GL_ALWAYS);
     begin(GL_SAMPLES_PASSED, query);
-    drawView(w, {500, -1500, 1024}, {2048, 0, 1024}, {1, 0, 0}, 0);
+    drawView(w, eye, target, up, 0);
     end(GL_SAMPLES_PASSED);
     glDepthFunc(GL_LESS);
     GLuint samples = 0;
@@ -78,6 +78,9 @@ GLuint samplesDrawn(World& w) {
 // mesh are drawn once however many ways the walk reaches them.
 TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
     ASSERT_TRUE(ensureGLContext());
+    // Over the whole picture: the scissor round each room's openings would
+    // make the count depend on which openings showed it.
+    setReferenceDrawing(true);
     GLuint counts[2];
     int32_t calls[2];
     for (bool twoWays : {false, true}) {
@@ -91,10 +94,41 @@ TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
                 << "room " << i << " two ways " << twoWays;
         keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
     }
+    setReferenceDrawing(false);
     EXPECT_GT(counts[0], 1000u);
     EXPECT_EQ(counts[1], counts[0]);
     EXPECT_EQ(calls[0], 5);  // four rooms and the static mesh
     EXPECT_EQ(calls[1], 5);
+}
+
+// The room beyond a doorway is drawn only inside the doorway's rectangle on
+// the picture: fewer fragments reach the picture when every one is counted
+// (the fixture has floors and no walls, so the far floor would show round
+// the doorway too), and the pixel in the middle of the doorway is the same.
+TEST(RoomWalk, RoomsAreDrawnOnlyInsideTheirOpenings) {
+    ASSERT_TRUE(ensureGLContext());
+    LevelData l = baseLevel();
+    l.rooms = {emptyRoom(0, 0, 1, 1, 0, 2048), emptyRoom(1024, -2048, 4, 5, 0, 2048)};
+    for (Room& r : l.rooms) addFloor(r, 0, 0);
+    Portal door = portal(1, 1024, 384, 640, -1);
+    for (auto& corner : door.vertices) corner.y = static_cast<int16_t>(corner.y == 0 ? 0 : -512);
+    l.rooms[0].portals = {door};
+    auto w = gpuWorld(l);
+    ASSERT_TRUE(w);
+    GLuint counts[2];
+    std::vector<uint8_t> middles[2];
+    for (bool whole : {true, false}) {
+        setReferenceDrawing(whole);
+        const vec3 eye{300, -256, 512}, target{2048, 0, 512}, up{0, -1, 0};
+        counts[whole] = samplesDrawn(*w, eye, target, up);
+        Picture p = drawView(*w, eye, target, up, 0);
+        const uint8_t* middle = p.at(TestWidth / 2, TestHeight / 2);
+        middles[whole].assign(middle, middle + 4);
+    }
+    setReferenceDrawing(false);
+    EXPECT_LT(counts[false], counts[true]);
+    EXPECT_GT(middles[false][0] + middles[false][1] + middles[false][2], 0) << "the far floor shows in the doorway";
+    EXPECT_EQ(middles[false], middles[true]);
 }
 
 // An item stands in the room behind a portal: drawn when the portal faces

@@ -73,6 +73,21 @@ TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
     EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
 }
 
+TEST_F(Mixer, ThePlayersVolumesScaleTheMusicAndTheEffectsApart) {
+    WaveBytes w;
+    std::vector<int16_t> values(200, 20000);
+    w.pcm(2, 44100, 16).data16(values);
+    ASSERT_TRUE(playBytes(w.bytes, {}, 1.0f, SoundMusic));
+    ASSERT_TRUE(playBytes(w.bytes, {}, 1.0f, 0));
+    setMusicVolume(0.5f);
+    setEffectsVolume(0.25f);
+    Buffer out = mix();
+    setMusicVolume(1.0f);
+    setEffectsVolume(1.0f);
+    EXPECT_EQ(out[0].left, 10000 + 5000);
+    EXPECT_EQ(out[99].right, 10000 + 5000);
+}
+
 TEST_F(Mixer, PausedItWritesSilenceAndEverySoundResumesWhereItStood) {
     WaveBytes w;
     std::vector<int16_t> values;

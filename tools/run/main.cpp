@@ -14,6 +14,7 @@
 #include "entity/world.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/input_script.h"
+#include "render/draw.h"
 #include "render/screenshot.h"
 #include "tools/run/options.h"
 #include "tools/run/trace.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     }
     windowWidth = options.width;
     windowHeight = options.height;
+    setReferenceDrawing(options.referenceDrawing);
 
     // The headless backend's services: its clock is the one this loop sets.
     setHeadlessClock(options.clockStart);

@@ -12,7 +12,8 @@ const char* const RunUsage =
     "                    [--input SCRIPT] [--trace PATH] [--no-render]\n"
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
-    "                    [--view ROOM | --view-spot N] [--help] [--version]";
+    "                    [--view ROOM | --view-spot N] [--reference-drawing]\n"
+    "                    [--help] [--version]";
 
 const char* const RunHelp =
     "Runs the game without a window and without real time: a fixed number of\n"
@@ -40,6 +41,10 @@ const char* const RunHelp =
     "                        looking along +z, into --screenshot (room-ROOM.png)\n"
     "  --view-spot N         the same from camera spot N, looking at the middle of\n"
     "                        its room (spot-N.png)\n"
+    "  --reference-drawing   draw as the reference pictures were drawn: room\n"
+    "                        faces lit as items are, rooms not kept to their\n"
+    "                        portals' openings (the same pictures but for 1/255\n"
+    "                        on a few pixels and the odd pixel alone)\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
@@ -112,6 +117,7 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     std::set<std::string> given;
     const std::map<std::string, std::function<void()>> flags = {
         {"--no-render", [&] { o.render = false; }},
+        {"--reference-drawing", [&] { o.referenceDrawing = true; }},
         {"--help", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
     };

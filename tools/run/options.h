@@ -21,6 +21,7 @@ struct RunOptions {
     // --view ROOM / --view-spot N: one picture from the middle of a room or
     // from a camera spot, before any turn; -1 when not asked for.
     int32_t viewRoom = -1, viewSpot = -1;
+    bool referenceDrawing = false;  // --reference-drawing: as the reference pictures were drawn
     bool help = false;     // --help: print RunHelp and stop
     bool version = false;  // --version: print the version and stop
 };

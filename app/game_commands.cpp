@@ -1,0 +1,38 @@
+#include "app/game_commands.h"
+
+#include <string>
+
+#include "app/game.h"
+#include "app/menu.h"
+#include "app/quick_save.h"
+#include "app/screenshot_file.h"
+
+namespace {
+
+void show(bool (*command)(std::string&)) {
+    std::string line;
+    command(line);
+    showGameLine(line);
+}
+
+void restart() {
+    std::string message;
+    if (!restartGame(message)) showGameLine(message);
+}
+
+// The recorder of replays comes with the saves; until then the key says so.
+void replay() { showGameLine("Kestrune: replays are not built yet"); }
+
+}  // namespace
+
+void runGameCommand(GameCommand command) {
+    switch (command) {
+        case CommandNone: break;
+        case CommandMenu: openMenu(); break;
+        case CommandRestart: restart(); break;
+        case CommandQuickSave: show(quickSave); break;
+        case CommandQuickLoad: show(quickLoad); break;
+        case CommandReplay: replay(); break;
+        case CommandScreenshot: requestScreenshot(); break;
+    }
+}

@@ -1,0 +1,47 @@
+# Turns the drawn font (glyphs.txt) into C++: one table of 95 glyphs, 9 rows
+# each, a row's pixels as the low 5 bits with the leftmost pixel highest.
+# Run by the build (cmake -P, so every build, the cross builds included, makes
+# it on the build machine):
+#   cmake -DGLYPHS=glyphs.txt -DOUTPUT=font_glyphs.cpp -P mkfont.cmake
+file(STRINGS ${GLYPHS} lines)
+set(body "")
+set(count 0)
+set(rows 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^== ([0-9A-F][0-9A-F])")
+    math(EXPR code "0x${CMAKE_MATCH_1}")
+    math(EXPR wanted "32 + ${count}")
+    if(NOT code EQUAL wanted)
+      message(FATAL_ERROR "${GLYPHS}: glyph ${CMAKE_MATCH_1} out of order (0x${wanted} expected)")
+    endif()
+    if(count GREATER 0)
+      string(APPEND body "},\n")
+    endif()
+    string(APPEND body "    {")
+    math(EXPR count "${count} + 1")
+    set(rows 0)
+  elseif(line MATCHES "^[.#][.#][.#][.#][.#]$")
+    set(bits 0)
+    foreach(column RANGE 4)
+      string(SUBSTRING "${line}" ${column} 1 pixel)
+      if(pixel STREQUAL "#")
+        math(EXPR bits "${bits} | (16 >> ${column})")
+      endif()
+    endforeach()
+    if(rows GREATER 0)
+      string(APPEND body ", ")
+    endif()
+    string(APPEND body "${bits}")
+    math(EXPR rows "${rows} + 1")
+  elseif(NOT line MATCHES "^(# .*|#|)$")
+    message(FATAL_ERROR "${GLYPHS}: not a glyph row: '${line}'")
+  endif()
+endforeach()
+if(NOT count EQUAL 95)
+  message(FATAL_ERROR "${GLYPHS}: ${count} glyphs, 95 expected")
+endif()
+file(WRITE ${OUTPUT}.new
+  "// Made by tools/mkfont/mkfont.cmake from tools/mkfont/glyphs.txt; edit those.\n"
+  "#include \"render/font.h\"\n\n"
+  "const uint8_t FontGlyphRows[FontGlyphCount][FontGlyphHeight] = {\n${body}},\n};\n")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
