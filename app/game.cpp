@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/hud.h"
+#include "app/level_outcome.h"
 #include "app/level_watch.h"
 #include "app/menu.h"
 #include "app/menu_view.h"
@@ -135,10 +137,12 @@ void buildOverlay() {
 void drawOverlay() {
     if (!overlayRenderer) return;
     Overlay overlay;
-    if (menuOpen())
+    if (menuOpen()) {
         drawMenu(overlay, menuView(), windowWidth, windowHeight);
-    else if (!note.empty() && clockNow() - noteShownAt < NoteMs)
-        drawNote(overlay, note, windowWidth, windowHeight);
+    } else {
+        drawHud(overlay, hudView(*runningWorld), windowWidth, windowHeight);
+        if (!note.empty() && clockNow() - noteShownAt < NoteMs) drawNote(overlay, note, windowWidth, windowHeight);
+    }
     overlayRenderer->draw(overlay, windowWidth, windowHeight);
 }
 
@@ -177,11 +181,12 @@ bool runGameTurn() {
         return takePausedPicture(now);
     }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
-    {
+    if (!levelComplete(*runningWorld)) {
         std::lock_guard<std::mutex> hold(audioLock);
         runSteps(elapsed, scale, runningWorld->worldTime, [] { runningWorld->updateActors(); });
     }
     previousTime = now;
+    followLevelOutcome();
     return true;
 }
 
@@ -227,6 +232,7 @@ void showGameLine(const std::string& line) {
 
 bool restartGame(std::string& message) {
     if (!runningWorld) return false;
+    resetRandom();  // as at start-up, so the level plays again exactly as it did
     {
         // The channels play the old World's samples: they go with it.
         std::lock_guard<std::mutex> hold(audioLock);
