@@ -46,7 +46,7 @@ const Control Controls[] = {
      pads(GamepadX, GamepadRightShoulder, GamepadRightTrigger), JoyAction, nullptr, "button 1"},
     {"secondary", "secondary (no move uses it yet)", KeyQ, CommandNone, keys('Q'), nullptr, nullptr,
      "right button", pads(GamepadY), JoySecondary, nullptr, "button 4"},
-    {nullptr, "orbit the camera", KeyNone, CommandNone, NoKeys, "", nullptr, "right button + drag", pads(), 0,
+    {nullptr, "orbit the camera (let go, it drifts back behind the player as the player moves)", KeyNone, CommandNone, NoKeys, "", nullptr, "right button + drag", pads(), 0,
      "right stick", "stick"},
     {nullptr, "step sideways", KeyNone, CommandNone, NoKeys, "", nullptr, nullptr, pads(), 0, "", "Z axis"},
     {"menu", "the pause menu: the world and its sound stop, the picture stays; again (or Resume) plays on",

@@ -167,7 +167,11 @@ void addFixedRows(Table& t, const Results& r) {
         {"one update step, stress + 64 spawned", "step/stress", StepLength, "1/30 s", 0.01},
         {"fillBuffer, 32 positional WAVE channels", "fillBuffer/32 channels", BufferLength, "52.2 ms", 0.005},
         {"fillBuffer, music alone", "fillBuffer/music", BufferLength, "52.2 ms", 0.01},
-        {"fillBuffer, 32 filtered 48 kHz channels", "fillBuffer/32 filtered 48 kHz channels", BufferLength, "52.2 ms", 0.05},
+        {"fillBuffer, 32 positional channels of a 48 kHz sample (converted once)",
+         "fillBuffer/32 channels of a 48 kHz sample", BufferLength, "52.2 ms", 0.01},
+        {"fillBuffer, 48 kHz music (filtered as it streams)", "fillBuffer/48 kHz music", BufferLength, "52.2 ms", 0.01},
+        {"first play of 1 s of a 48 kHz sample (its conversion)", "play/first play of 1 s of a 48 kHz sample",
+         BufferLength, "52.2 ms", 0.05},
         {"start-up to first picture, demo", "startup/demo", 1.0, "1 s", 1.0},
     };
     for (const auto& f : fixed) {

@@ -1,7 +1,8 @@
 #include "camera/eye_space.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "level/floor.h"
 
@@ -10,13 +11,6 @@ namespace {
 // Handovers and stacked rooms followed for one point; level data holds no
 // cycle, and this bounds one that slipped through.
 constexpr int MaxHops = 8;
-// The longest step of a move: shorter than the clearance, so a step that
-// starts clear can never reach into a closed sector.
-constexpr float MoveStep = 64.0f;
-
-int32_t cellOrigin(int32_t v) { return (v >= 0 ? v / SectorSize : (v - SectorSize + 1) / SectorSize) * SectorSize; }
-
-int32_t whole(float v) { return wholeUnits(std::floor(v)); }
 
 bool insideGrid(const Room& r, int32_t x, int32_t z) {
     int64_t dx = int64_t{x} - r.info.x, dz = int64_t{z} - r.info.z;
@@ -56,7 +50,7 @@ Column columnAt(const LevelData& level, int32_t room, int32_t x, int32_t z) {
 // Whether p lies in room's own open space: inside its grid, in a sector that
 // hands over nowhere, between that sector's floor and ceiling.
 bool holdsOwn(const LevelData& level, int32_t room, vec3 p) {
-    int32_t x = whole(p.x), z = whole(p.z);
+    int32_t x = floorUnits(p.x), z = floorUnits(p.z);
     if (!insideGrid(level.rooms[room], x, z)) return false;
     FloorSample s;
     sampleFloor(level, room, x, z, s, false, NoRoom);
@@ -64,10 +58,45 @@ bool holdsOwn(const LevelData& level, int32_t room, vec3 p) {
            p.y <= static_cast<float>(s.floor);
 }
 
-// The room reached from `room` by following p through handovers and into the
-// rooms below and above; -1 when p ends in closed space on the way.
-int32_t followTo(const LevelData& level, int32_t room, vec3 p) {
-    int32_t x = whole(p.x), z = whole(p.z);
+// Half-way when the gap is narrower than twice the clearance.
+float clampBetween(float y, float ceiling, float floor, float clearance) {
+    float low = ceiling + clearance, high = floor - clearance;
+    if (low > high) return (ceiling + floor) * 0.5f;
+    if (y < low) return low;
+    if (y > high) return high;
+    return y;
+}
+
+// The open space of one sector where it lies within `reach` of p across x
+// and z: the corners of that part, where a sloping floor or ceiling comes
+// nearest, and p's own place when it lies inside. Closed when any is.
+Column columnNear(const LevelData& level, int32_t room, int32_t cellX, int32_t cellZ, vec3 p, float reach) {
+    auto within = [&](float v, int32_t edge) {
+        float low = std::max(v - reach, static_cast<float>(edge));
+        float high = std::min(v + reach, static_cast<float>(edge + SectorSize - 1));
+        return std::pair{floorUnits(low), floorUnits(high)};
+    };
+    auto [x0, x1] = within(p.x, cellX);
+    auto [z0, z1] = within(p.z, cellZ);
+    Column tightest;
+    const int32_t points[4][2] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
+    for (const auto& q : points) {
+        Column c = columnAt(level, room, q[0], q[1]);
+        if (!c.open) return c;
+        if (!tightest.open) {
+            tightest = c;
+        } else {
+            tightest.floor = std::min(tightest.floor, c.floor);
+            tightest.ceiling = std::max(tightest.ceiling, c.ceiling);
+        }
+    }
+    return tightest;
+}
+
+}  // namespace
+
+int32_t followRoom(const LevelData& level, int32_t room, vec3 p) {
+    int32_t x = floorUnits(p.x), z = floorUnits(p.z);
     for (int hop = 0; hop < MaxHops; ++hop) {
         if (!insideGrid(level.rooms[room], x, z)) return -1;
         FloorSample s;
@@ -90,19 +119,8 @@ int32_t followTo(const LevelData& level, int32_t room, vec3 p) {
     return -1;
 }
 
-// Half-way when the gap is narrower than twice the clearance.
-float clampBetween(float y, float ceiling, float floor, float clearance) {
-    float low = ceiling + clearance, high = floor - clearance;
-    if (low > high) return (ceiling + floor) * 0.5f;
-    if (y < low) return low;
-    if (y > high) return high;
-    return y;
-}
-
-}  // namespace
-
 int32_t roomHolding(const LevelData& level, int32_t room, vec3 p) {
-    int32_t found = followTo(level, room, p);
+    int32_t found = followRoom(level, room, p);
     if (found >= 0) return found;
     for (size_t i = 0; i < level.rooms.size(); ++i)
         if (holdsOwn(level, static_cast<int32_t>(i), p)) return static_cast<int32_t>(i);
@@ -111,18 +129,19 @@ int32_t roomHolding(const LevelData& level, int32_t room, vec3 p) {
 
 bool keepClear(const LevelData& level, EyePlace& place, float clearance) {
     vec3& p = place.position;
-    int32_t ix = whole(p.x), iz = whole(p.z);
-    Column own = columnAt(level, place.room, ix, iz);
+    int32_t ix = floorUnits(p.x), iz = floorUnits(p.z);
+    int32_t cellX = sectorEdge(ix), cellZ = sectorEdge(iz);
+    if (!columnAt(level, place.room, ix, iz).open) return false;
+    Column own = columnNear(level, place.room, cellX, cellZ, p, clearance);
     if (!own.open) return false;
     p.y = clampBetween(p.y, own.ceiling, own.floor, clearance);
+    bool roomy = own.floor - own.ceiling >= 2.0f * clearance;
 
     // Sideways: away from each neighbouring sector within the clearance that
     // is closed at the eye's height, the sides first, then a corner.
-    int32_t cellX = cellOrigin(ix), cellZ = cellOrigin(iz);
     auto closed = [&](int sx, int sz) {
-        int32_t qx = sx < 0 ? cellX - 1 : sx > 0 ? cellX + SectorSize : ix;
-        int32_t qz = sz < 0 ? cellZ - 1 : sz > 0 ? cellZ + SectorSize : iz;
-        Column n = columnAt(level, own.room, qx, qz);
+        int32_t x = cellX + sx * SectorSize, z = cellZ + sz * SectorSize;
+        Column n = columnNear(level, own.room, x, z, p, clearance);
         return !n.open || n.ceiling > p.y - clearance || n.floor < p.y + clearance;
     };
     // How far p must move along one axis to keep clear of the side toward s.
@@ -149,29 +168,5 @@ bool keepClear(const LevelData& level, EyePlace& place, float clearance) {
     }
     int32_t holder = roomHolding(level, own.room, p);
     place.room = holder >= 0 ? holder : own.room;
-    return true;
-}
-
-EyePlace moveEye(const LevelData& level, const EyePlace& from, vec3 to, float clearance) {
-    vec3 way = to - from.position;
-    float distance = length(way);
-    if (distance == 0.0f) return from;
-    int steps = std::max(1, static_cast<int>(std::ceil(distance / MoveStep)));
-    EyePlace at = from;
-    bool met = false;
-    for (int i = 1; i <= steps; ++i) {
-        // Until something is met the steps lie exactly on the way, so that an
-        // unhindered move ends exactly where it was asked to.
-        EyePlace next = at;
-        if (met) {
-            next.position = at.position + way / static_cast<float>(steps);
-        } else {
-            next.position = i == steps ? to : from.position + way * (static_cast<float>(i) / static_cast<float>(steps));
-        }
-        vec3 asked = next.position;
-        if (!keepClear(level, next, clearance)) break;
-        if (!(next.position == asked)) met = true;
-        at = next;
-    }
-    return at;
+    return roomy;
 }

@@ -21,7 +21,10 @@ add_link_options(
   -sALLOW_MEMORY_GROWTH=1
   # The page starts the program with callMain once the files are written.
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall,UTF8ToString)
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS,ccall,UTF8ToString
+  # The player's folders live in the page's storage (IndexedDB), kept there
+  # by the page (platform/web/page.js).
+  -lidbfs.js)
 
 # The stb headers are sources, found where the host keeps them (the rest of
 # /usr/include is never on emcc's path).

@@ -7,6 +7,7 @@
 #include "entity/keyframe.h"
 #include "entity/sample.h"
 #include "entity/world.h"
+#include "level/floor.h"
 #include "level/ids.h"
 #include "sound/mixer.h"
 
@@ -254,9 +255,11 @@ void Actor::update() {
 void Actor::syncItem() {
     Item& it = item();
     position = heldInWorld(position);
-    it.x = wholeUnits(position.x);
+    // x and z find the Item's sector: floored, so that every sector edge
+    // counts alike at negative coordinates too.
+    it.x = floorUnits(position.x);
     it.y = wholeUnits(position.y);
-    it.z = wholeUnits(position.z);
+    it.z = floorUnits(position.z);
     while (rotation.y < 0.0f) rotation.y += TwoPi;
     while (rotation.y > TwoPi) rotation.y -= TwoPi;
     it.angle = static_cast<uint16_t>(static_cast<int32_t>(rotation.y / (PI * 0.5f) * 16384.0f));

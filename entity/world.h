@@ -62,6 +62,11 @@ public:
     PlayerActor* player = nullptr;
     std::unique_ptr<Actor> camera;  // the Camera, made last; updated after every Item
     float worldTime = 0.0f;
+    // The Item the eye has come too near to draw solid (the camera's owner in
+    // a tight corner), written by the camera each update: drawn with this
+    // opacity, and not at all at 0. -1: none.
+    int32_t fadedItem = -1;
+    float fadedOpacity = 1.0f;
 
     // One step: every Item's actor in index order, then the camera. The slot
     // is read afresh for each index, so an Item placed in a higher slot during

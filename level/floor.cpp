@@ -1,6 +1,9 @@
 #include "level/floor.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/math.h"
 
 namespace {
 
@@ -108,6 +111,13 @@ void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorS
 }
 
 }  // namespace
+
+int32_t floorUnits(float v) { return wholeUnits(std::floor(v)); }
+
+int32_t sectorEdge(int32_t v) {
+    int32_t edge = v / SectorSize * SectorSize;
+    return edge > v ? edge - SectorSize : edge;
+}
 
 const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_t z, int32_t& dx,
                          int32_t& dz) {

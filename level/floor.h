@@ -43,6 +43,14 @@ struct FloorSample {
     uint16_t actions[MaxTriggerWords] = {};
 };
 
+// A position's coordinate as the whole unit at or below it (held within
+// +-MaxWholeUnits, NaN reads 0): the coordinate its sector is found from. A
+// cast truncates toward zero, which puts a point just west of a sector edge at
+// negative x into the sector east of it; flooring treats every edge alike.
+int32_t floorUnits(float v);
+// The low edge, along one axis, of the sector that holds whole coordinate v.
+int32_t sectorEdge(int32_t v);
+
 // The sector of room under (x, z), clamped to the room's grid; dx, dz receive
 // the position inside it (0..1023).
 const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_t z,

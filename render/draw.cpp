@@ -271,16 +271,25 @@ void drawSpriteItem(World& world, const Item& item) {
     drawRange(IndexSpan{s.firstIndex + 6 * frame, 6, s.firstVertex + 4 * frame});
 }
 
+const Item* itemAt(const LevelData& level, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= level.items.size()) return nullptr;
+    return &level.items[static_cast<size_t>(index)];
+}
+
 void drawItem(World& world, const Item& item, Frustum& view) {
     const LevelData& level = world.level;
     if (item.type == -1 || item.room < 0 || static_cast<size_t>(item.room) >= level.rooms.size())
         return;
     const Room& room = level.rooms[static_cast<size_t>(item.room)];
     if (!(room.flags & RoomFlagDrawn) || (item.flags & ItemFlagHidden)) return;
+    // The camera's eye may have come close enough to cut into this Item's model.
+    float opacity = &item == itemAt(level, world.fadedItem) ? world.fadedOpacity : 1.0f;
+    if (opacity <= 0.0f) return;
     mat4 saved = modelMatrix;
     modelMatrix.translate(vec3{float(item.x), float(item.y), float(item.z)});
     float shade = item.intensity < 0 ? 1.0f : 1.0f - float(item.intensity) / LightScale;
     bindProgram(selectRoomProgram(world, room, shade));
+    drawColor.w = opacity;
     setUniform4(UniformColor, asFloats(drawColor));
     setLighting(level, vec3{float(item.x), float(item.y), float(item.z)}, item.room);
     if (item.modelIndex > 0 && static_cast<size_t>(item.modelIndex) <= level.models.size()) {

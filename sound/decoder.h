@@ -28,6 +28,10 @@ public:
 
     // Writes at most count frames to out; 0 means the source is used up.
     virtual int32_t decode(StereoFrame* out, int32_t count);
+    // The 44100 Hz frames the whole source gives, when any of them go through
+    // the band-limited filter (dear enough to do once for a sample that many
+    // channels play, sound/converted_samples.h); -1 when none do.
+    virtual int64_t filteredLength() const { return -1; }
 
     std::unique_ptr<Reader> source;
     int32_t channels = 0;   // of the source data

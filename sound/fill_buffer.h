@@ -8,7 +8,8 @@ constexpr int32_t framesPerBuffer = 2304;  // about 52 ms at 44100 Hz
 
 // Mixes every channel into out (framesPerBuffer frames, always all written),
 // then destroys the channels that have ended. Call with audioLock held.
-// While the mixer is paused it writes silence and no channel moves on.
+// When the mixer is paused every sound fades out (mixer.h, FadeFrames), then
+// it writes silence and no channel moves on; at the resume each fades in.
 void fillBuffer(StereoFrame* out);
 // The same for count frames (1 to framesPerBuffer), for a device that is fed
 // in smaller pieces to keep less sound queued.

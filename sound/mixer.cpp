@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "sound/converted_samples.h"
 #include "sound/listener.h"
 
 ChannelTable channelTable;
@@ -17,6 +18,7 @@ std::array<StereoFrame, framesPerBuffer> scratch;
 // Set from the main thread, read by the refill on the audio thread.
 std::atomic<bool> paused{false};
 std::atomic<float> musicLevel{1.0f}, effectsLevel{1.0f};
+bool pauseHeard = false;  // the pause as the last mix heard it (audio thread)
 
 void removeChannel(int32_t index) {
     int32_t last = channelTable.count - 1;
@@ -65,17 +67,25 @@ void addScaledFrames(const StereoFrame* __restrict in, int32_t* __restrict sums,
     }
 }
 
-// Gains that changed since the last mix move there frame by frame, so a
-// moving source or a volume change does not step (zipper noise, clicks).
-void addRampedFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, int32_t count, float fromLeft,
-                     float fromRight, float toLeft, float toRight) {
-    float stepLeft = (toLeft - fromLeft) / static_cast<float>(count);
-    float stepRight = (toRight - fromRight) / static_cast<float>(count);
-    for (int32_t i = 0; i < count; ++i) {
-        float k = static_cast<float>(i + 1);
-        sums[2 * i] += scaled(in[i].left, fromLeft + stepLeft * k);
-        sums[2 * i + 1] += scaled(in[i].right, fromRight + stepRight * k);
+struct Gains {
+    float left = 0.0f, right = 0.0f;
+    bool operator==(const Gains& o) const { return left == o.left && right == o.right; }
+};
+
+// The first `ramp` frames of a move from one gain to another over `total`
+// frames; frame k of the move (from 1) is at to + (from - to) x (total - k) /
+// total, so the move's last frame is exactly at `to`. Gives the gains reached.
+Gains addRampedFrames(const StereoFrame* __restrict in, int32_t* __restrict sums, int32_t ramp, int32_t total,
+                      Gains from, Gains to) {
+    float stepLeft = (from.left - to.left) / static_cast<float>(total);
+    float stepRight = (from.right - to.right) / static_cast<float>(total);
+    for (int32_t i = 0; i < ramp; ++i) {
+        float k = static_cast<float>(total - i - 1);
+        sums[2 * i] += scaled(in[i].left, to.left + stepLeft * k);
+        sums[2 * i + 1] += scaled(in[i].right, to.right + stepRight * k);
     }
+    float k = static_cast<float>(total - ramp);
+    return {to.left + stepLeft * k, to.right + stepRight * k};
 }
 
 void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out, int32_t count) {
@@ -85,24 +95,53 @@ void clampFrames(const int32_t* __restrict sums, StereoFrame* __restrict out, in
     }
 }
 
-void mixChannel(SoundChannel& channel, int32_t count) {
-    if (!channel.alive || decodeChannel(channel, scratch.data(), count) == 0) return;
+// The gains a playing channel is heard at once any change has been ramped.
+Gains gainsAtRest(const SoundChannel& channel) {
     SpatialGains g = spatialGains(channel);
     float setting = channel.flags & SoundMusic ? musicLevel.load() : effectsLevel.load();
-    float left = g.left * channel.volume * setting;
-    float right = g.right * channel.volume * setting;
-    bool moved = channel.heardLeft >= 0.0f && (channel.heardLeft != left || channel.heardRight != right);
-    if (moved) {
-        addRampedFrames(scratch.data(), accumulators.data(), count, channel.heardLeft, channel.heardRight, left,
-                        right);
-    } else if (left < 1.0f || right < 1.0f) {
-        addScaledFrames(scratch.data(), accumulators.data(), count, left, right);
+    return {g.left * channel.volume * setting, g.right * channel.volume * setting};
+}
+
+void addFramesAtRest(const StereoFrame* in, int32_t* sums, int32_t count, Gains g) {
+    if (g.left < 1.0f || g.right < 1.0f) {
+        addScaledFrames(in, sums, count, g.left, g.right);
     } else {
         // Gains of 1 or more on both sides pass the samples through unchanged.
-        addFrames(scratch.data(), accumulators.data(), count);
+        addFrames(in, sums, count);
     }
-    channel.heardLeft = left;
-    channel.heardRight = right;
+}
+
+// A fade (a start, a resume, a stop, the pause) moves the gains over the
+// frames it has left; any other change (a moving source, a volume setting)
+// over the whole mix, so that neither steps (clicks, zipper noise). The
+// frames after a ramp take the exact path of gains at rest.
+void mixChannel(SoundChannel& channel, int32_t count, bool holding) {
+    if (!channel.alive) return;
+    bool fadingOut = holding || channel.stopping;
+    Gains from{channel.heardLeft, channel.heardRight};
+    if (fadingOut && (from == Gains{} || channel.fadeLeft == 0)) {
+        // Faded out: a stopped sound ends, a paused one waits where it stands.
+        if (channel.stopping) channel.alive = false;
+        return;
+    }
+    // Fading out, only the fade is heard: the rest waits for the resume.
+    int32_t frames = fadingOut ? std::min(channel.fadeLeft, count) : count;
+    if (decodeChannel(channel, scratch.data(), frames) == 0) return;
+    Gains to = fadingOut ? Gains{} : gainsAtRest(channel);
+    int32_t total = channel.fadeLeft > 0 ? channel.fadeLeft : frames;
+    int32_t ramp = channel.fadeLeft > 0 || !(from == to) ? std::min(total, frames) : 0;
+    Gains reached = addRampedFrames(scratch.data(), accumulators.data(), ramp, total, from, to);
+    addFramesAtRest(scratch.data() + ramp, accumulators.data() + 2 * ramp, frames - ramp, to);
+    if (channel.fadeLeft > 0) channel.fadeLeft -= ramp;
+    channel.heardLeft = ramp > 0 ? reached.left : to.left;
+    channel.heardRight = ramp > 0 ? reached.right : to.right;
+    if (channel.stopping && channel.fadeLeft == 0) channel.alive = false;
+}
+
+// Every channel fades again from where it is heard: out when the pause
+// begins, in when it ends.
+void restartFades() {
+    for (int32_t c = 0; c < channelTable.count; ++c) channelTable.slots[c]->fadeLeft = FadeFrames;
 }
 
 float settingFrom(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
@@ -125,7 +164,8 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
     channel->position = position;
     channel->volume = volume;
     channel->flags = flags;
-    channel->decoder = openDecoder(source, problem, flags & SoundMusic ? SoundKindMusic : SoundKindSample);
+    channel->decoder = flags & SoundMusic ? openDecoder(source, problem, SoundKindMusic)
+                                          : openSharedSample(source, problem);
     channel->alive = channel->decoder != nullptr;
     releaseSource(source);  // still ours only when no decoder took it
     SoundChannel* result = channel.get();
@@ -145,6 +185,11 @@ SpatialGains spatialGains(const SoundChannel& channel) {
     return {gl * gd, gr * gd, gd};
 }
 
+void stopSound(SoundChannel& channel) {
+    channel.stopping = true;
+    channel.fadeLeft = FadeFrames;
+}
+
 void pauseMixer(bool pause) { paused = pause; }
 
 void setMusicVolume(float volume) { musicLevel = settingFrom(volume); }
@@ -155,13 +200,16 @@ float effectsVolume() { return effectsLevel; }
 bool mixerPaused() { return paused; }
 
 void mixFrames(StereoFrame* out, int32_t count) {
-    count = std::clamp(count, 0, framesPerBuffer);
-    if (paused) {
-        std::fill(out, out + count, StereoFrame{});
-        return;
+    // A mix of nothing must not take every channel for one that has ended.
+    if (count <= 0) return;
+    count = std::min(count, framesPerBuffer);
+    bool holding = paused;
+    if (holding != pauseHeard) {
+        pauseHeard = holding;
+        restartFades();
     }
     std::fill_n(accumulators.begin(), count * 2, 0);
-    for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c], count);
+    for (int32_t c = 0; c < channelTable.count; ++c) mixChannel(*channelTable.slots[c], count, holding);
     clampFrames(accumulators.data(), out, count);
     for (int32_t c = 0; c < channelTable.count;) {
         if (channelTable.slots[c]->alive) {

@@ -15,6 +15,10 @@ constexpr int32_t SoundMusic = 0x1;       // the music: filtered at every rate, 
 constexpr int32_t SoundPositional = 0x2;  // attenuate with distance, pan against the listener
 constexpr int32_t maxChannels = 32;
 constexpr float hearingRange = 5120.0f;    // a positional sound is silent from here on
+// A start, a resume, a stop and the pause fade over 128 frames (2.9 ms): a
+// full-scale sound then moves at most 1/128 of full scale a frame, which does
+// not click, and 3 ms is too short to blunt the attack of a footstep or a shot.
+constexpr int32_t FadeFrames = 128;
 
 struct SoundChannel {
     std::unique_ptr<SoundDecoder> decoder;  // null when the source was not understood
@@ -23,8 +27,10 @@ struct SoundChannel {
     int32_t flags = 0;
     bool alive = false;  // still producing frames
     // The gains heard at the end of the last mix, from which the next one
-    // ramps; negative before the first.
-    float heardLeft = -1.0f, heardRight = -1.0f;
+    // ramps: silence before the first, so that a sound fades in.
+    float heardLeft = 0.0f, heardRight = 0.0f;
+    int32_t fadeLeft = FadeFrames;  // frames of a fade in or out still to come
+    bool stopping = false;          // fading out, to end when the fade is over
 };
 
 // The live channels in slots 0 .. count - 1, in no meaningful order: removal
@@ -50,6 +56,10 @@ struct SpatialGains {
 // Distance attenuation and panning of a positional channel against
 // listenerMatrix; (1, 1, 1) for one that is not positional.
 SpatialGains spatialGains(const SoundChannel& channel);
+
+// Ends a sound before its end: it fades out over the next FadeFrames frames
+// and is then removed like one that has played out. Call with audioLock held.
+void stopSound(SoundChannel& channel);
 
 // The player's volume settings, 0 to 1 (1 at start): the music's, and every
 // other sound's. A change is ramped over the next mix, like a moving source.

@@ -66,6 +66,20 @@ int32_t OggDecoder::decode(StereoFrame* out, int32_t count) {
     return written;
 }
 
+int64_t OggDecoder::filteredLength() const {
+    // Past any real length: a damaged page's granule cannot overflow the sums.
+    constexpr int64_t MostFrames = int64_t{1} << 40;
+    if (!vorbis) return -1;
+    bool filtered = false;
+    int64_t frames = 0;
+    for (size_t i = 0; i < links.size(); ++i) {
+        filtered = filtered || converters[i].filters();
+        frames = std::min(frames + converters[i].outputFrames(std::min(links[i].frames, MostFrames)),
+                          MostFrames);
+    }
+    return filtered ? frames : -1;
+}
+
 // Mono and stereo come from the library as they are; wider streams come as
 // their own channels and go through the fold that WAVE files use.
 int32_t OggDecoder::readFrames(StereoFrame* out, int32_t count) {

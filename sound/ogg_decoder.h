@@ -21,6 +21,8 @@ public:
     ~OggDecoder() override;
 
     int32_t decode(StereoFrame* out, int32_t count) override;
+    // From each stream's length on its last page.
+    int64_t filteredLength() const override;
 
     stb_vorbis* vorbis = nullptr;
     std::vector<uint8_t> workBuffer;  // the library's arena

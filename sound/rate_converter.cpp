@@ -95,6 +95,15 @@ RateConverter::RateConverter(int32_t rate, Conversion c)
     historyFrames = before;
 }
 
+int64_t RateConverter::outputFrames(int64_t sourceFrames) const {
+    switch (conversion) {
+        case ConversionCopy: return sourceFrames;
+        case ConversionRepeat: return sourceFrames * repeatCount;
+        case ConversionFilter: return (sourceFrames * OutputRate + sourceRate - 1) / sourceRate;
+    }
+    return 0;
+}
+
 int32_t RateConverter::convert(FrameSource& source, StereoFrame* out, int32_t count) {
     if (count <= 0) return 0;
     switch (conversion) {

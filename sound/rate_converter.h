@@ -38,6 +38,10 @@ public:
     // ceil(N * 44100 / sourceRate) output frames, whatever the counts asked.
     int32_t convert(FrameSource& source, StereoFrame* out, int32_t count);
 
+    bool filters() const { return conversion == ConversionFilter; }
+    // The output frames that sourceFrames source frames give.
+    int64_t outputFrames(int64_t sourceFrames) const;
+
 private:
     int32_t copy(FrameSource& source, StereoFrame* out, int32_t count);
     int32_t repeat(FrameSource& source, StereoFrame* out, int32_t count);

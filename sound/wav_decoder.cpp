@@ -20,6 +20,10 @@ WavDecoder::WavDecoder(std::unique_ptr<Reader> s, const WaveLayout& l, SoundKind
 
 int32_t WavDecoder::decode(StereoFrame* out, int32_t count) { return converter.convert(*this, out, count); }
 
+int64_t WavDecoder::filteredLength() const {
+    return converter.filters() ? converter.outputFrames(layout.frames()) : -1;
+}
+
 int32_t WavDecoder::readFrames(StereoFrame* out, int32_t count) {
     int32_t frameBytes = layout.frameBytes();
     int32_t n = std::min({count, framesLeft, BlockBytes / frameBytes});

@@ -16,6 +16,7 @@ public:
 
     // Fills as much of out as the data lasts, reading the source in blocks.
     int32_t decode(StereoFrame* out, int32_t count) override;
+    int64_t filteredLength() const override;
 
     const WaveLayout layout;
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "app/pause.h"
+#include "app/settings.h"
 #include "platform/web/web_backend.h"
 #include "render/gl.h"
 
@@ -103,6 +105,7 @@ EM_BOOL contextRestored(int, const void*, void*) {
         fail(message);
     }
     holdGameForPage(PageHoldContextLost, false);
+    wantPausedPicture();  // a paused game shows its picture again at once
     return EM_TRUE;
 }
 
@@ -162,6 +165,9 @@ int main() {
     emscripten_set_webglcontextlost_callback(CanvasSelector, nullptr, EM_TRUE, contextLost);
     emscripten_set_webglcontextrestored_callback(CanvasSelector, nullptr, EM_TRUE, contextRestored);
     playLevel("LEVEL2_DEMO.PHD", "05.ogg");  // a failure is shown by the page
+    // The page has put the player's folders back from its storage by now;
+    // a line of the settings that cannot be used is one of the notes.
+    loadPlayerSettings(note);
     listenToPage(platform);
     emscripten_set_main_loop(loopTurn, 0, false);
     return 0;

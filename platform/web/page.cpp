@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/menu.h"
 #include "app/pause.h"
 #include "camera/camera.h"
 #include "entity/world.h"
@@ -56,25 +57,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webStopLevel() { stopLevel(); }
 // The tab went to the background (1) or came back (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void webSetHidden(int hidden) { holdGameForPage(PageHoldHidden, hidden != 0); }
 
-// Leaving full screen pauses the game: in full screen Esc is the browser's
-// key to leave it, and the player who pressed it wanted the game to stop.
+// Leaving full screen opens the pause menu: in full screen Esc is the
+// browser's key to leave it, and the player who pressed it wanted the menu.
 extern "C" EMSCRIPTEN_KEEPALIVE void webLeftFullScreen() {
-    if (levelRunning() && !gamePaused()) toggleGamePause();
+    if (levelRunning() && !menuOpen()) openMenu();
 }
 
 // The page's button for a picture, as F12.
 extern "C" EMSCRIPTEN_KEEPALIVE void webAskForPicture() { askForPicture(); }
 
-// One JSON object: running, paused, what holds it still for the page (1 the
-// tab is hidden, 2 the context is lost), pictures drawn, sound buffers
-// mixed, the message of the last level that could not be used, the game's
-// notes, the player and the eye.
+// One JSON object: running, paused, the pause menu open, what holds it
+// still for the page (1 the tab is hidden, 2 the context is lost), pictures
+// drawn, sound buffers mixed, the message of the last level that could not
+// be used, the game's notes, the player and the eye.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* webStatus() {
     static std::string status;
     std::string noteList;
     for (const std::string& line : gameNotes()) noteList += (noteList.empty() ? "" : ",") + jsonText(line);
     status = "{\"running\":" + std::string(levelRunning() ? "true" : "false") +
              ",\"paused\":" + std::string(levelRunning() && gamePaused() ? "true" : "false") +
+             ",\"menu\":" + std::string(levelRunning() && menuOpen() ? "true" : "false") +
              ",\"holds\":" + std::to_string(pageHolds()) +
              ",\"pictures\":" + std::to_string(picturesDrawn()) +
              ",\"audioBuffers\":" + std::to_string(audioBuffersMixed()) +

@@ -66,9 +66,9 @@
     function showStatus() {
         var s = status();
         show(s.running ? s.notes.join(' · ') : s.message);
-        banner.textContent = !s.running ? ''
-            : (s.holds & 2) ? 'The browser took the picture away; the game waits until it gives it back'
-            : s.paused && !(s.holds & 1) ? 'Paused: Esc or Start goes on' : '';
+        // The pause menu is drawn on the picture itself.
+        banner.textContent = s.running && (s.holds & 2)
+            ? 'The browser took the picture away; the game waits until it gives it back' : '';
     }
 
     // Each pick starts afresh: a level picked without music plays with the
@@ -160,15 +160,44 @@
         return matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
     }
 
+    // The player's folders (settings, saves, replays) are kept in the page's
+    // storage: put back before the game starts, and written back every few
+    // seconds and when the page goes to the background.
+    var Home = '/home/web_user';
+    function restorePlayerFolders(done) {
+        try {
+            FS.mkdirTree(Home);
+            FS.mount(IDBFS, {}, Home);
+        } catch (e) {
+            done();
+            return;
+        }
+        FS.syncfs(true, function () { done(); });
+    }
+    var keeping = false;
+    function keepPlayerFolders() {
+        if (keeping) return;
+        keeping = true;
+        FS.syncfs(false, function () { keeping = false; });
+    }
+
     function startGame(files) {
         if (files[0].bytes) FS.writeFile(level, files[0].bytes);
         if (files[1].bytes) FS.writeFile(music, files[1].bytes);
+        restorePlayerFolders(function () { runGame(); });
+    }
+
+    function runGame() {
         Module.callMain([]);
+        setInterval(keepPlayerFolders, 3000);
+        document.addEventListener('visibilitychange', keepPlayerFolders);
+        window.addEventListener('pagehide', keepPlayerFolders);
         document.getElementById('loading').hidden = true;
         document.getElementById('controls').hidden = false;
         listenForFiles();
         listenForThePage();
         window.kestruneStatus = status;
+        window.kestruneKeepFolders = keepPlayerFolders;
         showStatus();
         if (touchOnly()) show('Kestrune needs a keyboard or a gamepad: a touch screen alone cannot play it');
     }

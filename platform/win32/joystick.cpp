@@ -1,6 +1,6 @@
 // Joystick 0 on Windows: a pad XInput knows reads as a pad in the common
 // layout (app/gamepad.h), as on Linux and in the browser, its Start button
-// pausing the game; any other device goes through WinMM, the position with
+// opening the pause menu and its d-pad, A and B working it; any other device goes through WinMM, the position with
 // everything it returns and the capabilities with the axis ranges. The
 // device is chosen when it is first read and again whenever it stops
 // answering, so a pad plugged in later is found at the next probe (the
@@ -10,7 +10,7 @@
 #include <mmsystem.h>
 
 #include "app/gamepad.h"
-#include "app/pause.h"
+#include "app/pad_menu.h"
 #include "platform/win32/xinput_pad.h"
 
 namespace {
@@ -59,7 +59,7 @@ public:
             XInputReading raw;
             if (!pads.read(slot, raw)) return detach();
             GamepadState pad = gamepadFromXInput(raw);
-            startButton.set(gamepadHeld(pad, GamepadStart));
+            menuButtons.set(pad);
             reading = gamepadReading(pad);
             return true;
         }
@@ -84,7 +84,7 @@ private:
         slot = pads.firstConnected();
         JoystickReading unused;
         device = slot >= 0 ? Device::Pad : readWinmmPosition(unused) ? Device::Winmm : Device::None;
-        startButton.forget();
+        menuButtons.forget();
         return device != Device::None;
     }
 
@@ -96,7 +96,7 @@ private:
     XInputPads pads;
     Device device = Device::None;
     int32_t slot = -1;
-    PauseButton startButton;
+    PadMenuButtons menuButtons;
 };
 
 }  // namespace

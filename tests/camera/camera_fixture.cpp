@@ -29,7 +29,7 @@ LevelBuilder cameraKit() {
     EXPECT_GT(kit.connect(HallRoom, EastRoom, 7168, 8192), 0);
 
     kit.addCamera(22528, -1024, 2048, AnnexRoom);
-    kit.addCamera(3000, -1024, 3000, HallRoom);
+    kit.addCamera(4000, -1024, 4000, HallRoom);
     // Type 1 has no actor class: the tests give the owner its actor.
     kit.addItem(1, HallRoom, 5120, 0, 5120, 0, 0, 4096);
     kit.addItem(1, HallRoom, 8000, -512, 8000, 0, 0, 4096);

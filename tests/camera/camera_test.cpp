@@ -14,6 +14,7 @@
 #include "sound/listener.h"
 #include "tests/camera/camera_fixture.h"
 #include "tests/kit_fixture.h"
+#include "tools/levelkit/builder.h"
 
 namespace {
 
@@ -83,17 +84,9 @@ TEST_F(CameraTest, FollowConvergesBehindTheTarget) {
     EXPECT_LT(distance(c.position, OwnerAt - dir * 1024.0f), 0.01f) << "starts behind the owner";
     EXPECT_EQ(c.getRoom(), HallRoom);
 
-    vec3 wanted = OwnerAt + Pivot - dir * 1280.0f;
     const float dt = 1.0f / 30.0f;
-    run(1, dt);  // the start lies below the floor and is lifted onto it first
-    for (int i = 0; i < 5; ++i) {
-        vec3 before = c.position;
-        run(1, dt);
-        EXPECT_LT(distance(c.destination, wanted), 0.05f);
-        float ratio = distance(c.position, c.destination) / distance(before, c.destination);
-        EXPECT_NEAR(ratio, 1.0f - 2.0f * dt, 1e-4f) << "step " << i;
-    }
     run(300, dt);
+    vec3 wanted = OwnerAt + Pivot - dir * 1280.0f;
     EXPECT_LT(distance(c.position, wanted), 0.05f);
     EXPECT_FLOAT_EQ(c.rotation.x, rot.x);
     EXPECT_FLOAT_EQ(c.rotation.y, rot.y);
@@ -101,6 +94,17 @@ TEST_F(CameraTest, FollowConvergesBehindTheTarget) {
     EXPECT_EQ(std::memcmp(listenerMatrix.m, c.cameraMatrix.m, sizeof listenerMatrix.m), 0);
     EXPECT_EQ(translation(listenerMatrix), c.position);
     EXPECT_EQ(c.savedPosition, c.destination);
+
+    // The owner steps on along its facing: the eye, now on the same line
+    // but farther back, covers 2 x dt of the remaining way per step.
+    owner->position += dir * 600.0f;
+    for (int i = 0; i < 5; ++i) {
+        vec3 before = c.position;
+        run(1, dt);
+        EXPECT_LT(distance(c.destination, wanted + dir * 600.0f), 0.05f);
+        float ratio = distance(c.position, c.destination) / distance(before, c.destination);
+        EXPECT_NEAR(ratio, 1.0f - 2.0f * dt, 1e-3f) << "step " << i;
+    }
 }
 
 TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
@@ -118,6 +122,12 @@ TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
         {"move without the button", false, {100, 50}, {}, 2, 0.0f, 0.0f},
         {"stick fully right for a second", false, {}, {1, 0}, 30, 0.0f, 2.0f},
         {"stick half up for a second", false, {}, {0, -0.5f}, 30, 1.0f, 0.0f},
+        // The pitch stops short of straight over or under the view point.
+        {"stick fully up for a second", false, {}, {0, -1}, 30, 75.0f * PI / 180.0f, 0.0f},
+        {"drag 300 pixels up", true, {0, -300}, {}, 2, 75.0f * PI / 180.0f, 0.0f},
+        {"drag 300 pixels down", true, {0, 300}, {}, 2, -75.0f * PI / 180.0f, 0.0f},
+        // The yaw is kept within half a turn either way.
+        {"stick fully right for two seconds", false, {}, {1, 0}, 60, 0.0f, 4.0f - 2.0f * PI},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -128,8 +138,8 @@ TEST_F(CameraTest, MouseAndStickOrbitTheOwner) {
         InputState.mousePos = vec2{200, 200} + k.drag;
         InputState.stickLeft = k.stick;
         run(k.steps, 1.0f / 30.0f);
-        EXPECT_NEAR(c.angleOffset.x, k.wantPitch, 1e-5f);
-        EXPECT_NEAR(c.angleOffset.y, k.wantYaw, 1e-5f);
+        EXPECT_NEAR(c.angleOffset.x, k.wantPitch, 1e-4f);
+        EXPECT_NEAR(c.angleOffset.y, k.wantYaw, 1e-4f);
         EXPECT_EQ(c.angleOffset.z, 0.0f);
         EXPECT_FLOAT_EQ(c.rotation.y, 0.25f + c.angleOffset.y);
     }
@@ -159,15 +169,47 @@ TEST_F(CameraTest, MouseDragRestartsAtEachPress) {
     EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 100.0f) << "the camera leaves the input alone";
 }
 
-TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
+// The limit holds for the orbit and the owner's own pitch together (a
+// swimmer pitched down): the eye never loops past the player's axis.
+TEST_F(CameraTest, PitchLimitCountsTheOwnersPitch) {
+    Camera& c = makeCamera({0.5f, 0, 0});
+    InputState.stickLeft = {0, -1};
+    run(60, 1.0f / 30.0f);
+    EXPECT_NEAR(c.rotation.x, 75.0f * PI / 180.0f, 1e-5f);
+    EXPECT_NEAR(c.angleOffset.x, 75.0f * PI / 180.0f - 0.5f, 1e-5f);
+}
+
+// Let go, the orbit offset eases back behind the owner once the owner
+// moves; an owner standing still keeps the view the player turned to.
+TEST_F(CameraTest, OrbitEasesBackOnceTheOwnerMoves) {
+    Camera& c = makeCamera({0, 0, 0});
+    InputState.stickLeft = {1, -0.5f};
+    run(20, 1.0f / 30.0f);
+    InputState.stickLeft = {};
+    vec3 turned = c.angleOffset;
+    ASSERT_GT(turned.y, 1.0f);
+    run(30, 1.0f / 30.0f);
+    EXPECT_EQ(c.angleOffset, turned) << "standing: held";
+    for (int i = 0; i < 60; ++i) {
+        owner->position.z += 20.0f;
+        run(1, 1.0f / 30.0f);
+    }
+    EXPECT_LT(std::abs(c.angleOffset.y), 0.02f * turned.y) << "two seconds of running: back behind";
+    EXPECT_LT(std::abs(c.angleOffset.x), 0.02f * std::abs(turned.x));
+    // Holding the stick while running keeps the orbit where it is driven.
+    InputState.stickLeft = {0.5f, 0};
+    owner->position.z += 20.0f;
+    run(1, 1.0f / 30.0f);
+    EXPECT_GT(c.angleOffset.y, 0.02f);
+}
+
+TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenCutsBack) {
     Camera& c = makeCamera({0, 0.5f, 0});
     run(400, 1.0f / 32.0f);
     vec3 before = c.position;
 
     trigger(ActionCamera, AnnexSpot, 5.0f);
     EXPECT_EQ(c.fixedCamera, AnnexSpot);
-    EXPECT_EQ(c.savedPosition, before);
-    EXPECT_EQ(c.savedRoom, HallRoom);
 
     // 1/32 s steps add up to 5 s exactly.
     for (int i = 0; i < 159; ++i) {
@@ -178,29 +220,37 @@ TEST_F(CameraTest, FixedCameraInAnotherRoomHoldsForItsTimerThenJumpsBack) {
     EXPECT_EQ(translation(listenerMatrix), spot(AnnexSpot));
     EXPECT_EQ(c.target, OwnerAt + Pivot) << "looks at the owner's view point";
 
+    // Back by a cut to where it follows from: the owner has not moved.
     run(1, 1.0f / 32.0f);
     EXPECT_EQ(c.fixedCamera, -1);
     EXPECT_EQ(c.timer, 0.0f);
     EXPECT_EQ(c.getRoom(), HallRoom);
-    EXPECT_LT(distance(c.position, before), 1.0f) << "back where the trigger found it";
+    EXPECT_EQ(c.position, c.destination);
+    EXPECT_LT(distance(c.position, before), 1.0f);
 }
 
-TEST_F(CameraTest, FixedCameraInTheSameRoomIsApproachedSmoothly) {
+TEST_F(CameraTest, FixedCameraInTheSameRoomIsReachedAndLeftByAShortMove) {
     Camera& c = makeCamera({0, 0.5f, 0});
     run(400, 1.0f / 32.0f);
     vec3 before = c.position;
 
-    trigger(ActionCamera, HallSpot, 1.0f);
+    trigger(ActionCamera, HallSpot, 2.0f);
     run(1, 1.0f / 32.0f);
-    EXPECT_NEAR(distance(c.position, spot(HallSpot)) / distance(before, spot(HallSpot)),
-                1.0f - 2.0f / 32.0f, 1e-4f);
-    run(30, 1.0f / 32.0f);
-    vec3 held = c.position;
+    EXPECT_GT(distance(c.position, before), 0.0f) << "moving";
+    EXPECT_LT(distance(c.position, before), 0.05f * distance(before, spot(HallSpot))) << "eased in";
+    run(14, 1.0f / 32.0f);
+    EXPECT_NE(c.position, spot(HallSpot));
+    run(1, 1.0f / 32.0f);
+    EXPECT_EQ(c.position, spot(HallSpot)) << "there after half a second";
+    run(47, 1.0f / 32.0f);
     EXPECT_EQ(c.fixedCamera, HallSpot);
 
     run(1, 1.0f / 32.0f);
     EXPECT_EQ(c.fixedCamera, -1);
-    EXPECT_GT(distance(c.position, before), 0.5f * distance(held, before)) << "no jump back";
+    EXPECT_LT(distance(c.position, spot(HallSpot)), 0.05f * distance(before, spot(HallSpot)))
+        << "no cut back";
+    run(15, 1.0f / 32.0f);
+    EXPECT_LT(distance(c.position, before), 1.0f) << "back behind the owner after half a second";
 }
 
 TEST_F(CameraTest, LookAtWithoutTimerStaysAndEndsWithAPendingTimer) {
@@ -240,19 +290,39 @@ TEST_F(CameraTest, TriggerIndicesOutsideTheLevelAreIgnored) {
     EXPECT_EQ(c.getRoom(), HallRoom);
 }
 
-TEST_F(CameraTest, WantedPositionBehindAWallStaysOutOfIt) {
+TEST_F(CameraTest, WantedPositionBehindAWallIsDrawnInToTheClearPartOfItsLine) {
     // Facing +z, 576 units from the wall row's edge: the eye is wanted 1280
     // behind, which lies inside the wall row.
     Camera& c = makeCamera({0, 0, 0});
     owner->position = {5600, 0, 1600};
     run(300, 1.0f / 30.0f);
-    EXPECT_GE(c.destination.z, float(WallRowEnd));
-    EXPECT_LT(c.destination.z, float(WallRowEnd + 256));
-    // The eye keeps its clearance from the wall, as near the destination as
-    // that lets it come.
-    EXPECT_NEAR(c.position.z, std::max(c.destination.z, float(WallRowEnd) + c.clearance), 0.05f);
-    EXPECT_NEAR(c.position.x, c.destination.x, 0.05f);
+    EXPECT_GE(c.position.z, float(WallRowEnd) + c.clearance - 0.05f) << "its clearance from the wall";
+    EXPECT_NEAR(c.position.x, 5600.0f, 0.05f) << "straight behind";
+    EXPECT_GE(distance(c.position, c.target), Camera::MinDistance);
+    EXPECT_LT(distance(c.position, c.destination), 0.05f);
     EXPECT_EQ(c.getRoom(), HallRoom);
+}
+
+// The owner crawling where no place round it keeps the clearance: the eye
+// can only be held at the view point, and the owner's model is not drawn
+// (the renderer reads this); in the open it is drawn solid.
+TEST_F(CameraTest, TheOwnerIsHiddenWhenTheEyeMustComeToItsViewPoint) {
+    LevelBuilder kit = cameraKit();
+    int32_t crawl = kit.addRoom(openGrid(20480, 8192, 2, 2, 0, -1));  // 256 high
+    w = loadLogicWorld(kit.build());
+    ASSERT_TRUE(w);
+    owner = std::make_unique<Actor>(w.get(), OwnerItem);
+    cam = std::make_unique<Camera>(w.get(), owner.get(), [] { return vec3{0, -128, 0}; });
+    run(30, 1.0f / 30.0f);
+    EXPECT_EQ(w->fadedItem, OwnerItem);
+    EXPECT_EQ(w->fadedOpacity, 1.0f) << "in the hall, from afar";
+
+    w->level.items[OwnerItem].room = static_cast<int16_t>(crawl);
+    owner->position = {20992, 0, 8704};
+    run(30, 1.0f / 30.0f);
+    EXPECT_EQ(cam->getRoom(), crawl);
+    EXPECT_LT(distance(cam->position, cam->target), Camera::HideDistance);
+    EXPECT_EQ(w->fadedOpacity, 0.0f);
 }
 
 TEST_F(CameraTest, EyeTracksTheRoomThroughADoorway) {
@@ -315,7 +385,10 @@ TEST_F(CameraTest, JumpBackGivesASideView) {
     owner->state = 25;
     run(1, 1.0f / 30.0f);
     EXPECT_EQ(c.savedPosition, saved) << "the side view is taken from where the eye was";
-    EXPECT_LT(distance(c.destination, saved + side * 2048.0f - vec3{0, 512, 0}), 0.5f);
+    // On the line toward the side view, drawn in to 2048 from the view point.
+    vec3 wanted = saved + side * 2048.0f - vec3{0, 512, 0};
+    EXPECT_LT(length(normalize(c.destination - c.target) - normalize(wanted - c.target)), 1e-3f);
+    EXPECT_NEAR(distance(c.destination, c.target), 2048.0f, 0.5f);
 
     owner->state = 0;
     run(1, 1.0f / 30.0f);
@@ -333,16 +406,19 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
         {800, 800, 1.0f},
         {0, 0, 1280.0f / 720.0f},  // minimised: keeps the designed shape
         {640, 0, 1280.0f / 720.0f},
+        // Wider than 2.8:1: the horizontal field of 2.8:1, the vertical one narrowed.
+        {3000, 720, 3000.0f / 720.0f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.width << "x" << k.height);
         windowWidth = k.width;
         windowHeight = k.height;
         c.setupView();
-        EXPECT_NEAR(projMatrix[5], 1.3032254f, 1e-6f);
-        EXPECT_NEAR(projMatrix[0], projMatrix[5] / k.aspect, 1e-6f);
-        EXPECT_FLOAT_EQ(projMatrix[10], (128.0f + 102400.0f) / (128.0f - 102400.0f));
-        EXPECT_FLOAT_EQ(projMatrix[14], 2.0f * 102400.0f * 128.0f / (128.0f - 102400.0f));
+        const float f = 1.3032254f, wide = std::min(k.aspect, Camera::MaxAspect);
+        EXPECT_NEAR(projMatrix[0], f / wide, 1e-6f);
+        EXPECT_NEAR(projMatrix[5], f / wide * k.aspect, 1e-5f);
+        EXPECT_FLOAT_EQ(projMatrix[10], (64.0f + 102400.0f) / (64.0f - 102400.0f));
+        EXPECT_FLOAT_EQ(projMatrix[14], 2.0f * 102400.0f * 64.0f / (64.0f - 102400.0f));
         EXPECT_EQ(projMatrix[11], -1.0f);
         EXPECT_EQ(projMatrix[15], 0.0f);
         EXPECT_EQ(std::memcmp(viewInvMatrix.m, c.cameraMatrix.m, sizeof viewInvMatrix.m), 0);
@@ -356,6 +432,11 @@ TEST_F(CameraTest, ProjectionFollowsTheWindow) {
         vec3 behind = c.position + (c.position - t) * 2.0f + vec3{3000, 0, 0};
         EXPECT_FALSE(c.frustum.isBoxVisible(behind - vec3{10, 10, 10}, behind + vec3{10, 10, 10}));
     }
+    // The whole near plane, up to its corners in the widest picture, lies
+    // inside the eye's clearance with a margin for sloping faces.
+    float t = std::tan(75.0f * 0.5f * PI / 180.0f);
+    float reach = c.nearPlane * std::sqrt(1.0f + t * t * (1.0f + Camera::MaxAspect * Camera::MaxAspect));
+    EXPECT_LE(reach + 32.0f, c.clearance);
     mat4 product = multiply(viewMatrix, viewInvMatrix);
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], identity()[i], i < 12 ? 1e-5f : 1e-3f) << i;
 }

@@ -60,9 +60,9 @@ std::vector<Picture> pictures(const std::string& name, const std::string& script
     return result;
 }
 
-// A sliver along an edge may show for a picture or two where a face meets
-// the near plane at a slant; anything more is a hole in the picture.
-constexpr double MostClear = 0.01;
+// A few pixels along a seam between faces may stay clear; a strip where the
+// near plane cuts a face, or a wall seen at a slant, is far more.
+constexpr double MostClear = 0.001;
 
 void expectNoVoid(const std::vector<Picture>& shots, size_t count) {
     ASSERT_EQ(shots.size(), count) << "the runner drew every picture asked for";

@@ -245,7 +245,7 @@ TEST_F(ActorTest, SyncItemWrapsTheHeading) {
         EXPECT_EQ(actor->item().angle, c.angle);
         EXPECT_EQ(actor->item().x, 10);
         EXPECT_EQ(actor->item().y, -3);
-        EXPECT_EQ(actor->item().z, 0);
+        EXPECT_EQ(actor->item().z, -1) << "x and z floored: the sector west of an edge at negative z";
     }
     actor->rotation.y = -0.5f;
     actor->syncItem();

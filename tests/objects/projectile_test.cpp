@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/frame_state.h"
 #include "core/math.h"
 #include "level/ids.h"
@@ -39,7 +41,7 @@ TEST(Projectile, StartedInSolidSpaceFliesUntilInsideThenStopsShortAtTheWall) {
         ASSERT_LT(steps, 200);
         if (!f.w->level.items[f.index].actor) break;
         EXPECT_NEAR(f.shot->position.z, lastZ + speed, 1e-2);
-        EXPECT_EQ(f.shot->item().z, static_cast<int32_t>(f.shot->position.z));
+        EXPECT_EQ(f.shot->item().z, static_cast<int32_t>(std::floor(f.shot->position.z)));
         if (f.shot->position.z < 0) {
             EXPECT_TRUE(f.shot->notYetInside);
         }

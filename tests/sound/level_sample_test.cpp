@@ -42,6 +42,18 @@ TEST(LevelSamples, DamagedSamplesStayInsideTheirOwnBytes) {
         {2, {7, 7, 7}, true},
     };
     for (const auto& c : cases) {
+        // What the sample's bytes give ...
+        auto source = std::make_unique<Reader>(sampleReader(loaded, c.sample));
+        auto decoder = openDecoder(source);
+        std::array<StereoFrame, framesPerBuffer> frames{};
+        int32_t got = decoder ? decoder->decode(frames.data(), framesPerBuffer) : 0;
+        ASSERT_EQ(got, static_cast<int32_t>(c.heard.size())) << c.sample;
+        for (int32_t i = 0; i < got; ++i)
+            ASSERT_EQ(frames[i].left, c.heard[i]) << "sample " << c.sample << " frame " << i;
+        releaseSource(source);
+
+        // ... and nothing more is heard when it plays (faded in: a few frames
+        // of a start are quieter than they were recorded).
         freeChannels();
         SoundChannel* channel = play(std::make_unique<Reader>(sampleReader(loaded, c.sample)), {}, 1.0f, 0);
         ASSERT_TRUE(channel) << c.sample;
@@ -49,8 +61,8 @@ TEST(LevelSamples, DamagedSamplesStayInsideTheirOwnBytes) {
         std::array<StereoFrame, framesPerBuffer> out;
         fillBuffer(out.data());
         for (int32_t i = 0; i < framesPerBuffer; ++i) {
-            int16_t expected = i < static_cast<int32_t>(c.heard.size()) ? c.heard[i] : 0;
-            ASSERT_EQ(out[i].left, expected) << "sample " << c.sample << " frame " << i;
+            int32_t recorded = i < got ? c.heard[i] : 0;
+            ASSERT_LE(std::abs(out[i].left), std::abs(recorded)) << "sample " << c.sample << " frame " << i;
         }
     }
     freeChannels();

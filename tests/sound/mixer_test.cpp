@@ -49,6 +49,17 @@ int32_t countFrames(const Buffer& b, int16_t left, int16_t right, int32_t from =
     return n;
 }
 
+// Frame i of a fade over FadeFrames of a sample s heard at gain 1: its gain
+// lies between k / FadeFrames and (k + 1) / FadeFrames, k frames from the
+// silent end (plus one for truncation), and it keeps the sample's sign.
+void expectFaded(int16_t heard, int32_t s, int32_t i, bool fadingIn) {
+    int32_t k = fadingIn ? i : FadeFrames - 1 - i;
+    int32_t magnitude = std::abs(s);
+    EXPECT_GE(std::abs(heard), magnitude * k / FadeFrames - 1) << "frame " << i << " of " << s;
+    EXPECT_LE(std::abs(heard), magnitude * (k + 1) / FadeFrames + 1) << "frame " << i << " of " << s;
+    EXPECT_GE(heard * s, 0) << "frame " << i << " of " << s;
+}
+
 TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
     WaveBytes w;
     std::vector<int16_t> values;
@@ -60,7 +71,12 @@ TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
 
     Buffer first = mix();
     for (int i = 0; i < 100; ++i) {
-        // Not positional at volume 1: bit for bit.
+        // Not positional at volume 1: faded in, then bit for bit.
+        if (i < FadeFrames) {
+            expectFaded(first[i].left, values[i * 2], i, true);
+            expectFaded(first[i].right, values[i * 2 + 1], i, true);
+            continue;
+        }
         ASSERT_EQ(first[i].left, values[i * 2]) << i;
         ASSERT_EQ(first[i].right, values[i * 2 + 1]) << i;
     }
@@ -84,28 +100,41 @@ TEST_F(Mixer, ThePlayersVolumesScaleTheMusicAndTheEffectsApart) {
     Buffer out = mix();
     setMusicVolume(1.0f);
     setEffectsVolume(1.0f);
-    EXPECT_EQ(out[0].left, 10000 + 5000);
-    EXPECT_EQ(out[99].right, 10000 + 5000);
+    // Past the sounds' fade in.
+    EXPECT_EQ(out[FadeFrames].left, 10000 + 5000);
+    EXPECT_EQ(out[199].right, 10000 + 5000);
 }
 
-TEST_F(Mixer, PausedItWritesSilenceAndEverySoundResumesWhereItStood) {
+TEST_F(Mixer, PausedItFadesOutThenWritesSilenceAndEverySoundResumesWhereItStood) {
     WaveBytes w;
     std::vector<int16_t> values;
-    for (int i = 0; i < framesPerBuffer * 4; ++i) values.push_back(static_cast<int16_t>(i * 7 - 20000));
-    w.pcm(2, 44100, 16).data16(values);  // two buffers of stereo frames, each frame different
+    for (int i = 0; i < framesPerBuffer * 6; ++i) values.push_back(static_cast<int16_t>(i * 7 - 20000));
+    w.pcm(2, 44100, 16).data16(values);  // three buffers of stereo frames, each frame different
     ASSERT_TRUE(playBytes(w.bytes));
+    auto left = [&](int32_t frame) { return values[frame * 2]; };
+    auto right = [&](int32_t frame) { return values[frame * 2 + 1]; };
 
     Buffer first = mix();
     pauseMixer(true);
     EXPECT_TRUE(mixerPaused());
+    Buffer fading = mix();
+    for (int i = 0; i < FadeFrames; ++i) expectFaded(fading[i].left, left(framesPerBuffer + i), i, false);
+    EXPECT_EQ(countFrames(fading, 0, 0, FadeFrames), framesPerBuffer - FadeFrames);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
     EXPECT_EQ(channelTable.count, 1);
     pauseMixer(false);
     Buffer second = mix();
+    for (int i = FadeFrames; i < framesPerBuffer; ++i) ASSERT_EQ(first[i].left, left(i)) << i;
+    // On from the end of the fade-out, fading in.
+    int32_t resumed = framesPerBuffer + FadeFrames;
     for (int i = 0; i < framesPerBuffer; ++i) {
-        ASSERT_EQ(first[i].left, values[i * 2]) << i;
-        ASSERT_EQ(second[i].left, values[(framesPerBuffer + i) * 2]) << i;
-        ASSERT_EQ(second[i].right, values[(framesPerBuffer + i) * 2 + 1]) << i;
+        if (i < FadeFrames) {
+            expectFaded(second[i].left, left(resumed + i), i, true);
+            expectFaded(second[i].right, right(resumed + i), i, true);
+            continue;
+        }
+        ASSERT_EQ(second[i].left, left(resumed + i)) << i;
+        ASSERT_EQ(second[i].right, right(resumed + i)) << i;
     }
 }
 
@@ -165,22 +194,24 @@ TEST_F(Mixer, EndedChannelsAreReplacedByTheLastEntry) {
 }
 
 TEST_F(Mixer, SumsClampInsteadOfWrapping) {
-    playBytes(constantSample(10, 32767));
-    playBytes(constantSample(10, 32767));
-    playBytes(constantSample(20, -32768));
-    playBytes(constantSample(20, -32768));
-    playBytes(constantSample(20, -32768));
+    // Looked at once the start's fade is over.
+    const int32_t n = FadeFrames + 10;
+    playBytes(constantSample(n, 32767));
+    playBytes(constantSample(n, 32767));
+    playBytes(constantSample(n + 10, -32768));
+    playBytes(constantSample(n + 10, -32768));
+    playBytes(constantSample(n + 10, -32768));
     Buffer out = mix();
     // 10 frames of 2 x 32767 - 3 x 32768, then 10 of 3 x -32768.
-    EXPECT_EQ(countFrames(out, -32768, -32768, 0, 20), 20);
+    EXPECT_EQ(countFrames(out, -32768, -32768, FadeFrames, n + 10), 20);
     freeChannels();
-    playBytes(constantSample(10, 32767));
-    playBytes(constantSample(10, 32767));
-    EXPECT_EQ(countFrames(mix(), 32767, 32767, 0, 10), 10);
+    playBytes(constantSample(n, 32767));
+    playBytes(constantSample(n, 32767));
+    EXPECT_EQ(countFrames(mix(), 32767, 32767, FadeFrames, n), 10);
     freeChannels();
-    playBytes(constantSample(10, 20000));
-    playBytes(constantSample(10, -5000));
-    EXPECT_EQ(countFrames(mix(), 15000, 15000, 0, 10), 10);
+    playBytes(constantSample(n, 20000));
+    playBytes(constantSample(n, -5000));
+    EXPECT_EQ(countFrames(mix(), 15000, 15000, FadeFrames, n), 10);
 }
 
 TEST_F(Mixer, SpatialGainsFollowDistanceAndTheListenersRightAxis) {
@@ -226,17 +257,18 @@ TEST_F(Mixer, SpatialGainsFollowDistanceAndTheListenersRightAxis) {
 }
 
 TEST_F(Mixer, PositionalSoundIsPannedAndScaledWithItsVolume) {
-    SoundChannel* c = playBytes(constantSample(10, -30001), {2560, 0, 0}, 0.5f, SoundPositional);
+    const int32_t end = FadeFrames + 10;  // ten frames after the start's fade
+    SoundChannel* c = playBytes(constantSample(end, -30001), {2560, 0, 0}, 0.5f, SoundPositional);
     ASSERT_TRUE(c);
     Buffer out = mix();
     // 0.75 x 0.5 of -30001, truncated toward zero.
-    EXPECT_EQ(countFrames(out, 0, -11250, 0, 10), 10);
-    EXPECT_EQ(countFrames(out, 0, 0, 10), framesPerBuffer - 10);
+    EXPECT_EQ(countFrames(out, 0, -11250, FadeFrames, end), 10);
+    EXPECT_EQ(countFrames(out, 0, 0, end), framesPerBuffer - end);
 
     // A quieter non-positional sound is scaled on both sides alike.
     freeChannels();
-    playBytes(constantSample(10, -3), {}, 0.5f, 1);
-    EXPECT_EQ(countFrames(mix(), -1, -1, 0, 10), 10);
+    playBytes(constantSample(end, -3), {}, 0.5f, 1);
+    EXPECT_EQ(countFrames(mix(), -1, -1, FadeFrames, end), 10);
 }
 
 TEST_F(Mixer, OutOfEarshotSoundIsSilentButPlaysToItsEnd) {
@@ -253,14 +285,15 @@ TEST_F(Mixer, OutOfEarshotSoundIsSilentButPlaysToItsEnd) {
 }
 
 // The largest step between neighbouring frames of one side.
-int32_t largestStep(const Buffer& b, bool left) {
+int32_t largestStep(const StereoFrame* b, int32_t count, bool left) {
     int32_t step = 0;
-    for (int32_t i = 1; i < framesPerBuffer; ++i) {
+    for (int32_t i = 1; i < count; ++i) {
         int32_t a = left ? b[i - 1].left : b[i - 1].right, c = left ? b[i].left : b[i].right;
         step = std::max(step, std::abs(c - a));
     }
     return step;
 }
+int32_t largestStep(const Buffer& b, bool left) { return largestStep(b.data(), framesPerBuffer, left); }
 
 // A constant sample shows the gain itself: a change moves frame by frame
 // over one mix, and once at rest the Part's truncated gains hold exactly.
@@ -289,8 +322,9 @@ TEST_F(Mixer, GainChangesAreRampedOverOneMixAndExactAtRest) {
         c.change();
         Buffer ramp = mix();
         Buffer after = mix();
-        int16_t startLeft = before[0].left, startRight = before[0].right;
-        EXPECT_EQ(countFrames(before, startLeft, startRight), framesPerBuffer);  // a start is not ramped
+        int16_t startLeft = before[framesPerBuffer - 1].left, startRight = before[framesPerBuffer - 1].right;
+        // A start fades in, then holds its gain.
+        EXPECT_EQ(countFrames(before, startLeft, startRight, FadeFrames), framesPerBuffer - FadeFrames);
         EXPECT_EQ(countFrames(after, c.left, c.right), framesPerBuffer);
         EXPECT_EQ(ramp[framesPerBuffer - 1].left, c.left);
         EXPECT_EQ(ramp[framesPerBuffer - 1].right, c.right);
@@ -301,6 +335,84 @@ TEST_F(Mixer, GainChangesAreRampedOverOneMixAndExactAtRest) {
         EXPECT_LE(largestStep(ramp, true), allowedLeft);
         EXPECT_LE(largestStep(ramp, false), allowedRight);
     }
+}
+
+// A start, the pause, the resume and a stop each fade over FadeFrames: no
+// frame moves further from the last than a ramp from silence to the sound's
+// level allows (at once, they stepped by the whole level), in whatever pieces
+// a device mixes. Between them the sound is at its gain exactly.
+TEST_F(Mixer, StartsStopsAndThePauseStepNoFurtherThanARampAllows) {
+    const int16_t level = 30000;
+    const struct {
+        const char* name;
+        vec3 position;
+        int32_t flags;
+        int16_t left, right;  // at rest
+    } sounds[] = {
+        {"in the middle", {}, 0, level, level},
+        {"2560 units to the right", {2560, 0, 0}, SoundPositional, 0, 22500},
+    };
+    const int32_t span = 1000;  // frames between one event and the next
+    for (int32_t piece : {framesPerBuffer, 512, 50}) {
+        for (const auto& c : sounds) {
+            SCOPED_TRACE(std::string(c.name) + ", mixed " + std::to_string(piece) + " frames at a time");
+            freeChannels();
+            SoundChannel* channel = playBytes(constantSample(20 * framesPerBuffer, level), c.position, 1.0f,
+                                              c.flags);
+            ASSERT_TRUE(channel);
+            std::vector<StereoFrame> heard(1);  // the silence before the start
+            auto run = [&] {
+                for (int32_t done = 0; done < span; done += piece) {
+                    std::vector<StereoFrame> out(static_cast<size_t>(std::min(piece, span - done)));
+                    mixFrames(out.data(), static_cast<int32_t>(out.size()));
+                    heard.insert(heard.end(), out.begin(), out.end());
+                }
+            };
+            run();  // started
+            pauseMixer(true);
+            run();
+            pauseMixer(false);
+            run();
+            stopSound(*channel);
+            run();
+            EXPECT_EQ(channelTable.count, 0);
+
+            int32_t frames = static_cast<int32_t>(heard.size());
+            EXPECT_LE(largestStep(heard.data(), frames, true), c.left / FadeFrames + 2);
+            EXPECT_LE(largestStep(heard.data(), frames, false), c.right / FadeFrames + 2);
+            auto count = [&](int32_t from, int32_t to, int16_t left, int16_t right) {
+                int32_t n = 0;
+                for (int32_t i = from; i < to; ++i)
+                    n += heard[1 + i].left == left && heard[1 + i].right == right;
+                return n;
+            };
+            EXPECT_EQ(count(FadeFrames, span, c.left, c.right), span - FadeFrames);                 // started
+            EXPECT_EQ(count(span + FadeFrames, 2 * span, 0, 0), span - FadeFrames);                 // paused
+            EXPECT_EQ(count(2 * span + FadeFrames, 3 * span, c.left, c.right), span - FadeFrames);  // resumed
+            EXPECT_EQ(count(3 * span + FadeFrames, 4 * span, 0, 0), span - FadeFrames);             // stopped
+        }
+    }
+}
+
+// A sound that plays out ends as it was recorded, at its level up to its
+// last frame; one stopped while it is faded out by the pause ends at once.
+TEST_F(Mixer, WhatPlaysOutIsNotFadedAndAPausedStopEndsAtOnce) {
+    ASSERT_TRUE(playBytes(constantSample(1000, 30000)));
+    Buffer out = mix();
+    EXPECT_EQ(countFrames(out, 30000, 30000, FadeFrames, 1000), 1000 - FadeFrames);
+    EXPECT_EQ(countFrames(out, 0, 0, 1000), framesPerBuffer - 1000);
+
+    freeChannels();
+    SoundChannel* c = playBytes(constantSample(20 * framesPerBuffer, 30000));
+    ASSERT_TRUE(c);
+    mix();
+    pauseMixer(true);
+    mix();  // faded out
+    stopSound(*c);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
+    EXPECT_EQ(channelTable.count, 0);
+    pauseMixer(false);
+    EXPECT_EQ(countFrames(mix(), 0, 0), framesPerBuffer);
 }
 
 TEST_F(Mixer, MusicAndEffectsVolumesAreSeparateAndHeldInRange) {

@@ -129,7 +129,7 @@ TEST(OggDecoder, DamagedCommentLengthsAreRefusedNotTrusted) {
     }
 }
 
-TEST(OggDecoder, MusicFromAFilePassesTheMixerBitForBit) {
+TEST(OggDecoder, MusicFromAFileFadesInThenPassesTheMixerBitForBit) {
     auto ogg = encode(synthesiseTone(6000, 44100, 660.0f, 0.9f), 2);
     std::string name = writeFile("music.ogg", ogg);
 
@@ -150,7 +150,12 @@ TEST(OggDecoder, MusicFromAFilePassesTheMixerBitForBit) {
         mixed.insert(mixed.end(), out.begin(), out.end());
     }
     EXPECT_EQ(channelTable.count, 0);
-    for (size_t i = 0; i < expected.size(); ++i) {
+    // Faded in over its first frames, then bit for bit.
+    for (size_t i = 0; i < FadeFrames; ++i) {
+        ASSERT_LE(std::abs(mixed[i].left), std::abs(expected[i].left)) << i;
+        ASSERT_GE(mixed[i].left * expected[i].left, 0) << i;
+    }
+    for (size_t i = FadeFrames; i < expected.size(); ++i) {
         ASSERT_EQ(mixed[i].left, expected[i].left) << i;
         ASSERT_EQ(mixed[i].right, expected[i].right) << i;
     }

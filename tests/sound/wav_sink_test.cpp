@@ -25,10 +25,18 @@ uint32_t at32(const std::vector<uint8_t>& b, size_t i) {
 }
 
 TEST(WavSink, WritesWholeMixedBuffersThatReadBackAsTheyWereMixed) {
-    freeChannels();
     WaveBytes w;
-    w.pcm(2, 22050, 16).data16({-7, 7, 32767, -32768});  // 2 frames, each played twice
+    std::vector<int16_t> values;
+    for (int i = 0; i < 1000; ++i) values.push_back(static_cast<int16_t>(i * 61 - 30000));
+    w.pcm(2, 22050, 16).data16(values);  // 500 frames, each played twice
     auto bytes = w.bytes;
+    freeChannels();
+    ASSERT_TRUE(play(readerOver(bytes), {}, 1.0f, 0));
+    std::vector<StereoFrame> mixed(2 * framesPerBuffer);
+    fillBuffer(mixed.data());
+    fillBuffer(mixed.data() + framesPerBuffer);
+    ASSERT_EQ(channelTable.count, 0);
+
     ASSERT_TRUE(play(readerOver(bytes), {}, 1.0f, 0));
 
     WavSink sink;
@@ -49,13 +57,16 @@ TEST(WavSink, WritesWholeMixedBuffersThatReadBackAsTheyWereMixed) {
     auto source = readerOver(file);
     auto d = openDecoder(source);
     ASSERT_TRUE(d);
-    StereoFrame f[1];
-    const int16_t expected[][2] = {{-7, 7}, {-7, 7}, {32767, -32768}, {32767, -32768}, {0, 0}};
-    for (auto e : expected) {
-        ASSERT_EQ(d->decode(f, 1), 1);
-        EXPECT_EQ(f[0].left, e[0]);
-        EXPECT_EQ(f[0].right, e[1]);
+    std::vector<StereoFrame> read(2 * framesPerBuffer);
+    ASSERT_EQ(d->decode(read.data(), 2 * framesPerBuffer), 2 * framesPerBuffer);
+    for (int32_t i = 0; i < 2 * framesPerBuffer; ++i) {
+        ASSERT_EQ(read[i].left, mixed[i].left) << i;
+        ASSERT_EQ(read[i].right, mixed[i].right) << i;
     }
+    // Past the start's fade, the sample as it was recorded.
+    EXPECT_EQ(read[2 * FadeFrames].left, values[2 * FadeFrames]);
+    EXPECT_EQ(read[2 * FadeFrames].right, values[2 * FadeFrames + 1]);
+    EXPECT_EQ(read[1000].left, 0);
 }
 
 TEST(WavSink, UnwritablePathIsReportedNotIgnored) {

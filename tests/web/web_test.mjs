@@ -465,7 +465,8 @@ const scenarios = {
         });
     },
 
-    // Esc pauses and the page shows it; Esc again goes on.
+    // Esc opens the pause menu over the picture and the world stands still;
+    // Esc again closes it and the game goes on.
     async pause() {
         await withBrowser('no-user-gesture-required', async (page) => {
             await openGame(page);
@@ -473,18 +474,39 @@ const scenarios = {
             await page.keyboard.press('Escape');
             await sleep(400);
             const paused = await status(page);
-            const banner = await page.$eval('#banner', (e) => e.textContent);
-            check('Esc pauses, and the page says so over the picture', paused.paused && /^Paused/.test(banner), banner);
+            check('Esc opens the pause menu, and the world pauses', paused.paused && paused.menu);
             await page.keyboard.down('w');
             await sleep(700);
             const still = await status(page);
-            check('nothing moves while paused', distance(paused.player, still.player) < 1);
+            check('nothing moves while the menu is open', distance(paused.player, still.player) < 1);
+            await page.keyboard.up('w');
             await page.keyboard.press('Escape');
+            await sleep(300);
+            await page.keyboard.down('w');
             await sleep(1000);
             await page.keyboard.up('w');
             const going = await status(page);
-            check('Esc again goes on', !going.paused && distance(still.player, going.player) > 200 &&
-                  (await page.$eval('#banner', (e) => e.textContent)) === '');
+            check('Esc again closes it and the game goes on', !going.paused && !going.menu &&
+                  distance(still.player, going.player) > 200,
+                  `paused ${going.paused}, menu ${going.menu}, ${distance(still.player, going.player).toFixed(0)} units`);
+        });
+    },
+
+    // The player's folders are kept in the page's storage: a settings file
+    // written on one visit is read on the next (its bad line named).
+    async playerFolders() {
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await openGame(page);
+            await waitForPictures(page, 5);
+            await page.evaluate(() => new Promise((done) => {
+                FS.mkdirTree('/home/web_user/.config/kestrune');
+                FS.writeFile('/home/web_user/.config/kestrune/settings.txt', '# mine\nmusic_volume = loud\n');
+                FS.syncfs(false, done);
+            }));
+            await openGame(page);
+            await waitForPictures(page, 5);
+            const shown = await page.$eval('#message', (e) => e.textContent);
+            check('settings written on one visit are read on the next', /settings\.txt line 2: 'music_volume = loud'/.test(shown), shown);
         });
     },
 
@@ -566,7 +588,8 @@ const scenarios = {
             check('a lost context is told over the picture and nothing is drawn into it',
                   (lost.holds & 2) && stillLost.pictures === lost.pictures && /took the picture away/.test(banner), banner);
             await page.evaluate(() => window.loseContext.restoreContext());
-            await page.waitForFunction((n) => window.kestruneStatus().pictures > n + 5, { timeout: 10000 }, stillLost.pictures).catch(() => {});
+            await page.waitForFunction((n) => window.kestruneStatus().pictures > n, { timeout: 10000 }, stillLost.pictures).catch(() => {});
+            await sleep(300);
             const back = await status(page);
             const after = await canvas.screenshot({ encoding: 'base64' });
             const [a, b] = [await pictureStats(page, before), await pictureStats(page, after)];
