@@ -75,7 +75,7 @@ void expectNoVoid(const std::vector<Picture>& shots, size_t count) {
 }
 
 TEST(DemoPictures, TheRouteNeverShowsTheVoid) {
-    expectNoVoid(pictures("route", DEMO_SCRIPTS "/playthrough.txt", 1800, 3), 600);
+    expectNoVoid(pictures("route", DEMO_SCRIPTS "/playthrough.txt", 6000, 5), 1200);
 }
 
 TEST(DemoPictures, LookingRoundTheHallNeverShowsTheVoid) {
