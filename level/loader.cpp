@@ -164,15 +164,17 @@ private:
 
 // What follows the last block: nothing in a level of the original format,
 // where reading stops. A level that names its goal ends with the goal record;
-// any other bytes are left unread, as they always were.
+// any other bytes are left unread, as they always were, but bytes that begin
+// as the record does and stop short of its end are a file cut inside it.
 bool readGoal(BlockReader& in, LevelData& level, int64_t& at) {
-    if (in.remaining() < GoalRecordSize) return true;
     at = in.position();
     char tag[sizeof GoalRecordTag];
+    int64_t present = std::min<int64_t>(in.remaining(), sizeof tag);
+    if (present <= 0) return true;
+    if (!in.bytes(tag, present)) return false;
+    if (std::memcmp(tag, GoalRecordTag, static_cast<size_t>(present)) != 0) return in.seek(at);
     uint16_t item = 0;
-    if (!in.bytes(tag, sizeof tag)) return false;
-    if (std::memcmp(tag, GoalRecordTag, sizeof tag) != 0) return in.seek(at);
-    if (!in.get(item)) return false;
+    if (present < static_cast<int64_t>(sizeof tag) || !in.get(item)) return in.fail();
     level.goalItem = item;
     return true;
 }

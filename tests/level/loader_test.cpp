@@ -121,6 +121,7 @@ struct GoalCase {
     const char* name;
     std::vector<uint8_t> after;  // the bytes after the last block
     int32_t goal;                // -1: none; -2: the file is refused
+    int64_t errorAt = 0;         // for a refused file: the byte, from the last block's end
 };
 
 std::vector<uint8_t> goalRecord(uint16_t item) {
@@ -145,7 +146,7 @@ TEST_P(GoalRecord, NamesTheGoalOnlyBehindItsTag) {
     if (c.goal == -2) {
         EXPECT_FALSE(ok) << c.name;
         EXPECT_EQ(error.block, "goal") << c.name;
-        EXPECT_EQ(error.byte, static_cast<int64_t>(end + sizeof GoalRecordTag)) << c.name;
+        EXPECT_EQ(error.byte, static_cast<int64_t>(end) + c.errorAt) << c.name;
         return;
     }
     ASSERT_TRUE(ok) << c.name << ": " << formatLevelError("goal", error);
@@ -159,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GoalRecord,
     testing::Values(GoalCase{"nothing after the last block", {}, -1},
                     GoalCase{"other bytes after it", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, -1},
-                    GoalCase{"the tag cut short", {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L', 1}, -1},
+                    GoalCase{"a record cut inside its tag", {'K', 'S', 'T', 'R'}, -2, 4},
+                    GoalCase{"a record cut inside its index", {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L', 1}, -2, 8},
                     GoalCase{"the goal record", goalRecord(1), 1},
-                    GoalCase{"a goal that is no pick-up", goalRecord(0), -2},
-                    GoalCase{"a goal past the items", goalRecord(2), -2}));
+                    GoalCase{"a goal that is no pick-up", goalRecord(0), -2, 8},
+                    GoalCase{"a goal past the items", goalRecord(2), -2, 8}));
 
 }  // namespace
