@@ -3,6 +3,7 @@
 // lands in the checkout or among another program's files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,14 @@ std::filesystem::path makeScratchFolder() {
         std::filesystem::path folder = base / ("kestrune-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(folder)) return folder;
     }
+}
+
+// A filter that selects no case is a part of the program (tests/CMakeLists.txt)
+// whose cases were renamed or moved: it would pass having tested nothing.
+bool selectsNothing() {
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    return all.test_to_run_count() == 0 && ::testing::GTEST_FLAG(filter) != "*" &&
+           !::testing::GTEST_FLAG(list_tests);
 }
 
 }  // namespace
@@ -46,5 +55,9 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(start);
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
+    if (selectsNothing()) {
+        std::fprintf(stderr, "no case matches the filter %s\n", ::testing::GTEST_FLAG(filter).c_str());
+        return 1;
+    }
     return result;
 }

@@ -3,7 +3,6 @@
 // decoder, and the music through the real Ogg Vorbis decoder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -159,11 +158,10 @@ TEST_F(DemoContent, EverySoundDecodesAndTheFormatsVary) {
     EXPECT_EQ(channels, (std::set<uint16_t>{1, 2}));
 }
 
+// The music kestrune-mkdemo encoded for this build (its demo-content).
 TEST(DemoMusic, AMinuteOfStereoAt44100ThatEncodesAndDecodes) {
-    std::string folder = ::testing::TempDir() + "demo_music_" + std::to_string(::getpid());
-    ASSERT_EQ(std::system(("mkdir -p " + folder + " && " KESTRUNE_MKDEMO_PATH " " + folder).c_str()), 0);
     Reader file;
-    ASSERT_TRUE(openReader(file, (folder + "/05.ogg").c_str()));
+    ASSERT_TRUE(openReader(file, DEMO_CONTENT "/05.ogg"));
     auto source = std::make_unique<Reader>(file);
     std::unique_ptr<SoundDecoder> decoder = openDecoder(source);
     ASSERT_NE(decoder, nullptr);
@@ -192,7 +190,6 @@ TEST(DemoMusic, AMinuteOfStereoAt44100ThatEncodesAndDecodes) {
     EXPECT_GT(rms, 0.03) << "heard";
     EXPECT_LT(rms, 0.5) << "not clipped into noise";
     EXPECT_GT(sideSquares, 0.0) << "the lead and the drums sit apart in the stereo field";
-    std::system(("rm -rf " + folder).c_str());
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
-// The demo's route played through kestrune-run from a fresh kestrune-mkdemo
-// output: each stage of the level must still work for the next to be
-// reached, so this is the test that the whole game still plays.
+// The demo's route played through kestrune-run on the level kestrune-mkdemo
+// made for this build: each stage of the level must still work for the next
+// to be reached, so this is the test that the whole game still plays.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,20 +39,17 @@ constexpr int32_t HallRoom = 0, SwitchRoom = 1, DartRoom = 2, GalleryRoom = 3, P
                   KeyRoom = 6, ChasmRoom = 7, EndRoom = 8, VaultRoom = 9, TowerRoom = 11;
 constexpr int32_t RouteTurns = 6100;
 
-// Makes the demo level in a folder of its own and plays a script on it
-// without pictures; the trace's turns, or none when the runner failed.
+// Plays a script without pictures on the build's demo level (its
+// demo-content, made by kestrune-mkdemo); the trace's turns, or none when the
+// runner failed.
 std::vector<TraceTurn> play(const std::string& name, const std::string& script, int32_t count) {
-    std::string folder = ::testing::TempDir() + "demo_" + name + "_" + std::to_string(::getpid());
-    std::string make = "mkdir -p " + folder + " && " KESTRUNE_MKDEMO_PATH " " + folder;
+    std::string run = KESTRUNE_RUN_PATH " --level " DEMO_CONTENT "/LEVEL2_DEMO.PHD --music " DEMO_CONTENT
+                      "/05.ogg --no-render --turns " + std::to_string(count) + " --input " + script + " --trace " +
+                      name + ".jsonl > " + name + ".out 2>&1";
     std::vector<TraceTurn> turns;
-    if (std::system(make.c_str()) != 0) return turns;
-    std::string run = "cd " + folder + " && " KESTRUNE_RUN_PATH " --no-render --turns " + std::to_string(count) +
-                      " --input " + script + " --trace trace.jsonl > out.txt 2>&1";
-    if (std::system(run.c_str()) == 0) {
-        std::ifstream in(folder + "/trace.jsonl");
-        for (std::string line; std::getline(in, line);) turns.push_back(parseTraceTurn(line));
-    }
-    std::system(("rm -rf " + folder).c_str());
+    if (std::system(run.c_str()) != 0) return turns;
+    std::ifstream in(name + ".jsonl");
+    for (std::string line; std::getline(in, line);) turns.push_back(parseTraceTurn(line));
     return turns;
 }
 

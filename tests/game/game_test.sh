@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game the way a user does and checks what it says and how it ends.
+#   game_test.sh GAME DEMO_FOLDER (the build's folder with the demo's level and music)
 set -u
 game=$1
-mkdemo=$2
+demo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -35,7 +36,7 @@ check "missing level: one line naming its full path, exit 1" $?
 
 # A damaged level: one line naming the block, exit 1.
 mkdir -p "$work/damaged"
-"$mkdemo" "$work/damaged" && truncate -s 100 "$work/damaged/LEVEL2_DEMO.PHD"
+cp "$demo/LEVEL2_DEMO.PHD" "$work/damaged/" && truncate -s 100 "$work/damaged/LEVEL2_DEMO.PHD"
 run_game "$work/damaged" 20 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 [ "$status" -eq 1 ] && grep -Eq 'LEVEL2_DEMO.PHD: [a-zA-Z]+: .*\(byte [0-9]+\)$' "$work/out"
 check "damaged level: the block named, exit 1" $?
@@ -43,7 +44,8 @@ check "damaged level: the block named, exit 1" $?
 # No display, or an X display that does not answer: one clear line (and no
 # word from a Wayland probe), exit 1.
 mkdir -p "$work/level"
-"$mkdemo" "$work/level"
+cp "$demo/LEVEL2_DEMO.PHD" "$work/level/"
+[ ! -f "$demo/05.ogg" ] || cp "$demo/05.ogg" "$work/level/"  # the music, where this build encodes it
 for display in "" ":77"; do
   run_game "$work/level" 20 DISPLAY="$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER= XDG_RUNTIME_DIR=
   [ "$status" -eq 1 ] && one_line 'no display'

@@ -19,7 +19,7 @@ check() {  # name, condition result
 
 mkdir "$work/clone"
 (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$work/clone" -xf -
-(cd "$work/clone" && env -u DISPLAY -u WAYLAND_DISPLAY make run JOBS=2) >"$work/out" 2>&1
+(cd "$work/clone" && env -u DISPLAY -u WAYLAND_DISPLAY make run JOBS=4) >"$work/out" 2>&1
 tail -n 3 "$work/out"
 
 grep -q "no display" "$work/out"

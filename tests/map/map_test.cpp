@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/reader.h"
@@ -34,6 +36,14 @@ bool loadFile(const std::string& path, LevelData& level) {
     bool ok = loadLevel(level, reader, error);
     closeReader(reader);
     return ok;
+}
+
+// The build's demo level (its demo-content, made by kestrune-mkdemo), copied
+// into the scratch folder.
+bool copyDemoLevel() {
+    std::error_code error;
+    return std::filesystem::copy_file(DEMO_CONTENT "/LEVEL2_DEMO.PHD", "LEVEL2_DEMO.PHD",
+                                      std::filesystem::copy_options::overwrite_existing, error);
 }
 
 const uint8_t* rgb(const LevelMap& m, int32_t x, int32_t y) { return m.picture.at(x, y); }
@@ -119,7 +129,7 @@ TEST(Map, TracePathsComeFromEveryTurn) {
 // The demo's route played by the runner and drawn by kestrune-map: a picture
 // of the plan's size, and the player's path lies over floor all the way.
 TEST(Map, TheDemoWithItsRoute) {
-    ASSERT_EQ(run(KESTRUNE_MKDEMO_PATH " ."), 0) << fileText("run.out");
+    ASSERT_TRUE(copyDemoLevel());
     ASSERT_EQ(run(KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_ROUTE " --trace route.jsonl"), 0)
         << fileText("run.out");
     ASSERT_EQ(run(KESTRUNE_MAP_PATH " LEVEL2_DEMO.PHD -o route.png --trace route.jsonl"), 0) << fileText("run.out");
@@ -216,7 +226,7 @@ TEST(Map, RoomsFarApartAreDrawnAtAScaleThatFitsOrRefused) {
 }
 
 TEST(Map, BadArgumentsAndFiles) {
-    ASSERT_EQ(run(KESTRUNE_MKDEMO_PATH " ."), 0);
+    ASSERT_TRUE(copyDemoLevel());
     std::ofstream("bad.jsonl") << "not a trace\n";
     struct Case {
         const char* args;

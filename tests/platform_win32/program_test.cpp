@@ -65,20 +65,26 @@ Started start(const std::string& folder, const std::string& program = programPat
     return s;
 }
 
-std::string readAll(HANDLE pipe) {
+// What a program that has ended wrote: what the pipe holds, without waiting
+// for its end. Under Wine the write end of a program that made a window
+// stays held after the program has ended, as long as any other program uses
+// the desktop: with the tests side by side, a wait for the end never ended.
+std::string readWritten(HANDLE pipe) {
     std::string text;
     char buffer[256];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) text.append(buffer, got);
+    DWORD waiting = 0, got = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           ReadFile(pipe, buffer, std::min<DWORD>(waiting, sizeof(buffer)), &got, nullptr) && got > 0)
+        text.append(buffer, got);
     return text;
 }
 
-// What the program wrote, once it has stopped: a program still running keeps
-// the pipe open, so it is stopped first rather than waited for.
+// What the program wrote, once it has stopped: one still running is stopped
+// first rather than waited for.
 std::string stopAndRead(Started& s) {
     if (WaitForSingleObject(s.process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(s.process.hProcess, 99);
     WaitForSingleObject(s.process.hProcess, 10000);
-    return readAll(s.errorRead);
+    return readWritten(s.errorRead);
 }
 
 // The output less the one line that says the machine has no sound device
@@ -127,7 +133,7 @@ TEST(Program, RunsUntilItsWindowIsClosed) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -158,7 +164,7 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = withoutNoSound(readAll(s.errorRead));
+        std::string text = withoutNoSound(readWritten(s.errorRead));
         EXPECT_NE(text.find("LEVEL2_DEMO.PHD"), std::string::npos) << text;
         if (!c.content) {
             // The full path it tried, in the form the system writes it.
@@ -186,7 +192,7 @@ TEST(Program, FindsTheLevelBesideItsExeWhenStartedElsewhere) {
     HWND window = waitForGameWindow(s.process);
     ASSERT_NE(window, nullptr) << stopAndRead(s);
     closeAndExpectExitZero(s, window);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
 }
 
@@ -198,7 +204,7 @@ TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 2u);
-    EXPECT_EQ(readAll(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    EXPECT_EQ(readWritten(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
     finish(s);
 }
 
@@ -209,14 +215,14 @@ TEST(Program, PlaysALevelWithTheCharacterUntilItsWindowIsClosed) {
     Started s = start(folder);
     ASSERT_TRUE(s.ok);
     HWND window = waitForGameWindow(s.process);
-    ASSERT_NE(window, nullptr) << readAll(s.errorRead);
+    ASSERT_NE(window, nullptr) << stopAndRead(s);
     EXPECT_EQ(WaitForSingleObject(s.process.hProcess, 2000), static_cast<DWORD>(WAIT_TIMEOUT));
     PostMessageA(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(s.process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 0u);
-    expectOnlyTheMusicLine(withoutNoSound(readAll(s.errorRead)));
+    expectOnlyTheMusicLine(withoutNoSound(readWritten(s.errorRead)));
     finish(s);
     DeleteFileA((folder + "\\LEVEL2_DEMO.PHD").c_str());
     RemoveDirectoryA(folder.c_str());
@@ -251,7 +257,7 @@ TEST(Program, WithADamagedLevelNamesTheBlockAndExitsOne) {
         DWORD code = 99;
         GetExitCodeProcess(s.process.hProcess, &code);
         EXPECT_EQ(code, 1u);
-        std::string text = withoutNoSound(readAll(s.errorRead));
+        std::string text = withoutNoSound(readWritten(s.errorRead));
         EXPECT_NE(text.find(std::string("LEVEL2_DEMO.PHD: ") + c.block + ": "), std::string::npos) << text;
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
         finish(s);

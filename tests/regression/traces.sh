@@ -4,14 +4,17 @@
 # with the traces kept in traces/. A change that means to alter behaviour
 # records them again with `record` and says so in its commit.
 #
-#   traces.sh compare|record RUNNER MKDEMO CHARACTER_WRITER
+#   traces.sh compare|record RUNNER DEMO_FOLDER CHARACTER_WRITER
+# DEMO_FOLDER is a build's folder with the demo's level and music, as its
+# kestrune-mkdemo made them.
 set -u
-mode=$1 runner=$(realpath "$2") mkdemo=$(realpath "$3") writer=$(realpath "$4")
+mode=$1 runner=$(realpath "$2") demo=$(realpath "$3") writer=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$mkdemo" "$work" >/dev/null || { echo "the demo level was not made"; exit 1; }
+cp "$demo/LEVEL2_DEMO.PHD" "$work/" || { echo "no demo level in $demo"; exit 1; }
+[ ! -f "$demo/05.ogg" ] || cp "$demo/05.ogg" "$work/"  # the music, where this build encodes it
 "$writer" "$work/water.phd" water && "$writer" "$work/high.phd" ledge 4 ||
   { echo "the character levels were not written"; exit 1; }
 

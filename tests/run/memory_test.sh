@@ -3,13 +3,15 @@
 # turns is within a small factor of its peak after 300. A GL driver whose
 # pictures are never finished queues them all, and the peak then grows with
 # every turn. The pictures are small so that the turns stay cheap.
+#   memory_test.sh RUNNER DEMO_FOLDER (the build's folder with the demo's level and music)
 set -u
 runner=$(realpath "$1")
-mkdemo=$(realpath "$2")
+demo=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$mkdemo" "$work" >/dev/null || { echo "not ok - the demo level was not made"; exit 1; }
+cp "$demo/LEVEL2_DEMO.PHD" "$work/" || { echo "not ok - no demo level in $demo"; exit 1; }
+[ ! -f "$demo/05.ogg" ] || cp "$demo/05.ogg" "$work/"  # the music, where this build encodes it
 
 # The system's GL driver keeps blocks until exit, and a small quarantine keeps
 # the sanitizer's own holding of freed blocks out of the figure.

@@ -91,7 +91,7 @@ TEST_F(Mixer, ShortSoundPlaysThenOneSilentBufferThenIsGone) {
 
 TEST_F(Mixer, ThePlayersVolumesScaleTheMusicAndTheEffectsApart) {
     WaveBytes w;
-    std::vector<int16_t> values(200, 20000);
+    std::vector<int16_t> values(800, 20000);  // 400 frames, longer than a fade
     w.pcm(2, 44100, 16).data16(values);
     ASSERT_TRUE(playBytes(w.bytes, {}, 1.0f, SoundMusic));
     ASSERT_TRUE(playBytes(w.bytes, {}, 1.0f, 0));
@@ -102,7 +102,7 @@ TEST_F(Mixer, ThePlayersVolumesScaleTheMusicAndTheEffectsApart) {
     setEffectsVolume(1.0f);
     // Past the sounds' fade in.
     EXPECT_EQ(out[FadeFrames].left, 10000 + 5000);
-    EXPECT_EQ(out[199].right, 10000 + 5000);
+    EXPECT_EQ(out[399].right, 10000 + 5000);
 }
 
 TEST_F(Mixer, PausedItFadesOutThenWritesSilenceAndEverySoundResumesWhereItStood) {
