@@ -7,16 +7,13 @@
 #include "app/key_names.h"
 #include "app/level_outcome.h"
 #include "app/level_tally.h"
+#include "app/overlay_colours.h"
 #include "entity/world.h"
 #include "level/ids.h"
 #include "player/player_actor.h"
 
 namespace {
 
-const vec4 Dim = {0.0f, 0.0f, 0.0f, 0.55f};
-const vec4 PanelColor = {0.07f, 0.07f, 0.09f, 0.92f};
-const vec4 TitleColor = {0.95f, 0.8f, 0.45f, 1.0f};
-const vec4 TextColor = {0.92f, 0.92f, 0.92f, 1.0f};
 const vec4 BarBack = {0.0f, 0.0f, 0.0f, 0.6f};
 const vec4 HealthColor = {0.85f, 0.2f, 0.15f, 0.95f};
 const vec4 AirColor = {0.35f, 0.65f, 1.0f, 0.95f};
@@ -80,12 +77,12 @@ void drawEnd(Overlay& overlay, const std::vector<std::string>& lines, int32_t wi
     OverlayRect panel = Overlay::centredPanel(
         inner + 2.0f * PanelMargin * s, rowHeight * static_cast<float>(lines.size()) + 2.0f * PanelMargin * s,
         windowWidth, windowHeight);
-    overlay.box({0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)}, Dim);
-    overlay.box(panel, PanelColor);
+    overlay.box({0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight)}, OverlayDim);
+    overlay.box(panel, OverlayPanel);
     for (size_t i = 0; i < lines.size(); ++i)
         overlay.centredText({panel.x + PanelMargin * s,
                              panel.y + PanelMargin * s + rowHeight * static_cast<float>(i), inner, rowHeight},
-                            scale, i == 0 ? TitleColor : TextColor, lines[i]);
+                            scale, i == 0 ? OverlayTitle : OverlayText, lines[i]);
 }
 
 }  // namespace
@@ -113,23 +110,23 @@ void drawHud(Overlay& overlay, const HudView& v, int32_t windowWidth, int32_t wi
     auto s = static_cast<float>(scale);
     float x = Margin * s, y = Margin * s, line = Overlay::lineHeight(scale);
     if (v.health) {
-        overlay.text(x, y, scale, TextColor, "Health");
+        overlay.text(x, y, scale, OverlayText, "Health");
         bar(overlay, x, y + line + Gap * s, s, v.healthFraction, HealthColor);
         y += line + (2.0f * Gap + BarHeight) * s;
     }
     if (v.air) {
-        overlay.text(x, y, scale, TextColor, "Air");
+        overlay.text(x, y, scale, OverlayText, "Air");
         bar(overlay, x, y + line + Gap * s, s, v.airFraction, AirColor);
     }
     if (v.keys > 0) {
         std::string keys = v.keys == 1 ? "Key" : "Keys " + std::to_string(v.keys);
         overlay.text(static_cast<float>(windowWidth) - Margin * s - Overlay::textWidth(keys, scale),
-                     Margin * s, scale, TextColor, keys);
+                     Margin * s, scale, OverlayText, keys);
     }
     if (v.keyWanted) {
         std::string wanted = "This key hole needs its key";
         overlay.text((static_cast<float>(windowWidth) - Overlay::textWidth(wanted, scale)) / 2.0f,
-                     static_cast<float>(windowHeight) * 0.7f, scale, TextColor, wanted);
+                     static_cast<float>(windowHeight) * 0.7f, scale, OverlayText, wanted);
     }
     if (!v.endLines.empty()) drawEnd(overlay, v.endLines, windowWidth, windowHeight);
 }

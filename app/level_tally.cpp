@@ -13,22 +13,14 @@ bool isTreasure(int16_t type) { return isPickupType(type) && type != TypeHealth 
 // The flags the triggers of a level set, each once.
 std::array<bool, 16> flagsSet(const LevelData& level) {
     std::array<bool, 16> set{};
-    for (size_t r = 0; r < level.rooms.size(); ++r) {
-        const Room& room = level.rooms[r];
-        for (int32_t sx = 0; sx < room.xSectors; ++sx)
-            for (int32_t sz = 0; sz < room.zSectors; ++sz) {
-                if (room.sectors[static_cast<size_t>(sx) * room.zSectors + sz].floorIndex == 0) continue;
-                FloorSample s;
-                sampleFloor(level, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2,
-                            room.info.z + sz * SectorSize + SectorSize / 2, s, false, NoRoom);
-                // A key trigger's first word is its key hole; a camera action has a word of its own after it.
-                for (int32_t k = s.triggerType == TriggerKey ? 1 : 0; k < s.actionCount; ++k) {
-                    uint16_t code = (s.actions[k] >> 10) & 0x1F, param = s.actions[k] & 0x3FF;
-                    if (code == ActionCamera) ++k;
-                    if (code == ActionFlag && param < set.size()) set[param] = true;
-                }
-            }
-    }
+    forEachTrigger(level, [&](int32_t, int32_t, int32_t, const FloorSample& s) {
+        // A key trigger's first word is its key hole; a camera action has a word of its own after it.
+        for (int32_t k = s.triggerType == TriggerKey ? 1 : 0; k < s.actionCount; ++k) {
+            uint16_t code = (s.actions[k] >> 10) & 0x1F, param = s.actions[k] & 0x3FF;
+            if (code == ActionCamera) ++k;
+            if (code == ActionFlag && param < set.size()) set[param] = true;
+        }
+    });
     return set;
 }
 

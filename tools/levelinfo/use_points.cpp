@@ -25,27 +25,12 @@ bool usesItem(const FloorSample& s, int32_t type, uint32_t item) {
     return s.actionCount > 0 && s.triggerType == type && (s.actions[0] & 0x3FFu) == item;
 }
 
-struct Use {
-    size_t room;
-    int32_t sx, sz;
-    FloorSample s;
-};
-
 // Every switch and key trigger of the level, in room and sector order.
-std::vector<Use> switchUses(const LevelData& l) {
-    std::vector<Use> out;
-    for (size_t r = 0; r < l.rooms.size(); ++r) {
-        const Room& room = l.rooms[r];
-        for (int32_t sx = 0; sx < room.xSectors; ++sx)
-            for (int32_t sz = 0; sz < room.zSectors; ++sz) {
-                if (room.sectors[static_cast<size_t>(sx) * room.zSectors + sz].floorIndex == 0) continue;
-                FloorSample s;
-                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2,
-                            room.info.z + sz * SectorSize + SectorSize / 2, s, false, NoRoom);
-                if (s.actionCount > 0 && (s.triggerType == TriggerSwitch || s.triggerType == TriggerKey))
-                    out.push_back({r, sx, sz, s});
-            }
-    }
+std::vector<FloorSample> switchUses(const LevelData& l) {
+    std::vector<FloorSample> out;
+    forEachTrigger(l, [&](int32_t, int32_t, int32_t, const FloorSample& s) {
+        if (s.triggerType == TriggerSwitch || s.triggerType == TriggerKey) out.push_back(s);
+    });
     return out;
 }
 
@@ -85,16 +70,16 @@ bool usableFrom(const LevelData& l, const Item& it, uint32_t index, int32_t type
     return usesItem(s, type, index);
 }
 
-void checkKeyPresent(const LevelData& l, const Use& u, uint32_t index, std::vector<LevelWarning>& out) {
+void checkKeyPresent(const LevelData& l, const FloorSample& u, uint32_t index, std::vector<LevelWarning>& out) {
     const Item& it = l.items[index];
     int16_t key = keyForKeyHole(it.type);
-    if (u.s.triggerType != TriggerKey || key < 0 || keyTakenBy(l, it.type) >= 0) return;
+    if (u.triggerType != TriggerKey || key < 0 || keyTakenBy(l, it.type) >= 0) return;
     out.push_back({"item " + str(index) + " (type " + str(it.type) + ")",
                    "is a key hole for a key of type " + str(key) +
                        ", but no item of the level is one: it opens with action alone"});
 }
 
-void checkStopPoint(const LevelData& l, const Use& u, uint32_t index, std::vector<LevelWarning>& out) {
+void checkStopPoint(const LevelData& l, const FloorSample& u, uint32_t index, std::vector<LevelWarning>& out) {
     const Item& it = l.items[index];
     if (!isSolidActorClass(actorClassForType(it.type)) || it.modelIndex <= 0) return;
     const float face = distanceToFace(it, startingBox(l, it));
@@ -103,11 +88,11 @@ void checkStopPoint(const LevelData& l, const Use& u, uint32_t index, std::vecto
     for (float shortBy : StopsShort) {
         float t = face - shortBy;
         std::string where;
-        if (usableFrom(l, it, index, u.s.triggerType, static_cast<float>(it.x) + sinFloat(h) * t,
+        if (usableFrom(l, it, index, u.triggerType, static_cast<float>(it.x) + sinFloat(h) * t,
                        static_cast<float>(it.z) + cosFloat(h) * t, where))
             continue;
         out.push_back({"item " + str(index) + " (type " + str(it.type) + ")",
-                       std::string("is a ") + (u.s.triggerType == TriggerKey ? "key hole" : "switch") +
+                       std::string("is a ") + (u.triggerType == TriggerKey ? "key hole" : "switch") +
                            " whose box stops a player walking at it at " + where +
                            ", where no trigger uses it: action does nothing there"});
         return;
@@ -118,8 +103,8 @@ void checkStopPoint(const LevelData& l, const Use& u, uint32_t index, std::vecto
 
 void checkUsePoints(const LevelData& l, std::vector<LevelWarning>& out) {
     std::set<uint32_t> seen;
-    for (const Use& u : switchUses(l)) {
-        uint32_t index = u.s.actions[0] & 0x3FFu;
+    for (const FloorSample& u : switchUses(l)) {
+        uint32_t index = u.actions[0] & 0x3FFu;
         if (index >= l.itemCount || l.items[index].type == -1 || !seen.insert(index).second) continue;
         checkKeyPresent(l, u, index, out);
         checkStopPoint(l, u, index, out);
