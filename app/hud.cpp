@@ -21,11 +21,13 @@ const vec4 AirColor = {0.35f, 0.65f, 1.0f, 0.95f};
 // In font pixels, times the scale.
 constexpr float Margin = 8.0f, BarWidth = 100.0f, BarHeight = 5.0f, Gap = 3.0f, PanelMargin = 10.0f;
 
-// The health the screen saw last, and the world time it changed.
+// The health the screen saw last, and the world time it changed; the end
+// picture's lines once the level has ended (the tally walks every trigger).
 struct Seen {
     const World* world = nullptr;
     int32_t health = 0;
     float changedAt = -1.0e9f;
+    std::vector<std::string> endLines;
 };
 Seen seen;
 
@@ -91,17 +93,21 @@ HudView hudView(const World& world) {
     HudView v;
     const PlayerActor* p = world.player;
     if (!p) return v;
-    if (seen.world != &world)
-        seen = {&world, p->health, -1.0e9f};  // a new World's first health is no change
-    else if (seen.health != p->health)
-        seen = {&world, p->health, world.worldTime};
+    if (seen.world != &world) {
+        seen = {&world, p->health, -1.0e9f, {}};  // a new World's first health is no change
+    } else if (seen.health != p->health) {
+        seen.health = p->health;
+        seen.changedAt = world.worldTime;
+    }
     v.health = world.worldTime - seen.changedAt < HealthShownFor || p->health <= LowHealth;
     v.healthFraction = static_cast<float>(p->health) / static_cast<float>(MaxHealth);
     v.air = p->footing == FootingUnderwater && p->air < AirSeconds;
     v.airFraction = p->air / AirSeconds;
     v.keys = keysCarried(p->carried);
     v.keyWanted = p->keyRefusedAt >= 0.0f && world.worldTime - p->keyRefusedAt < KeyNoteShownFor;
-    if (levelComplete(world)) v.endLines = endLines(world);
+    if (!levelComplete(world)) seen.endLines.clear();
+    else if (seen.endLines.empty()) seen.endLines = endLines(world);
+    v.endLines = seen.endLines;
     return v;
 }
 
