@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/input.h"
+#include "app/key_names.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ GameCommand commandForKey(uint32_t virtualKey) {
         if (Controls[i].command != CommandNone && contains(bindings[i].keys, virtualKey))
             return Controls[i].command;
     return CommandNone;
+}
+
+std::string firstKeyLabel(const char* control, const char* fallback) {
+    int32_t row = controlForName(control);
+    if (row < 0 || rows()[static_cast<size_t>(row)].keys.empty()) return fallback;
+    return keyLabel(rows()[static_cast<size_t>(row)].keys.front());
 }
 
 bool keyBound(uint32_t virtualKey) {

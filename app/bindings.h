@@ -4,6 +4,7 @@
 // gives it, so a game without settings plays as it always has.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/controls.h"
@@ -27,6 +28,10 @@ KeyCode keyCodeForKey(uint32_t virtualKey);
 
 // The command of the row the key is bound to, CommandNone when none.
 GameCommand commandForKey(uint32_t virtualKey);
+
+// The first key bound to the named row as the player reads it ("F5"), for
+// the lines that name a key; fallback when the row binds none.
+std::string firstKeyLabel(const char* control, const char* fallback);
 
 // Whether a key is bound to any row; whether a pad control is bound to row.
 bool keyBound(uint32_t virtualKey);

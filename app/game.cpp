@@ -7,12 +7,17 @@
 #include <system_error>
 
 #include "app/draw_frame.h"
+#include "app/game_internals.h"
+#include "app/game_save.h"
 #include "app/hud.h"
 #include "app/level_outcome.h"
 #include "app/level_watch.h"
 #include "app/menu.h"
 #include "app/menu_view.h"
 #include "app/pause.h"
+#include "app/quick_save.h"
+#include "app/replay.h"
+#include "app/save_file.h"
 #include "app/screenshot_file.h"
 #include "app/step.h"
 #include "app/user_folders.h"
@@ -32,6 +37,7 @@ namespace {
 std::unique_ptr<World> runningWorld;
 std::unique_ptr<OverlayRenderer> overlayRenderer;
 uint32_t previousTime = 0;
+int64_t turnsRun = 0;  // turns that ran update steps, as saves and replays count them
 constexpr uint32_t NoteMs = 4000;  // how long a note stays on the picture
 std::string note;
 uint32_t noteShownAt = 0;
@@ -77,7 +83,8 @@ void startMusic(const std::string& path) {
     std::string problem;
     {
         std::lock_guard<std::mutex> hold(audioLock);
-        play(std::move(music), vec3{0, 0, 0}, 1.0f, SoundMusic, &problem);
+        SoundChannel* channel = play(std::move(music), vec3{0, 0, 0}, 1.0f, SoundMusic, &problem);
+        if (channel) channel->origin = SoundFromMusic;  // so that a save can start it again
     }
     if (!problem.empty()) report("Kestrune: no music: " + fullPath(path) + ": " + problem);
 }
@@ -134,6 +141,21 @@ void buildOverlay() {
     if (!overlayRenderer) report("Kestrune: no menu or notes on the picture: " + why);
 }
 
+// Saves and replays belong to one level file: a World built from the file
+// again (a reload, a restart) names it from then on. A restart of the same
+// file is one more state in the recordings; another file ends the old
+// file's recordings (a kept last game starts anew).
+void followLevelFile(bool sameGameGoesOn) {
+    LevelIdentity had = gameLevel();
+    rememberGameLevel(runningOptions.levelPath);
+    if (sameGameGoesOn && had.name == gameLevel().name && had.fingerprint == gameLevel().fingerprint) {
+        replayStateReplaced();
+        return;
+    }
+    replayGameStopped();
+    replayGameStarted();
+}
+
 void drawOverlay() {
     if (!overlayRenderer) return;
     Overlay overlay;
@@ -158,11 +180,15 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
         stopGame();
         return false;
     }
+    rememberGameLevel(options.levelPath);
     buildOverlay();
     startMusic(options.musicPath);
     if (services.showWindow) services.showWindow();
     previousTime = clockNow();
     if (options.watchLevel) levelWatch.start(options.levelPath, previousTime);
+    turnsRun = 0;
+    forgetQuickSave();
+    replayGameStarted();
     return true;
 }
 
@@ -186,6 +212,8 @@ bool runGameTurn() {
         runSteps(elapsed, scale, runningWorld->worldTime, [] { runningWorld->updateActors(); });
     }
     previousTime = now;
+    ++turnsRun;
+    replayTurnPlayed(elapsed);
     followLevelOutcome();
     return true;
 }
@@ -207,6 +235,7 @@ void reloadLevelIfChanged() {
         runningWorld.swap(fresh);
     }
     report("Kestrune: reloaded " + fullPath(runningOptions.levelPath));
+    followLevelFile(false);
 }
 
 void drawGamePicture() {
@@ -240,12 +269,14 @@ bool restartGame(std::string& message) {
         runningWorld.reset();
     }
     if (!buildRunningWorld(message)) {
+        replayGameStopped();
         report(message);
         if (runningServices.window) runningServices.window->postQuit();
         return false;
     }
     startMusic(runningOptions.musicPath);
     previousTime = clockNow();
+    followLevelFile(true);
     return true;
 }
 
@@ -254,6 +285,7 @@ WindowPlatform* gameWindowPlatform() { return runningServices.window; }
 World* gameWorld() { return runningWorld.get(); }
 
 void stopGame() {
+    replayGameStopped();
     // The device first: a refill must never meet a World half destroyed.
     if (runningServices.closeAudio) runningServices.closeAudio();
     runningWorld.reset();
@@ -262,3 +294,21 @@ void stopGame() {
     note.clear();
     runningServices = GameServices{};
 }
+
+const GameOptions& runningGameOptions() { return runningOptions; }
+
+std::unique_ptr<World> swapGameWorld(std::unique_ptr<World> world) {
+    if (runningWorld) {
+        world->shaders = std::move(runningWorld->shaders);
+        world->atlas = std::move(runningWorld->atlas);
+        world->geometry = std::move(runningWorld->geometry);
+    }
+    std::swap(world, runningWorld);
+    return world;
+}
+
+uint32_t gameClockNow() { return clockNow(); }
+uint32_t gameClockPrevious() { return previousTime; }
+void setGameClockPrevious(uint32_t clock) { previousTime = clock; }
+int64_t gameTurnCount() { return turnsRun; }
+void setGameTurnCount(int64_t turn) { turnsRun = turn; }

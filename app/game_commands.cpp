@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/menu.h"
 #include "app/quick_save.h"
+#include "app/replay.h"
 #include "app/screenshot_file.h"
 
 namespace {
@@ -20,9 +21,6 @@ void restart() {
     if (!restartGame(message)) showGameLine(message);
 }
 
-// The recorder of replays comes with the saves; until then the key says so.
-void replay() { showGameLine("Kestrune: replays are not built yet"); }
-
 }  // namespace
 
 void runGameCommand(GameCommand command) {
@@ -32,7 +30,7 @@ void runGameCommand(GameCommand command) {
         case CommandRestart: restart(); break;
         case CommandQuickSave: show(quickSave); break;
         case CommandQuickLoad: show(quickLoad); break;
-        case CommandReplay: replay(); break;
+        case CommandReplay: toggleReplayRecording(); break;
         case CommandScreenshot: requestScreenshot(); break;
     }
 }

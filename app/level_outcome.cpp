@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/quick_save.h"
 #include "core/input_state.h"
 #include "entity/world.h"
 #include "player/player_actor.h"
@@ -19,6 +20,18 @@ void restart(const char* why) {
     if (restartGame(message)) showGameLine(why);
 }
 
+// Back to this game's quick save, or, without one (or should it no longer
+// load), to the level's start.
+void restartAfterDeath() {
+    std::string line;
+    if (quickSaveOfThisGame() && quickLoad(line)) {
+        showGameLine("Kestrune: back to the last quick save");
+        return;
+    }
+    if (!line.empty()) showGameLine(line);
+    restart("Kestrune: back to the level's start");
+}
+
 }  // namespace
 
 bool levelComplete(const World& world) { return world.player && world.player->goalReachedAt >= 0.0f; }
@@ -29,8 +42,7 @@ void followLevelOutcome() {
     const PlayerActor& player = *world->player;
     if (!levelComplete(*world)) {
         actionWasHeld = true;
-        if (player.health <= 0 && player.timeDead >= RestartAfterDeath)
-            restart("Kestrune: back to the level's start");
+        if (player.health <= 0 && player.timeDead >= RestartAfterDeath) restartAfterDeath();
         return;
     }
     bool held = actionHeld();

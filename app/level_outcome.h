@@ -1,6 +1,7 @@
 // What follows the end of a life or of the level, looked at once a loop turn
 // after its steps. A player whose health ran out RestartAfterDeath seconds
-// ago (its death has played) starts the level again from its start; a player
+// ago (its death has played) goes back to the quick save this game made or
+// loaded last, or else to the level's start; a player
 // who has collected the level's goal has ended it: the World runs no more
 // steps, the end picture shows (app/hud.h), and a fresh press of action
 // plays the level again.

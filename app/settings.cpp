@@ -10,6 +10,7 @@
 
 #include "app/input.h"
 #include "app/key_names.h"
+#include "app/replay.h"
 #include "app/settings_text.h"
 #include "app/user_folders.h"
 #include "sound/mixer.h"
@@ -308,4 +309,5 @@ void applySettings() {
     setMusicVolume(static_cast<float>(current.musicVolume) / 100.0f);
     setEffectsVolume(static_cast<float>(current.effectsVolume) / 100.0f);
     setMouseScale(current.mouseSensitivity, current.invertPitch);
+    keepLastGame = current.keepLastReplay;
 }

@@ -16,6 +16,7 @@
 #include "app/world_builder.h"
 #include "bench/gl_counters.h"
 #include "bench/level_files.h"
+#include "bench/play_worlds.h"
 #include "camera/camera.h"
 #include "core/frame_matrices.h"
 #include "core/frame_state.h"
@@ -30,15 +31,6 @@
 namespace {
 
 constexpr int32_t Width = BenchWidth, Height = BenchHeight;
-
-std::unique_ptr<World> gpuWorld(const std::string& path, std::string& message) {
-    std::vector<uint8_t> bytes = fileBytes(path);
-    Reader reader = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
-    LevelError error;
-    auto w = buildWorld(reader, WorldOptions{true}, error);
-    if (!w) message = formatLevelError(path.c_str(), error);
-    return w;
-}
 
 void endFrame() {
     platformSwapBuffers();
@@ -190,7 +182,7 @@ void frames(benchmark::State& state, std::string path, Picture what) {
         return;
     }
     std::string message;
-    auto w = gpuWorld(path, message);
+    auto w = loadWorld(path, message, true);
     if (!w || !w->geometry || !w->camera) {
         state.SkipWithError(message.empty() ? "no GPU World" : message.c_str());
         return;

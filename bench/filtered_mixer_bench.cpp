@@ -10,7 +10,7 @@
 #include <chrono>
 #include <memory>
 
-#include "bench/alloc_count.h"
+#include "bench/buffer_timing.h"
 #include "bench/stress_level.h"
 #include "sound/converted_samples.h"
 #include "sound/listener.h"
@@ -45,20 +45,7 @@ void mixFiltered(benchmark::State& state, int32_t channels, int32_t flags) {
     freeChannels();
     convertedSamples().clear();
     listenerMatrix = identity();
-    StereoFrame out[framesPerBuffer];
-    uint64_t allocations = 0, buffers = 0;
-    for (auto _ : state) {
-        topUp(channels, flags);
-        uint64_t before = allocationCount();
-        auto start = std::chrono::steady_clock::now();
-        fillBuffer(out);
-        auto end = std::chrono::steady_clock::now();
-        allocations += allocationCount() - before;
-        ++buffers;
-        benchmark::DoNotOptimize(out);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    state.counters["allocs/buffer"] = buffers ? static_cast<double>(allocations) / buffers : 0.0;
+    timeBuffers(state, [&] { topUp(channels, flags); });
     freeChannels();
 }
 

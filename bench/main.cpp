@@ -13,6 +13,7 @@
 
 void registerLoadBenchmarks();
 void registerStepBenchmarks();
+void registerSaveBenchmarks();
 void registerStartupBenchmarks();
 void registerGeometryBenchmarks();
 void registerDrawBenchmarks();
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerLoadBenchmarks();
     registerStepBenchmarks();
+    registerSaveBenchmarks();
     registerGeometryBenchmarks();
 #if KESTRUNE_BENCH_MIXER
     registerMixerBenchmarks();

@@ -3,11 +3,10 @@
 // alone. Channels that end are started again between timed buffers.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "bench/alloc_count.h"
+#include "bench/buffer_timing.h"
 #include "bench/stress_level.h"
 #include "sound/listener.h"
 #include "sound/mixer.h"
@@ -53,21 +52,10 @@ void mix(benchmark::State& state, bool withMusic, int32_t channels) {
         state.SkipWithError("cannot encode the music");
         return;
     }
-    StereoFrame out[framesPerBuffer];
-    uint64_t allocations = 0, buffers = 0;
-    for (auto _ : state) {
+    timeBuffers(state, [&] {
         if (withMusic && channelTable.count == 0) play(readerOver(music()), vec3{}, 1.0f, 0);
         topUpChannels(channels);
-        uint64_t before = allocationCount();
-        auto start = std::chrono::steady_clock::now();
-        fillBuffer(out);
-        auto end = std::chrono::steady_clock::now();
-        allocations += allocationCount() - before;
-        ++buffers;
-        benchmark::DoNotOptimize(out);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    state.counters["allocs/buffer"] = buffers ? static_cast<double>(allocations) / buffers : 0.0;
+    });
     freeChannels();
 }
 

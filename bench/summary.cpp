@@ -165,6 +165,10 @@ void addFixedRows(Table& t, const Results& r) {
     } fixed[] = {
         {"one update step, demo + 64 spawned", "step/demo", StepLength, "1/30 s", 0.01},
         {"one update step, stress + 64 spawned", "step/stress", StepLength, "1/30 s", 0.01},
+        {"a replay's fingerprint of one turn, demo + 64 spawned", "fingerprint/demo", StepLength, "1/30 s", 0.01},
+        {"a replay's fingerprint of one turn, stress + 64 spawned", "fingerprint/stress", StepLength, "1/30 s", 0.01},
+        {"a save's state, stress + 64 spawned", "saveState/stress", StepLength, "1/30 s", 0.01},
+        {"a load's state read into a World, stress + 64 spawned", "loadState/stress", StepLength, "1/30 s", 0.01},
         {"fillBuffer, 32 positional WAVE channels", "fillBuffer/32 channels", BufferLength, "52.2 ms", 0.005},
         {"fillBuffer, music alone", "fillBuffer/music", BufferLength, "52.2 ms", 0.01},
         {"fillBuffer, 32 positional channels of a 48 kHz sample (converted once)",

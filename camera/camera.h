@@ -28,6 +28,7 @@ public:
     int32_t getRoom() override;
     bool activate(TriggerAction* record) override;
     void update() override;
+    void persistFields(Fields& fields) override;
     ~Camera() override;
 
     // First operation of its own: the frame's view, projection and frustum.

@@ -233,14 +233,16 @@ void rotateQuarterTurns(BoundingBox& b, int k) {
     }
 }
 
-static uint32_t randomState = 1;
+static uint32_t generatorState = 1;
 
 int32_t randomNumber() {
-    randomState = randomState * 1103515245u + 12345u;
-    return static_cast<int32_t>((randomState >> 16) & 0x7FFF);
+    generatorState = generatorState * 1103515245u + 12345u;
+    return static_cast<int32_t>((generatorState >> 16) & 0x7FFF);
 }
 
-void resetRandom(uint32_t state) { randomState = state; }
+void resetRandom(uint32_t state) { generatorState = state; }
+
+uint32_t randomState() { return generatorState; }
 
 namespace {
 

@@ -100,3 +100,5 @@ void rotateQuarterTurns(BoundingBox& box, int k);
 // LCG with one global state, initially 1.
 int32_t randomNumber();
 void resetRandom(uint32_t state = 1);
+// The generator's state now, which resetRandom takes back (for saves).
+uint32_t randomState();

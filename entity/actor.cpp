@@ -324,7 +324,10 @@ void Actor::playSound(vec3 at, int32_t flags, int32_t soundInfo) {
     // A record without a variant count still names its first sample.
     int32_t sample = s.firstSample + (count > 0 ? randomNumber() % count : 0);
     auto source = std::make_unique<Reader>(sampleReader(l, static_cast<uint32_t>(sample)));
-    play(std::move(source), at, static_cast<float>(s.volume) / 65535.0f, flags);
+    if (SoundChannel* channel = play(std::move(source), at, static_cast<float>(s.volume) / 65535.0f, flags)) {
+        channel->origin = SoundFromLevelSample;  // so that a save can start it again
+        channel->sample = sample;
+    }
 }
 
 void Actor::faceSectorEdge() {

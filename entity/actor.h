@@ -9,6 +9,7 @@
 #include "core/math.h"
 #include "level/level_data.h"
 
+class Fields;
 class World;
 
 enum Footing : int32_t {
@@ -47,6 +48,8 @@ struct TriggerAction {
     float timer = 0.0f;
     TriggerAction* next = nullptr;
 };
+// Its fields for a save; `next` goes through the Fields' reference table.
+void persistTriggerAction(Fields& fields, TriggerAction& action);
 
 class Actor {
 public:
@@ -86,6 +89,11 @@ public:
     // Whether the player collides with this actor's bounding box (the
     // switchable world objects do); the player's own actor never is.
     virtual bool isSolid() const { return false; }
+    // Names the actor's state for a save, both ways (core/save_fields.h):
+    // all it needs to go on exactly as it would have. A subclass lists its
+    // own fields after its base's, and fails a read whose values its
+    // update could not run on (an index outside the level).
+    virtual void persistFields(Fields& fields);
 
     // Non-virtual helpers shared by every actor class.
     // Writes position (truncated) and the heading, wrapped into 0..2pi, to the Item.

@@ -11,6 +11,7 @@
 #include "level/level_data.h"
 
 class Actor;
+class Fields;
 class GeometryBuilder;
 class PlayerActor;
 class ShaderProgram;
@@ -85,6 +86,13 @@ public:
     // update now running has returned (or the World goes), so an actor may
     // remove itself as the last thing its update does.
     void removeActor(int32_t index);
+
+    // Names the World's own state for a save, both ways: every Item slot but
+    // its actor (the caller saves the actors), the trigger flags and the
+    // world clock. A read fails when the level's Item array has another
+    // size, or when an Item of the level file has changed its type (nothing
+    // in play does that).
+    void persistFields(Fields& fields);
 
 private:
     std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot

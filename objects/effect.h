@@ -15,6 +15,7 @@ class EffectActor : public Actor {
 public:
     EffectActor(World* world, int32_t itemIndex, int32_t mode);
     void update() override;
+    void persistFields(Fields& fields) override;
     int32_t shownSprite() const override { return spriteFrame; }
 
     int32_t spriteFrame = 0;  // index within the Item's sprite sequence, read by the renderer

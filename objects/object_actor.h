@@ -12,6 +12,7 @@ public:
 
     bool activate(TriggerAction* record) override;
     void update() override;
+    void persistFields(Fields& fields) override;
     // Doors, switches, gated objects and launchers stand in the player's way;
     // one without a model has no box of its own to do it with.
     bool isSolid() const override { return item().modelIndex > 0; }

@@ -10,6 +10,7 @@ class ProjectileActor : public Actor {
 public:
     ProjectileActor(World* world, int32_t itemIndex);
     void update() override;
+    void persistFields(Fields& fields) override;
 
     vec3 flightDirection;      // unit horizontal direction of the heading
     bool notYetInside = true;  // placed in solid space: fly on until first inside

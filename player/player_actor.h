@@ -59,6 +59,7 @@ public:
     int32_t stateFallback() override;
     int32_t readControls() override;
     void preAnimate() override;
+    void persistFields(Fields& fields) override;
 
     // Vertical offset from `position` to the point the camera looks at, in out.y.
     void getViewPivot(vec3& out);

@@ -40,6 +40,7 @@ int32_t decodeChannel(SoundChannel& channel, StereoFrame* out, int32_t count) {
         written += std::min(got, count - written);
     } while (written < count);
     std::fill(out + written, out + count, StereoFrame{});
+    channel.framesPlayed += written;
     return written;
 }
 
@@ -148,6 +149,19 @@ float settingFrom(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 
 }  // namespace
 
+std::unique_ptr<SoundChannel> makeChannel(std::unique_ptr<Reader> source, const vec3& position, float volume,
+                                          int32_t flags, std::string* problem) {
+    auto channel = std::make_unique<SoundChannel>();
+    channel->position = position;
+    channel->volume = volume;
+    channel->flags = flags;
+    channel->decoder = flags & SoundMusic ? openDecoder(source, problem, SoundKindMusic)
+                                          : openSharedSample(source, problem);
+    channel->alive = channel->decoder != nullptr;
+    releaseSource(source);  // still ours only when no decoder took it
+    return channel;
+}
+
 SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags,
                    std::string* problem) {
     if (problem) problem->clear();
@@ -160,17 +174,28 @@ SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float v
         releaseSource(source);
         return nullptr;
     }
-    auto channel = std::make_unique<SoundChannel>();
-    channel->position = position;
-    channel->volume = volume;
-    channel->flags = flags;
-    channel->decoder = flags & SoundMusic ? openDecoder(source, problem, SoundKindMusic)
-                                          : openSharedSample(source, problem);
-    channel->alive = channel->decoder != nullptr;
-    releaseSource(source);  // still ours only when no decoder took it
+    auto channel = makeChannel(std::move(source), position, volume, flags, problem);
     SoundChannel* result = channel.get();
     channelTable.slots[channelTable.count++] = std::move(channel);
     return result;
+}
+
+void skipFrames(SoundChannel& channel, int64_t frames) {
+    // Its own buffer: the mixer's may be in use on the audio thread.
+    std::vector<StereoFrame> dropped(framesPerBuffer);
+    while (channel.alive && channel.framesPlayed < frames) {
+        int64_t left = frames - channel.framesPlayed;
+        int32_t wanted = left < framesPerBuffer ? static_cast<int32_t>(left) : framesPerBuffer;
+        if (decodeChannel(channel, dropped.data(), wanted) < wanted) break;
+    }
+}
+
+void replaceChannels(std::vector<std::unique_ptr<SoundChannel>> channels) {
+    freeChannels();
+    for (auto& channel : channels) {
+        if (channelTable.count >= maxChannels) break;
+        channelTable.slots[channelTable.count++] = std::move(channel);
+    }
 }
 
 SpatialGains spatialGains(const SoundChannel& channel) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/math.h"
 #include "core/reader.h"
@@ -20,12 +21,23 @@ constexpr float hearingRange = 5120.0f;    // a positional sound is silent from 
 // not click, and 3 ms is too short to blunt the attack of a footstep or a shot.
 constexpr int32_t FadeFrames = 128;
 
+// What a channel plays, as whoever started it names it, so that a save can
+// start the same sound again where it was.
+enum SoundOrigin : int32_t {
+    SoundFromElsewhere = 0,  // not known: a save leaves it out
+    SoundFromLevelSample,    // the level's sample number `sample`
+    SoundFromMusic,          // the game's music file
+};
+
 struct SoundChannel {
     std::unique_ptr<SoundDecoder> decoder;  // null when the source was not understood
     vec3 position;                          // fixed when the sound starts
     float volume = 1.0f;
     int32_t flags = 0;
     bool alive = false;  // still producing frames
+    SoundOrigin origin = SoundFromElsewhere;
+    int32_t sample = 0;
+    int64_t framesPlayed = 0;  // frames the decoder has delivered to the mixer
     // The gains heard at the end of the last mix, from which the next one
     // ramps: silence before the first, so that a sound fades in.
     float heardLeft = 0.0f, heardRight = 0.0f;
@@ -47,6 +59,16 @@ extern ChannelTable channelTable;
 // why nothing will be heard, and is empty when the sound plays.
 SoundChannel* play(std::unique_ptr<Reader> source, const vec3& position, float volume, int32_t flags,
                    std::string* problem = nullptr);
+
+// A channel as play makes it, not yet in the table.
+std::unique_ptr<SoundChannel> makeChannel(std::unique_ptr<Reader> source, const vec3& position, float volume,
+                                          int32_t flags, std::string* problem = nullptr);
+// Decodes the channel's first frames and drops them, in the mixer's own
+// pieces, so that a sound started again goes on where it was.
+void skipFrames(SoundChannel& channel, int64_t frames);
+// Puts these channels (at most maxChannels) in the place of every channel in
+// the table. Call with audioLock held.
+void replaceChannels(std::vector<std::unique_ptr<SoundChannel>> channels);
 
 struct SpatialGains {
     float left = 1.0f;

@@ -43,5 +43,9 @@ bool recordAudioTo(const std::string& path, std::string& message);
 // would have played them by then, so sounds end and their channels come
 // free. False once writing the recording has failed.
 bool paceAudio(double seconds);
+// Takes up the pace of a run that has already sounded `seconds` (a game
+// loaded from a save): the buffers it would have mixed by then count as
+// mixed, and a recording begins with the buffer after them.
+void resumeAudioPace(double seconds);
 // After closeAudio: closes the recording; false when any of it failed.
 bool finishAudioRecording();

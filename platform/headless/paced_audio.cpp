@@ -13,6 +13,7 @@ namespace {
 WavSink recording;
 bool recordingOpen = false;
 int64_t framesMixed = 0;
+int64_t framesBefore = 0;  // mixed before the recording began, by a run a save was made in
 
 }  // namespace
 
@@ -23,6 +24,7 @@ bool recordAudioTo(const std::string& path, std::string& message) {
 
 void openAudio() {
     framesMixed = 0;
+    framesBefore = 0;
     deviceOpen = true;
 }
 
@@ -33,7 +35,12 @@ std::string audioProblem() { return ""; }
 
 bool paceAudio(double seconds) {
     if (!deviceOpen) return true;
-    if (recordingOpen) return recording.mixUntil(seconds);
+    if (recordingOpen) {
+        // As mixUntil does, counting the frames mixed before the recording.
+        while (static_cast<double>(framesBefore + recording.framesWritten()) < seconds * 44100.0)
+            if (!recording.mixBuffer()) return false;
+        return true;
+    }
     std::array<StereoFrame, framesPerBuffer> buffer;
     while (static_cast<double>(framesMixed) < seconds * 44100.0) {
         std::lock_guard<std::mutex> hold(audioLock);
@@ -41,6 +48,12 @@ bool paceAudio(double seconds) {
         framesMixed += framesPerBuffer;
     }
     return true;
+}
+
+void resumeAudioPace(double seconds) {
+    int64_t buffers = 0;
+    while (static_cast<double>(buffers * framesPerBuffer) < seconds * 44100.0) ++buffers;
+    framesMixed = framesBefore = buffers * framesPerBuffer;
 }
 
 bool finishAudioRecording() {

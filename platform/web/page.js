@@ -9,7 +9,8 @@
 // With ?script=URL&turns=N (and &trace=1, &turnMs=MS, &level=URL) it runs
 // the headless runner instead (kestrune-run.js, as kestrune-run
 // --no-render): the same fixed-step turns, and in window.kestruneRun the
-// exit code, the lines it printed and the trace lines, for tests.
+// exit code, the lines it printed and the trace lines, for tests. With
+// ?replay=URL (and &trace=1, &level=URL) the runner plays that replay.
 'use strict';
 
 (function () {
@@ -250,20 +251,28 @@
     // program takes its printErr from Module when it loads.
     var runnerLines = [];
     function startRunner() {
-        var script = ownUrl(params.get('script'));
+        var script = params.has('script') && ownUrl(params.get('script'));
+        var replay = params.has('replay') && ownUrl(params.get('replay'));
         var levelUrl = ownUrl(params.get('level') || level);
         var levelName = levelUrl ? fileName(decodeURIComponent(levelUrl.pathname.split('/').pop())) : level;
-        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music)])
+        Promise.all([script && fetchText(script), levelUrl && fetchBytes(levelUrl), fetchBytes(music),
+                     replay && fetchBytes(replay)])
             .then(function (files) {
-                if (!files[0]) {
-                    finishRun(2, ['kestrune-run: cannot fetch the input script'], []);
+                var replayBytes = files[3] && files[3].bytes;
+                if (!files[0] && !replayBytes) {
+                    finishRun(2, ['kestrune-run: cannot fetch ' + (replay ? 'the replay' : 'the input script')], []);
                     return;
                 }
-                FS.writeFile('input.txt', files[0]);
                 if (files[1] && files[1].bytes) FS.writeFile(levelName, files[1].bytes);
                 if (files[2].bytes) FS.writeFile(music, files[2].bytes);
-                var args = ['--no-render', '--level', levelName, '--music', music, '--input', 'input.txt',
-                            '--turns', params.get('turns') || '300'];
+                var args = ['--no-render', '--level', levelName, '--music', music];
+                if (replayBytes) {
+                    FS.writeFile('game.kreplay', replayBytes);
+                    args.push('--replay', 'game.kreplay');
+                } else {
+                    FS.writeFile('input.txt', files[0]);
+                    args.push('--input', 'input.txt', '--turns', params.get('turns') || '300');
+                }
                 if (params.get('turnMs')) args.push('--turn-ms', params.get('turnMs'));
                 var tracing = params.get('trace') === '1';
                 if (tracing) args.push('--trace', 'trace.jsonl');
@@ -286,7 +295,7 @@
         fatal('Kestrune: browsers load the game only from a web server: run make web-run and open the address it prints');
         return;
     }
-    var runner = params.has('script');
+    var runner = params.has('script') || params.has('replay');
     window.Module = {
         canvas: document.getElementById('canvas'),
         print: function (line) { console.log(line); },

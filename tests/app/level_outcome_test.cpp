@@ -1,5 +1,6 @@
 // The end of a life and of a level on the game loop: a death plays, and the
-// restart that follows goes on exactly as a fresh start; collecting the
+// restart that follows goes on exactly as a fresh start, or as the quick save
+// this game made; collecting the
 // level's goal ends the level once, stops the World and shows its end
 // picture until a fresh press of action plays the level again.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "app/game.h"
 #include "app/hud.h"
 #include "app/level_outcome.h"
+#include "app/quick_save.h"
 #include "app/window_messages.h"
 #include "core/frame_state.h"
 #include "core/input_state.h"
@@ -99,6 +101,36 @@ TEST_F(LevelOutcome, ADeathPlaysThenTheLevelStartsAgainAsAFreshStart) {
     // From the restart on, turn for turn the lines of the start.
     for (int32_t t = 0; t < 60; ++t)
         ASSERT_EQ(turn(), lines[static_cast<size_t>(t)]) << "turn " << t << " after the restart";
+}
+
+TEST_F(LevelOutcome, ADeathGoesBackToThisGamesQuickSaveWhichADeadPlayerCannotMake) {
+    writeLevel("safe.phd", 0, false);
+    std::string message;
+    // A quick save left by an earlier game is not this game's: made now,
+    // then the game started anew.
+    ASSERT_TRUE(start("safe.phd"));
+    for (int32_t t = 0; t < 10; ++t) turn();
+    ASSERT_TRUE(quickSave(message)) << message;
+    stopGame();
+    ASSERT_TRUE(start("safe.phd"));
+    std::vector<std::string> fresh;
+    for (int32_t t = 0; t < 40; ++t) fresh.push_back(turn());
+    gameWorld()->player->takeDamage(MaxHealth);
+    EXPECT_FALSE(quickSave(message)) << "a dead player was saved";
+    EXPECT_EQ(message, "Kestrune: cannot save: the player has died");
+    for (int32_t t = 0; t < 200 && player().health != MaxHealth; ++t) turn();
+    ASSERT_EQ(player().health, MaxHealth) << "no restart";
+    EXPECT_EQ(turn(), fresh[0]) << "an earlier game's save was loaded for the player";
+
+    // This game's own save: the death goes back to it.
+    for (int32_t t = 0; t < 30; ++t) turn();
+    ASSERT_TRUE(quickSave(message)) << message;
+    std::vector<std::string> saved;
+    for (int32_t t = 0; t < 20; ++t) saved.push_back(turn());
+    gameWorld()->player->takeDamage(MaxHealth);
+    for (int32_t t = 0; t < 200 && player().health != MaxHealth; ++t) turn();
+    ASSERT_EQ(player().health, MaxHealth) << "no restart";
+    for (size_t t = 0; t < saved.size(); ++t) ASSERT_EQ(turn(), saved[t]) << "turn " << t << " after the load";
 }
 
 TEST_F(LevelOutcome, TheGoalEndsTheLevelOnceAndAFreshPressPlaysItAgain) {

@@ -2,14 +2,18 @@
 // window messages and by a virtual pad, on a running game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/bindings.h"
 #include "app/game.h"
+#include "app/game_save.h"
 #include "app/menu.h"
 #include "app/menu_view.h"
 #include "app/pad_menu.h"
+#include "app/replay.h"
 #include "app/settings.h"
+#include "app/user_folders.h"
 #include "app/window_messages.h"
 #include "core/frame_state.h"
 #include "entity/world.h"
@@ -17,13 +21,21 @@
 #include "tests/app/recording_platform.h"
 #include "tests/small_level.h"
 #include "tests/test_clock.h"
+#include "tests/user_home.h"
 
 namespace {
 
 constexpr uint32_t Esc = 0x1B, Enter = 0x0D, Up = 0x26, Down = 0x28, Left = 0x25, Right = 0x27;
 
 // Main page rows.
-constexpr int32_t Resume = 0, Restart = 1, QuickLoad = 3, SettingsRow = 4, Quit = 5;
+constexpr int32_t Resume = 0, Restart = 1, QuickSave = 2, QuickLoad = 3, SettingsRow = 4, Quit = 5;
+constexpr int32_t KeepLastGameSetting = 7;
+
+std::string quickSavePath() { return (std::filesystem::path(userDataFolder()) / QuickSaveName).string(); }
+
+std::string noQuickSaveYet() {
+    return "Kestrune: there is no quick save yet (F5 makes one, as " + quickSavePath() + ")";
+}
 
 class Menu : public ::testing::Test {
 protected:
@@ -33,9 +45,15 @@ protected:
         resetMenu();
         resetBindings();
         currentSettings() = Settings{};
+        // The player's folders, each test's own: its saves and replays are no other test's.
+        useScratchHome(std::string("home-") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         windowWidth = 1280;
         windowHeight = 720;
         ASSERT_TRUE(writeSmallLevel("LEVEL2_DEMO.PHD"));
+        start();
+    }
+    void start() {
         GameServices services = testServices(1000);
         services.window = &platform;
         services.report = [this](const std::string& line) { reported.push_back(line); };
@@ -224,8 +242,8 @@ TEST_F(Menu, TheMouseChoosesTheRowUnderItAndAClickDoesIt) {
     EXPECT_EQ(chosen(), QuickLoad) << "outside the rows nothing changes";
     handleWindowMessage(WindowMessage{WmLButtonDown, 0, pointAt(QuickLoad)}, platform);
     handleWindowMessage(WindowMessage{WmLButtonUp, 0, pointAt(QuickLoad)}, platform);
-    EXPECT_EQ(menuView().line, "Kestrune: quick saves are not built yet");
-    EXPECT_EQ(reported.back(), "Kestrune: quick saves are not built yet");
+    EXPECT_EQ(menuView().line, noQuickSaveYet());
+    EXPECT_EQ(reported.back(), noQuickSaveYet());
     EXPECT_FALSE(InputState.down[MouseLeft]);
     handleWindowMessage(WindowMessage{WmLButtonDown, 0, pointAt(SettingsRow)}, platform);
     EXPECT_EQ(title(), "Settings");
@@ -258,7 +276,7 @@ TEST_F(Menu, APadOpensMovesChoosesAndBinds) {
     EXPECT_EQ(chosen(), 2);
     tap(GamepadDpadDown);
     tap(GamepadA);
-    EXPECT_EQ(menuView().line, "Kestrune: quick saves are not built yet");
+    EXPECT_EQ(menuView().line, noQuickSaveYet());
     tap(GamepadDpadDown);
     tap(GamepadA);
     EXPECT_EQ(title(), "Settings");
@@ -281,6 +299,51 @@ TEST_F(Menu, APadOpensMovesChoosesAndBinds) {
     EXPECT_FALSE(menuOpen());
     pad.buttons[GamepadY] = true;
     EXPECT_EQ(gamepadReading(pad).buttons, 1u << 4) << "Y walks now";
+}
+
+TEST_F(Menu, QuickSaveAndQuickLoadGoBackToTheSavedGameAndSayWhereInTheMenu) {
+    testClockNow += 300;
+    runGameTurn();
+    float saved = gameWorld()->worldTime;
+    press(Esc);
+    pressTimes(Down, QuickSave);
+    press(Enter);
+    EXPECT_EQ(menuView().line, "Kestrune: saved " + quickSavePath());
+    press(Esc);
+    for (int32_t turn = 0; turn < 3; ++turn) {
+        testClockNow += 100;
+        runGameTurn();
+    }
+    ASSERT_GT(gameWorld()->worldTime, saved);
+    press(Esc);
+    pressTimes(Down, QuickLoad);
+    press(Enter);
+    EXPECT_EQ(menuView().line, "Kestrune: loaded " + quickSavePath());
+    EXPECT_TRUE(menuOpen()) << "the menu stays, over the loaded game";
+    EXPECT_EQ(gameWorld()->worldTime, saved);
+}
+
+TEST_F(Menu, TheKeepTheLastGameSettingKeepsIt) {
+    press(Esc);
+    pressTimes(Down, SettingsRow);
+    press(Enter);
+    pressTimes(Down, KeepLastGameSetting);
+    ASSERT_EQ(menuView().rows[static_cast<size_t>(KeepLastGameSetting)].label,
+              "Keep the last game as a replay");
+    press(Enter);
+    EXPECT_TRUE(currentSettings().keepLastReplay);
+    EXPECT_TRUE(keepLastGame) << "the recorder is told";
+    press(Esc);
+    press(Esc);
+    stopGame();  // the game that was already running was not recorded
+    EXPECT_EQ(reported.size(), 0u);
+    start();
+    testClockNow += 100;
+    runGameTurn();
+    stopGame();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported.back(), "Kestrune: the last game is kept as " +
+                                   (std::filesystem::path(userDataFolder()) / LastGameReplayName).string());
 }
 
 TEST_F(Menu, RestartPlaysTheLevelFromItsStartAndQuitClosesTheWindow) {

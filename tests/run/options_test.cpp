@@ -35,6 +35,18 @@ TEST(RunOptions, DefaultsAndEveryFlag) {
     EXPECT_EQ(o.screenshotDir, "shots");
     EXPECT_EQ(o.width, 320);
     EXPECT_EQ(o.height, 200);
+    EXPECT_TRUE(o.turnsGiven);
+
+    RunOptions kept;
+    ASSERT_TRUE(parse({"--load", "a.ksave", "--save-at", "0", "--save", "b.ksave"}, kept, message)) << message;
+    EXPECT_EQ(kept.load, "a.ksave");
+    EXPECT_EQ(kept.saveAt, 0);
+    EXPECT_EQ(kept.save, "b.ksave");
+    EXPECT_FALSE(kept.turnsGiven);
+    RunOptions replayed;
+    ASSERT_TRUE(parse({"--replay", "r.kreplay"}, replayed, message)) << message;
+    EXPECT_EQ(replayed.replay, "r.kreplay");
+    EXPECT_EQ(replayed.saveAt, -1);
 
     // A view takes the picture's path and size, and names its own picture otherwise.
     ASSERT_TRUE(parse({"--view", "3", "--size", "64x36", "--level", "a.phd"}, o = {}, message)) << message;
@@ -67,6 +79,11 @@ TEST(RunOptions, BadArgumentsSayWhatIsWrong) {
         {{"--screenshot-every", "3"}, "kestrune-run: --screenshot-every and --screenshot-dir go together"},
         {{"--screenshot-dir", "d"}, "kestrune-run: --screenshot-every and --screenshot-dir go together"},
         {{"--no-render", "--screenshot", "p.png"}, "kestrune-run: screenshots need rendering (drop --no-render)"},
+        {{"--save-at", "3"}, "kestrune-run: --save-at and --save go together"},
+        {{"--save", "s.ksave"}, "kestrune-run: --save-at and --save go together"},
+        {{"--save-at", "-1", "--save", "s.ksave"}, "kestrune-run: --save-at needs a whole number of 0 or more, not '-1'"},
+        {{"--replay", "r.kreplay", "--input", "s.txt"}, "kestrune-run: --replay brings its own input and start; drop --input and --load"},
+        {{"--replay", "r.kreplay", "--load", "s.ksave"}, "kestrune-run: --replay brings its own input and start; drop --input and --load"},
         {{"--view", "-1"}, "kestrune-run: --view needs a room number of 0 or more, not '-1'"},
         {{"--view", "1", "--view-spot", "0"}, "kestrune-run: --view and --view-spot each make the one picture; give one of them"},
         {{"--view", "1", "--turns", "3"}, "kestrune-run: --view and --view-spot draw one picture and play no turns; drop --turns"},

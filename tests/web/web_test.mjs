@@ -2,7 +2,8 @@
 // served, the page shows how far loading has got and the demo's first room,
 // keys and a gamepad move the player, a mouse drag turns the camera, the
 // runner in the page gives the native runner's trace of the demo route line
-// for line and reports why it stopped, a damaged level or bad music shows the
+// for line, plays a game recorded on Linux as that game went, and reports
+// why it stopped, a damaged level or bad music shows the
 // desktop game's one line and the page goes on, the pause shows, F12 gives a
 // download, a hidden tab holds the game and its sound, a lost WebGL context
 // comes back with the same picture, a second visit fetches nothing new, and
@@ -12,7 +13,7 @@
 // Prints one "ok"/"not ok" line per check and "N passed, N failed"; exits 1
 // on any failure. Chromium: KESTRUNE_CHROMIUM, or chromium on PATH.
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -78,6 +79,14 @@ function runNative(args) {
     return run;
 }
 
+// The game recorded on Linux as a player plays it (tests/replay): its last
+// game, to be played in the page.
+const recorded = join(work, 'recorded');
+mkdirSync(recorded);
+for (const file of ['LEVEL2_DEMO.PHD', '05.ogg']) copyFileSync(join(work, file), join(recorded, file));
+const recording = spawnSync(join(native, 'tests', 'replay', 'record-game'),
+                            [recorded, join(repo, 'tests', 'demo', 'playthrough.txt')], { encoding: 'utf8' });
+
 // A level cut off in the middle of its blocks.
 const demoBytes = readFileSync(join(work, 'LEVEL2_DEMO.PHD'));
 writeFileSync(join(work, 'broken.phd'), demoBytes.subarray(0, Math.floor(demoBytes.length * 0.4)));
@@ -90,6 +99,7 @@ const chromium = findChromium();
 const testFiles = {
     ...Object.fromEntries(routes.map((r, i) => [`route${i}.txt`, r.script])),
     'broken.phd': join(work, 'broken.phd'),
+    'last-game.kreplay': join(recorded, 'data', 'kestrune', 'last-game.kreplay'),
     'kestrune-run.js': join(resolve(options.runner), 'kestrune-run.js'),
     'kestrune-run.wasm': join(resolve(options.runner), 'kestrune-run.wasm'),
 };
@@ -271,6 +281,29 @@ const scenarios = {
                       same ? `${route.turns} turns, ${web.milliseconds.toFixed(0)} ms in the page, ${nativeMs.toFixed(0)} ms native`
                            : firstDifference(nativeLines[first], web.trace[first], first + 1));
             }
+        });
+    },
+
+    // The last game recorded on Linux, played by the runner in the page:
+    // the game's own trace, line for line.
+    async replay() {
+        if (recording.status !== 0) {
+            check('the game records its last game on Linux', false, recording.error ? recording.error.message : recording.stderr.trim());
+            return;
+        }
+        const gameLines = readFileSync(join(recorded, 'game.jsonl'), 'utf8').split('\n').filter((l) => l);
+        await withBrowser('no-user-gesture-required', async (page) => {
+            await page.goto(`${address}?replay=last-game.kreplay&trace=1`, { waitUntil: 'load' });
+            await page.waitForFunction(() => window.kestruneRun, { timeout: 120000 });
+            const web = await page.evaluate(() => window.kestruneRun);
+            if (web.exitCode !== 0) {
+                check('the runner in the page plays the game\'s replay', false, `exit ${web.exitCode}: ${web.errors.join(' ')}`);
+                return;
+            }
+            const first = web.trace.findIndex((line, n) => line !== gameLines[n]);
+            const same = first < 0 && web.trace.length === gameLines.length;
+            check('a game recorded on Linux replays in the page with the game\'s trace, line for line', same,
+                  same ? `${gameLines.length} turns` : firstDifference(gameLines[first], web.trace[first], first + 1));
         });
     },
 

@@ -3,7 +3,8 @@
 # against the Linux build's tools: the level written is the same file, the
 # demo's route gives the same trace line for line (on a difference: the first
 # turn and every field that differs), and a run with pictures gives the same
-# sound and a picture of the size asked for.
+# sound and a picture of the size asked for; a save made on Linux and the
+# replays of a game recorded on Linux give the Linux traces.
 #   windows_tools_test.sh WINDOWS_BUILD NATIVE_BUILD SOURCE_DIR
 set -u
 win=$(cd "$1" && pwd)
@@ -65,6 +66,38 @@ with open(sys.argv[1], "rb") as f:
 sys.exit(0 if head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (320, 180) else 1)
 PY
 check "kestrune-run.exe writes a 320x180 PNG" $?
+
+# A save made on Linux goes on under Windows as it does on Linux.
+(cd "$work/linux" && "$native/kestrune-run" --no-render --turns 540 --input route.txt --save-at 540 --save at-540.ksave &&
+   "$native/kestrune-run" --no-render --turns 300 --input route.txt --load at-540.ksave --trace loaded.jsonl) &&
+  cp "$work/linux/at-540.ksave" "$work/windows/" &&
+  (cd "$work/windows" && wine "$win/kestrune-run.exe" --no-render --turns 300 --input route.txt --load at-540.ksave \
+     --trace loaded.jsonl)
+check "a Linux save loads in kestrune-run.exe" $?
+cmp -s "$work/linux/loaded.jsonl" "$work/windows/loaded.jsonl"
+check "... and goes on with the Linux trace, bit for bit" $?
+
+# The game recorded on Linux as a player plays it (tests/replay), replayed here.
+record="$native/tests/replay/record-game"
+if [ -x "$record" ]; then
+  mkdir "$work/recorded"
+  cp "$work/linux/LEVEL2_DEMO.PHD" "$work/linux/05.ogg" "$work/recorded/"
+  "$record" "$work/recorded" "$source/tests/demo/playthrough.txt" 2>/dev/null
+  check "the game records its last game on Linux" $?
+  cp "$work/recorded/data/kestrune/last-game.kreplay" "$work/recorded/data/kestrune/replay-0000.kreplay" "$work/windows/"
+  (cd "$work/windows" && wine "$win/kestrune-run.exe" --no-render --replay last-game.kreplay --trace last.jsonl &&
+     wine "$win/kestrune-run.exe" --no-render --replay replay-0000.kreplay --trace keyed.jsonl)
+  check "kestrune-run.exe plays the game's replays" $?
+  if cmp -s "$work/recorded/game.jsonl" "$work/windows/last.jsonl" && cmp -s "$work/recorded/keyed.jsonl" "$work/windows/keyed.jsonl"; then
+    check "... giving the recorded game's traces, bit for bit" 0
+  else
+    gzip -c "$work/recorded/game.jsonl" > "$work/game.jsonl.gz"
+    python3 "$source/tests/regression/first_difference.py" "$work/game.jsonl.gz" "$work/windows/last.jsonl"
+    check "... giving the recorded game's traces, bit for bit" 1
+  fi
+else
+  check "record-game is built in the native build ($record)" 1
+fi
 
 (cd "$work/windows" && wine "$win/kestrune-levelinfo.exe" --check LEVEL2_DEMO.PHD >../check.out 2>&1)
 [ $? -eq 0 ] && [ ! -s "$work/check.out" ]

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_save.h"
 #include "app/level_location.h"
+#include "app/replay_file.h"
+#include "app/world_state.h"
 #include "core/frame_state.h"
+#include "core/input_state.h"
 #include "core/reader.h"
 #include "entity/world.h"
 #include "platform/headless/headless.h"
@@ -63,6 +67,7 @@ bool outputsWritable(const RunOptions& o) {
         {"the picture", o.screenshot},
         {"the pictures", o.screenshotEvery > 0 ? turnPictureName(o.screenshotDir, o.screenshotEvery) : ""},
         {"the sound", o.audioOut},
+        {"the save", o.save},
     };
     for (const auto& [what, path] : outputs)
         if (!path.empty() && !canWrite(path)) {
@@ -93,6 +98,128 @@ void stopOnSignals() {
 
 std::string signalName(int signal) {
     return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
+// The loop's side of the run: its clock, the turn it is at, and what each
+// turn leaves behind (a picture, the sound up to its time, a trace line, a save).
+struct Run {
+    const RunOptions& options;
+    std::FILE* trace;
+    uint32_t now = options.clockStart;
+    int64_t turn = 0;
+    int64_t last = -1;  // the turn the run ends after, when known before it gets there
+    bool drawn = false;
+    bool ok = true;
+    bool traceWritten = true;
+
+    // One loop turn at the clock reading now + milliseconds.
+    void playTurn(uint32_t milliseconds) {
+        ++turn;
+        now += milliseconds;
+        setHeadlessClock(now);
+        if (runGameTurn() && options.render) {
+            drawGamePicture();
+            drawn = true;
+            if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
+                ok = savePicture(options, turnPictureName(options.screenshotDir, static_cast<int32_t>(turn))) && ok;
+            platformSwapBuffers();
+        }
+        // The mixer keeps pace with the game clock, one whole buffer at a time.
+        ok = paceAudio(paceSeconds()) && ok;
+        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), static_cast<int32_t>(turn)))) return;
+        if (turn == options.saveAt) saveHere();
+    }
+
+    // False once the run has to end before its last turn: a signal, or a
+    // trace that can no longer be written.
+    bool goesOn() const { return traceWritten && !stopSignal; }
+
+    double paceSeconds() const { return static_cast<uint32_t>(now - options.clockStart) * 0.001; }
+
+    // Goes on from a state the game was saved or recorded in: its turn, its
+    // clock, and the sound as far as the run it was made in had mixed it.
+    void takeUp(const LoopState& loop) {
+        turn = loop.turn;
+        now = loop.clock;
+        setHeadlessClock(now);
+        resumeAudioPace(paceSeconds());
+    }
+
+    void saveHere() {
+        std::string line;
+        if (!saveGame(options.save, turn, line)) {
+            say(line);
+            ok = false;
+        }
+    }
+};
+
+// The script's events and the fixed clock step; from a save when one is given.
+bool runScript(Run& run, const std::vector<InputEvent>& events) {
+    const RunOptions& options = run.options;
+    size_t next = 0;
+    if (!options.load.empty()) {
+        LoopState loop;
+        std::string line;
+        if (!loadGame(options.load, line, LoadedClock::AsSaved, &loop)) {
+            say(line);
+            return false;
+        }
+        run.takeUp(loop);
+        // The script's earlier events bring the input to where it stood.
+        for (; next < events.size() && events[next].turn <= run.turn; ++next) applyInputEvent(events[next]);
+    }
+    if (run.turn == options.saveAt) run.saveHere();
+    run.last = run.turn + options.turns;
+    while (run.turn < run.last && run.goesOn()) {
+        for (; next < events.size() && events[next].turn <= run.turn + 1; ++next) applyInputEvent(events[next]);
+        run.playTurn(static_cast<uint32_t>(options.turnMs));
+    }
+    return run.ok;
+}
+
+// A replay's own input and clock, turn by turn, each checked against the
+// World the recorded game had after it.
+bool runReplay(Run& run) {
+    const RunOptions& options = run.options;
+    ReplayReader replay;
+    std::string why;
+    if (!replay.open(options.replay, gameLevel(), why)) {
+        say("cannot play the replay " + options.replay + ": " + why);
+        return false;
+    }
+    int64_t played = 0;
+    int64_t wentAstray = -1;
+    bool taken = false;
+    ReplayRecord record;
+    while ((!options.turnsGiven || played < options.turns) && run.goesOn() && replay.next(record)) {
+        if (record.kind == ReplayRecord::State) {
+            // The first state is where the recording began; a later one is a
+            // load in the recorded game, whose clock went on through it.
+            LoadedClock clock = taken ? LoadedClock::GoesOn : LoadedClock::AsSaved;
+            LoopState loop;
+            if (!loadGameState(record.state, clock, &loop, why)) {
+                say(options.replay + ": cannot take up the game's state: " + why);
+                return false;
+            }
+            if (!taken) run.takeUp(loop);
+            run.turn = loop.turn;
+            if (!taken && options.turnsGiven) run.last = run.turn + options.turns;
+            taken = true;
+            if (run.turn == options.saveAt) run.saveHere();
+            continue;
+        }
+        if (record.turn.inputChanged) InputState = record.turn.input;
+        run.playTurn(record.turn.milliseconds);
+        ++played;
+        if (wentAstray < 0 && worldCheck(*gameWorld()) != record.turn.check) {
+            wentAstray = run.turn;
+            say(options.replay + ": the game goes another way from turn " + std::to_string(run.turn) +
+                " on than the one that recorded it (another build, or another level file?)");
+        }
+    }
+    if (!replay.problem().empty()) say(options.replay + ": " + replay.problem());
+    return run.ok && wentAstray < 0 && !replay.damaged();
 }
 
 bool readScript(const std::string& path, std::vector<InputEvent>& events, std::string& message) {
@@ -178,6 +305,8 @@ int main(int argc, char** argv) {
     setHeadlessClock(options.clockStart);
     GameServices services = platformServices();
     if (!options.render) services.glLookup = nullptr;
+    // A replay brings joystick 0's values with the rest of its input.
+    if (!options.replay.empty()) services.joystick = nullptr;
     GameOptions game;
     game.levelPath = options.level;
     game.musicPath = options.music.empty() ? musicBesideLevel(options.level) : options.music;
@@ -195,32 +324,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    uint32_t now = options.clockStart;
-    size_t next = 0;
-    bool ok = true;
-    bool drawn = false;
-    bool traceWritten = true;
-    int32_t turn = 1;
-    for (; turn <= options.turns && !stopSignal; ++turn) {
-        for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
-        now += static_cast<uint32_t>(options.turnMs);
-        setHeadlessClock(now);
-        if (runGameTurn() && options.render) {
-            drawGamePicture();
-            drawn = true;
-            if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
-                ok = savePicture(options, turnPictureName(options.screenshotDir, turn)) && ok;
-            platformSwapBuffers();
-        }
-        // The mixer keeps pace with the game clock, one whole buffer at a time.
-        ok = paceAudio(static_cast<uint32_t>(now - options.clockStart) * 0.001) && ok;
-        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), turn))) break;
-    }
+    Run run{options, trace};
+    bool ok = options.replay.empty() ? runScript(run, events) : runReplay(run);
     if (stopSignal)
-        say("stopped by " + signalName(stopSignal) + " after turn " + std::to_string(turn - 1) + " of " +
-            std::to_string(options.turns));
+        say("stopped by " + signalName(stopSignal) + " after turn " + std::to_string(run.turn) +
+            (run.last >= 0 ? " of " + std::to_string(run.last) : ""));
     if (!options.screenshot.empty()) {
-        if (!drawn) drawGamePicture();
+        if (!run.drawn) drawGamePicture();
         ok = savePicture(options, options.screenshot) && ok;
     }
 
@@ -229,7 +339,7 @@ int main(int argc, char** argv) {
         say("cannot write the sound " + options.audioOut);
         ok = false;
     }
-    if (trace && (std::fclose(trace) != 0 || !traceWritten)) {
+    if (trace && (std::fclose(trace) != 0 || !run.traceWritten)) {
         say("cannot write the trace " + options.trace);
         ok = false;
     }

@@ -13,6 +13,7 @@ const char* const RunUsage =
     "                    [--screenshot PATH] [--screenshot-every K --screenshot-dir DIR]\n"
     "                    [--audio-out PATH] [--size WxH] [--clock-start MS]\n"
     "                    [--view ROOM | --view-spot N] [--reference-drawing]\n"
+    "                    [--save-at TURN --save PATH] [--load PATH] [--replay PATH]\n"
     "                    [--help] [--version]";
 
 const char* const RunHelp =
@@ -44,15 +45,24 @@ const char* const RunHelp =
     "  --reference-drawing   draw as the reference pictures were drawn: room\n"
     "                        faces lit as items are, rooms not kept to their\n"
     "                        portals' openings (the same pictures but for 1/255\n"
-    "                        on a few pixels and the odd pixel alone)\n"
+    "                        on a few pixels and cracks one pixel thin)\n"
+    "  --save-at TURN        write a save after this turn (0: before the first) ...\n"
+    "  --save PATH           ... into this file (the two go together)\n"
+    "  --load PATH           start from a save (the game's own F5 saves too): the\n"
+    "                        turns go on from the save's, and --turns more are run\n"
+    "  --replay PATH         play a replay the game recorded (F8, or the kept\n"
+    "                        last game): its own input and clock, every turn of\n"
+    "                        it unless --turns asks for fewer; exit code 1 when\n"
+    "                        it plays differently from the game that recorded it\n"
     "  --help                this text\n"
     "  --version             the program's version\n"
     "\n"
-    "Exit code 0 after the last turn, 1 for a level that cannot be used or an\n"
-    "output that failed during the run, 2 for bad arguments, a bad script line\n"
-    "or an output that cannot be written. SIGTERM or SIGINT (Ctrl+C) stops the\n"
-    "run after the turn under way, with every output complete up to it, and\n"
-    "exits with 128 + the signal's number (143 for SIGTERM, 130 for SIGINT).\n"
+    "Exit code 0 after the last turn, 1 for a level that cannot be used, a save\n"
+    "or replay that is refused, a replay that went another way or an output that\n"
+    "failed during the run, 2 for bad arguments, a bad script line or an output\n"
+    "that cannot be written. SIGTERM or SIGINT (Ctrl+C) stops the run after the\n"
+    "turn under way, with every output complete up to it, and exits with 128 +\n"
+    "the signal's number (143 for SIGTERM, 130 for SIGINT).\n"
     "\n"
     "The controls a script presses and releases, by name:";
 
@@ -84,7 +94,8 @@ struct ValueOption {
 
 // The options that only mean something when turns are played.
 const char* const TurnOptions[] = {"--turns", "--turn-ms", "--input", "--trace", "--no-render",
-                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start"};
+                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start",
+                                   "--save-at", "--save", "--load", "--replay"};
 
 }  // namespace
 
@@ -105,7 +116,12 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         {"--screenshot", text(o.screenshot)},
         {"--screenshot-dir", text(o.screenshotDir)},
         {"--audio-out", text(o.audioOut)},
-        {"--turns", {[&](const std::string& v) { return toInt(v, o.turns, 0); }, "a whole number of 0 or more"}},
+        {"--load", text(o.load)},
+        {"--save", text(o.save)},
+        {"--replay", text(o.replay)},
+        {"--save-at", {[&](const std::string& v) { return toInt(v, o.saveAt, 0); }, "a whole number of 0 or more"}},
+        {"--turns",
+         {[&](const std::string& v) { return (o.turnsGiven = toInt(v, o.turns, 0)); }, "a whole number of 0 or more"}},
         {"--turn-ms", {[&](const std::string& v) { return toInt(v, o.turnMs, 0); }, "a whole number of 0 or more"}},
         {"--screenshot-every",
          {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }, "a whole number of 1 or more"}},
@@ -166,6 +182,14 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     }
     if (!o.render && (!o.screenshot.empty() || o.screenshotEvery > 0)) {
         message = "kestrune-run: screenshots need rendering (drop --no-render)";
+        return false;
+    }
+    if ((o.saveAt >= 0) != !o.save.empty()) {
+        message = "kestrune-run: --save-at and --save go together";
+        return false;
+    }
+    if (!o.replay.empty() && (!o.input.empty() || !o.load.empty())) {
+        message = "kestrune-run: --replay brings its own input and start; drop --input and --load";
         return false;
     }
     return true;
