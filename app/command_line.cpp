@@ -24,6 +24,10 @@ std::string helpText(const std::string& dataFolder) {
            "  --windowed     start in a window      --fullscreen   start in full screen\n"
            "  --help         this text              --version      the program's version\n"
            "\n"
+           "A dart, a hard landing or running out of air takes health; at none the level\n"
+           "starts again. A key hole wants the key its level holds; the level's goal ends\n"
+           "the level, and action plays it again.\n"
+           "\n"
            "Controls, as first bound (the pause menu's Settings and the settings file\n"
            "change them; a row's setting is key_NAME and pad_NAME, NAME as in the README):\n" +
            controlsHelpText() +

@@ -9,10 +9,13 @@
 #include "app/draw_frame.h"
 #include "app/game_internals.h"
 #include "app/game_save.h"
+#include "app/hud.h"
+#include "app/level_outcome.h"
 #include "app/level_watch.h"
 #include "app/menu.h"
 #include "app/menu_view.h"
 #include "app/pause.h"
+#include "app/quick_save.h"
 #include "app/replay.h"
 #include "app/save_file.h"
 #include "app/screenshot_file.h"
@@ -156,10 +159,12 @@ void followLevelFile(bool sameGameGoesOn) {
 void drawOverlay() {
     if (!overlayRenderer) return;
     Overlay overlay;
-    if (menuOpen())
+    if (menuOpen()) {
         drawMenu(overlay, menuView(), windowWidth, windowHeight);
-    else if (!note.empty() && clockNow() - noteShownAt < NoteMs)
-        drawNote(overlay, note, windowWidth, windowHeight);
+    } else {
+        drawHud(overlay, hudView(*runningWorld), windowWidth, windowHeight);
+        if (!note.empty() && clockNow() - noteShownAt < NoteMs) drawNote(overlay, note, windowWidth, windowHeight);
+    }
     overlayRenderer->draw(overlay, windowWidth, windowHeight);
 }
 
@@ -182,6 +187,7 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
     previousTime = clockNow();
     if (options.watchLevel) levelWatch.start(options.levelPath, previousTime);
     turnsRun = 0;
+    forgetQuickSave();
     replayGameStarted();
     return true;
 }
@@ -201,13 +207,14 @@ bool runGameTurn() {
         return takePausedPicture(now);
     }
     float scale = InputState.down[KeyR] ? SlowMotionScale : 1.0f;
-    {
+    if (!levelComplete(*runningWorld)) {
         std::lock_guard<std::mutex> hold(audioLock);
         runSteps(elapsed, scale, runningWorld->worldTime, [] { runningWorld->updateActors(); });
     }
     previousTime = now;
     ++turnsRun;
     replayTurnPlayed(elapsed);
+    followLevelOutcome();
     return true;
 }
 
@@ -254,6 +261,7 @@ void showGameLine(const std::string& line) {
 
 bool restartGame(std::string& message) {
     if (!runningWorld) return false;
+    resetRandom();  // as at start-up, so the level plays again exactly as it did
     {
         // The channels play the old World's samples: they go with it.
         std::lock_guard<std::mutex> hold(audioLock);

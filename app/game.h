@@ -60,7 +60,9 @@ bool startGame(const GameServices& services, const GameOptions& options, std::st
 // advanced (no picture is due). The clock may wrap between two turns; the
 // time passed is the unsigned difference. While the game is paused
 // (app/pause.h) it runs no steps, and a picture is due only when something
-// may have changed it (takePausedPicture).
+// may have changed it (takePausedPicture); once the level has ended it runs
+// none either. After the steps, a death that has played restarts the level
+// and a press of action after its end plays it again (app/level_outcome.h).
 bool runGameTurn();
 
 // With watchLevel: when the level file has changed and its writer is done,
@@ -81,8 +83,8 @@ void drawGamePicture();
 void showGameLine(const std::string& line);
 
 // Plays the level again from its start: the World is built anew from the
-// level file and the music starts again; the menu and the settings stay as
-// they are. False with the one-line reason when the level no longer loads;
+// level file, the random numbers start again as at start-up and so does the
+// music; the menu and the settings stay as they are. False with the one-line reason when the level no longer loads;
 // the game then has nothing to play and asks the window to close.
 bool restartGame(std::string& message);
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "app/overlay_colours.h"
+
 namespace {
 
-const vec4 Dim = {0.0f, 0.0f, 0.0f, 0.55f};
-const vec4 PanelColor = {0.07f, 0.07f, 0.09f, 0.92f};
+const vec4 Dim = OverlayDim;
+const vec4 PanelColor = OverlayPanel;
 const vec4 ChosenBox = {0.95f, 0.75f, 0.3f, 0.3f};
-const vec4 TitleColor = {0.95f, 0.8f, 0.45f, 1.0f};
-const vec4 TextColor = {0.92f, 0.92f, 0.92f, 1.0f};
+const vec4 TitleColor = OverlayTitle;
+const vec4 TextColor = OverlayText;
 const vec4 ValueColor = {0.65f, 0.85f, 1.0f, 1.0f};
 const vec4 LineColor = {0.8f, 0.8f, 0.8f, 1.0f};
 

@@ -7,6 +7,8 @@
 #include "app/game_internals.h"
 #include "app/game_save.h"
 #include "app/user_folders.h"
+#include "entity/world.h"
+#include "player/player_actor.h"
 
 namespace {
 
@@ -18,16 +20,33 @@ std::string quickSavePath(bool make, std::string& why) {
     return (std::filesystem::path(folder) / QuickSaveName).string();
 }
 
+bool ofThisGame = false;
+
+// A save of a dead player would be a death to go back to for ever.
+bool playerHasDied() {
+    const World* world = gameWorld();
+    return world && world->player && world->player->health <= 0;
+}
+
 }  // namespace
 
+bool quickSaveOfThisGame() { return ofThisGame; }
+void forgetQuickSave() { ofThisGame = false; }
+
 bool quickSave(std::string& line) {
+    if (playerHasDied()) {
+        line = "Kestrune: cannot save: the player has died";
+        return false;
+    }
     std::string why;
     std::string path = quickSavePath(true, why);
     if (path.empty()) {
         line = "Kestrune: cannot save: " + why;
         return false;
     }
-    return saveGame(path, gameTurnCount(), line);
+    if (!saveGame(path, gameTurnCount(), line)) return false;
+    ofThisGame = true;
+    return true;
 }
 
 bool quickLoad(std::string& line) {
@@ -43,5 +62,7 @@ bool quickLoad(std::string& line) {
                " makes one, as " + path + ")";
         return false;
     }
-    return loadGame(path, line);
+    if (!loadGame(path, line)) return false;
+    ofThisGame = true;
+    return true;
 }

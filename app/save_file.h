@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-// The format's version: a file of another one is refused by number.
-constexpr uint32_t FileFormatVersion = 1;
+// The format's version: a file of another one is refused by number. 2: the
+// player's state gained what it carries, its air, its death and the goal.
+constexpr uint32_t FileFormatVersion = 2;
 constexpr char SaveFileKind[] = "KESTSAVE";
 constexpr char ReplayFileKind[] = "KESTRPLY";
 

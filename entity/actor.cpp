@@ -378,6 +378,8 @@ void Actor::processTriggers() {
     pendingTriggers = nullptr;
 }
 
+void Actor::takeDamage(int32_t amount) { health = health > amount ? health - amount : 0; }
+
 int32_t LoopingActor::detectFooting() { return FootingGround; }
 
 int32_t FrozenActor::stateForAir() {

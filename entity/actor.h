@@ -112,6 +112,8 @@ public:
     void faceSectorEdge();
     // Performs leading flag actions and hands at most one action on.
     void processTriggers();
+    // Lowers health by amount, never below 0 (where the player dies).
+    void takeDamage(int32_t amount);
 
     Item& item() const;
     LevelData& level() const;

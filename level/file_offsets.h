@@ -39,5 +39,5 @@ struct FileOffsets {
     int64_t frameData = 0, models = 0, staticMeshes = 0, objectTextures = 0;
     int64_t spriteTextures = 0, spriteSequences = 0, cameraSpots = 0;
     int64_t animTextureData = 0, items = 0, soundMap = 0, soundInfos = 0;
-    int64_t sampleData = 0, sampleOffsets = 0;
+    int64_t sampleData = 0, sampleOffsets = 0, goal = 0;
 };

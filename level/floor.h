@@ -2,6 +2,7 @@
 // what its floor data says there (heights with slopes, rooms below, above and
 // handed over to, the trigger).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "level/level_data.h"
@@ -61,3 +62,21 @@ const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_
 // that returns to a room already visited ends there.
 void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample,
                  bool follow, int32_t fromRoom);
+
+// Calls visit(room, sx, sz, sample) for every sector of the level whose floor
+// data holds a trigger, sampled at the sector's middle without following
+// other rooms, room by room and x-major as the file stores them.
+template <typename Visit>
+void forEachTrigger(const LevelData& level, Visit&& visit) {
+    for (size_t r = 0; r < level.rooms.size(); ++r) {
+        const Room& room = level.rooms[r];
+        for (int32_t sx = 0; sx < room.xSectors; ++sx)
+            for (int32_t sz = 0; sz < room.zSectors; ++sz) {
+                if (room.sectors[static_cast<size_t>(sx) * room.zSectors + sz].floorIndex == 0) continue;
+                FloorSample s;
+                sampleFloor(level, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2,
+                            room.info.z + sz * SectorSize + SectorSize / 2, s, false, NoRoom);
+                if (s.actionCount > 0) visit(static_cast<int32_t>(r), sx, sz, s);
+            }
+    }
+}

@@ -231,5 +231,13 @@ struct LevelData {
     std::vector<SoundInfo> soundInfos;
     std::vector<uint8_t> sampleData;
     std::vector<uint32_t> sampleOffsets;
+    // The Item whose collecting ends the level, or -1. A level names it in a
+    // goal record after its last block, which no level of the original
+    // format has (docs/levelkit.md).
+    int32_t goalItem = -1;
     std::array<uint8_t, 16> triggerFlags{};
 };
+
+// The goal record: this tag, then the goal Item's index as a uint16.
+inline constexpr char GoalRecordTag[8] = {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L'};
+constexpr int64_t GoalRecordSize = sizeof GoalRecordTag + 2;

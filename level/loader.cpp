@@ -86,6 +86,7 @@ public:
         return true;
     }
     int64_t position() const { return at; }
+    int64_t remaining() const { return size - at; }
 
     // A count of records whose bytes must all lie inside the file.
     bool fits(uint64_t count, uint64_t recordSize) {
@@ -175,6 +176,23 @@ private:
     int64_t at;    // the position in the file
     int64_t size;  // the file's length
 };
+
+// What follows the last block: nothing in a level of the original format,
+// where reading stops. A level that names its goal ends with the goal record;
+// any other bytes are left unread, as they always were, but bytes that begin
+// as the record does and stop short of its end are a file cut inside it.
+bool readGoal(BlockReader& in, LevelData& level, int64_t& at) {
+    at = in.position();
+    char tag[sizeof GoalRecordTag];
+    int64_t present = std::min<int64_t>(in.remaining(), sizeof tag);
+    if (present <= 0) return true;
+    if (!in.bytes(tag, present)) return false;
+    if (std::memcmp(tag, GoalRecordTag, static_cast<size_t>(present)) != 0) return in.seek(at);
+    uint16_t item = 0;
+    if (present < static_cast<int64_t>(sizeof tag) || !in.get(item)) return in.fail();
+    level.goalItem = item;
+    return true;
+}
 
 // Room records stored exactly as the file lays them out (little-endian
 // fields in file order, no padding), so whole arrays are copied at once.
@@ -440,6 +458,8 @@ bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
     if (!readWords(in, level.sampleData, at.sampleData)) return false;
     in.block = "sampleOffsets";
     if (!readWords(in, level.sampleOffsets, at.sampleOffsets)) return false;
+    in.block = "goal";
+    if (!readGoal(in, level, at.goal)) return false;
 
     for (auto& p : level.palette) {
         p.red = static_cast<uint8_t>(p.red << 2);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "level/floor.h"
+#include "level/ids.h"
 
 namespace {
 
@@ -513,6 +514,18 @@ void checkSounds(Context& c) {
                         l.sampleData.size());
 }
 
+// The goal is a pick-up of the level file's own Items: collecting it is what
+// reaching it means.
+void checkGoal(Context& c) {
+    const LevelData& l = c.level;
+    if (l.goalItem < 0 || !c.check.ok) return;
+    const size_t goal = static_cast<size_t>(l.goalItem);
+    int64_t byte = c.at.goal + static_cast<int64_t>(sizeof GoalRecordTag);
+    if (!c.check.require(goal < l.itemCount, "goal", byte, "names item %zu of %u", goal, l.itemCount)) return;
+    c.check.require(isPickupType(l.items[goal].type), "goal", byte, "names item %zu, of type %d, which is not a pick-up",
+                    goal, l.items[goal].type);
+}
+
 }  // namespace
 
 bool roomGridHolds(const Room& room, int64_t x, int64_t z) {
@@ -614,5 +627,6 @@ bool validateLevel(const LevelData& level, const FileOffsets& offsets, LevelErro
     checkModels(c);
     checkPlacements(c);
     checkSounds(c);
+    checkGoal(c);
     return check.ok;
 }

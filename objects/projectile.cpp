@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/frame_state.h"
+#include "entity/damage.h"
 #include "entity/world.h"
 #include "level/fixed_point.h"
 #include "level/floor.h"
@@ -30,6 +31,20 @@ bool canStillEnter(const LevelData& level, int32_t room, vec3 p, vec3 velocity) 
     return overGrid || awayX * velocity.x + awayZ * velocity.z < 0.0f;
 }
 
+bool overlap(const BoundingBox& a, const BoundingBox& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+// The box swept by a box moved back by `back`: both places and all between.
+BoundingBox swept(BoundingBox box, vec3 back) {
+    BoundingBox before{box.min - back, box.max - back};
+    return {{std::min(box.min.x, before.min.x), std::min(box.min.y, before.min.y),
+             std::min(box.min.z, before.min.z)},
+            {std::max(box.max.x, before.max.x), std::max(box.max.y, before.max.y),
+             std::max(box.max.z, before.max.z)}};
+}
+
 }  // namespace
 
 ProjectileActor::ProjectileActor(World* w, int32_t index) : Actor(w, index) {
@@ -41,9 +56,15 @@ void ProjectileActor::update() {
     const Animation* a = currentAnimation();
     float speed = a ? fixedToFloat(a->speed) : 0.0f;  // units per 30-Hz frame
     velocity = flightDirection * speed;
+    const vec3 from = position;
     position += velocity * dt * 30.0f;
     syncItem();
 
+    if (Actor* player = playerMet(from)) {
+        player->takeDamage(DartDamage);
+        end();
+        return;
+    }
     const Item& it = item();
     FloorSample sample;
     sampleFloor(level(), it.room, wholeUnits(position.x), wholeUnits(position.z), sample, false,
@@ -62,6 +83,20 @@ void ProjectileActor::update() {
         if (!canStillEnter(level(), it.room, position, velocity)) world->removeActor(itemIndex);
         return;
     }
+    end();
+}
+
+// The players are the actors of player Items (every one of them is driven);
+// the darts in flight are few, so each looks at the Items itself.
+Actor* ProjectileActor::playerMet(vec3 from) {
+    const BoundingBox path = swept(getBoundingBox(), position - from);
+    for (const Item& it : level().items)
+        if (isPlayerType(it.type) && it.actor && overlap(path, it.actor->getBoundingBox())) return it.actor;
+    return nullptr;
+}
+
+void ProjectileActor::end() {
+    const Item& it = item();
     vec3 at = position - flightDirection * ImpactSetBack;
     spawnEffect(world, TypeImpact, it.room, wholeUnits(at.x), wholeUnits(at.y), wholeUnits(at.z),
                 EffectRandomSprite);

@@ -1,3 +1,4 @@
+#include "core/frame_state.h"
 #include "core/input_state.h"
 #include "player/player_actor.h"
 
@@ -56,4 +57,13 @@ int32_t controlBits(const InputStateData& in, int32_t health) {
     return bits;
 }
 
-int32_t PlayerActor::readControls() { return controlBits(InputState, health); }
+// `input` still holds the last step's bits here: a fresh press of action
+// starts the wait for something to take it.
+int32_t PlayerActor::readControls() {
+    int32_t bits = controlBits(InputState, health);
+    if ((bits & InputAction) && !(input & InputAction)) actionPressAge = 0.0f;
+    else if (actionPressAge >= 0.0f && (actionPressAge += frameStep) > ActionPressWindow) actionPressAge = -1.0f;
+    return bits;
+}
+
+bool PlayerActor::actionRequested() const { return (input & InputAction) || actionPressAge >= 0.0f; }

@@ -49,6 +49,7 @@ int32_t PlayerActor::detectFooting() {
             if (was == FootingAir) {
                 int16_t entry = level().soundMap[SoundLanding];
                 if (entry != -1) playSound(position, SoundPositional, entry);
+                land();
             }
             snap();
             if (was == FootingAir || was == FootingGround) startSlide();
@@ -59,6 +60,7 @@ int32_t PlayerActor::detectFooting() {
     // one lands only once it reaches the floor.
     int32_t allowance = footing != FootingAir ? 256 : 0;
     if (int64_t{item().y} + allowance < floorY) return FootingAir;
+    if (footing == FootingAir) land();
     if (footing != FootingGround) snap();
     return FootingGround;
 }

@@ -88,6 +88,7 @@ vec3 floorDirection(const FloorSample& s, vec3 d) {
 
 void PlayerActor::preAnimate() {
     collectTriggers();
+    keepVitals();
     const float fs = frameStep;
     const bool left = input & InputLeft, right = input & InputRight;
 
@@ -286,8 +287,10 @@ void PlayerActor::move() {
     const vec3 old = position;
     const float dy = integrateVelocity();
     const MoveProbe p = probeMove(old, dy);
-    if (!moveAllowed(p)) reactToBlockedMove(p);
+    const bool allowed = moveAllowed(p);
+    if (!allowed) reactToBlockedMove(p);
     else if (footing == FootingGround) followGround(p.floorY);
+    if (footing == FootingAir) stopAtFloor(allowed ? p.floorY : floorUnderFeet());
     syncItem();
     trackRoom();
 }
@@ -426,6 +429,21 @@ void PlayerActor::followGround(float floorY) {
             setAnimationForHalf(up->firstHalf, up->secondHalf);
         position.y = floorY;
     }
+}
+
+// A jump or fall that reaches the floor in this step ends on it: the feet
+// never sink into the floor for a step before the footing lands them.
+void PlayerActor::stopAtFloor(float floorY) {
+    if (position.y > floorY) position.y = floorY;
+}
+
+// The floor where the player now stands, the world objects laid over it: a
+// blocked jump has gone back to its old point, whose floor the step did not probe.
+float PlayerActor::floorUnderFeet() {
+    FloorSample s;
+    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), s, true, NoRoom);
+    laySolidObjects(*world, itemIndex, position, position, bodyHeight(footing), s);
+    return static_cast<float>(s.floor);
 }
 
 // Starts the first animation while the current one is in its first half,

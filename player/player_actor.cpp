@@ -32,7 +32,9 @@ void PlayerActor::onAnimFrame(int32_t frame, int32_t) {
     if (interactionItem < 0 || static_cast<size_t>(interactionItem) >= items.size()) return;
     Item& it = items[interactionItem];
     int32_t vanishFrame = footing == FootingGround ? 40 : 16;
-    if (!(it.flags & ItemFlagHidden) && frame >= vanishFrame) it.flags |= ItemFlagHidden;
+    if (it.flags & ItemFlagHidden || frame < vanishFrame) return;
+    it.flags |= ItemFlagHidden;
+    collect(interactionItem);
 }
 
 // The camera aims at the root of the current pose, blended towards the next

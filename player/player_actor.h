@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "entity/actor.h"
+#include "entity/damage.h"
 #include "level/floor.h"
+#include "player/inventory.h"
 
 struct InputStateData;
 
@@ -15,6 +17,11 @@ struct InputStateData;
 // limits a trigger to MaxTriggerWords words, and every action takes at least
 // one word, so a valid level never reaches the cut.
 constexpr int32_t PlayerTriggerRecords = 63;
+
+// A press of action that the animation playing cannot take yet (a bump, a
+// landing) still counts for switches, key holes and pick-ups this long after
+// it began, until one of them takes it.
+constexpr float ActionPressWindow = 0.5f;
 
 // Control bits from one input state, in the mapping's order (later rows that
 // replace throw away the bits collected before them).
@@ -69,9 +76,27 @@ public:
     // none. outState is the state to ask for.
     bool climbOutOfWater(int32_t& outState);
 
+    // Action is held, or was pressed within ActionPressWindow and nothing
+    // has taken the press yet.
+    bool actionRequested() const;
+    // The same with no other control held: what picks an Item up.
+    bool actionAlone() const;
+    // The key type a key hole takes: -1 when it opens with action alone,
+    // because its type pairs with no key (level/ids.h) or because the level
+    // holds no Item of the key's type.
+    int16_t keyNeededFor(const Item& keyHole) const;
+
     TriggerAction triggerHead;
     TriggerAction triggerRecords[PlayerTriggerRecords];
     int32_t interactionItem = -1;  // none until the first pick-up
+
+    Inventory carried;
+    float air = AirSeconds;      // seconds of breath left under water
+    float drowningTime = 0.0f;   // out of air: time since the last hurt
+    float timeDead = 0.0f;       // seconds since health ran out
+    float actionPressAge = -1.0f;  // since action was pressed; -1: no press waiting
+    float keyRefusedAt = -1.0f;  // world time a key hole last wanted a key the player lacks
+    float goalReachedAt = -1.0f;  // world time the level's goal was collected; -1: not yet
 
 private:
     // Hands ahead of the root, where a ledge is looked for.
@@ -87,6 +112,19 @@ private:
     // lie outside the frame data.
     const uint16_t* currentKeyFrame(int32_t key) const;
 
+    // The trigger under the player is a switch, or a key hole it has the
+    // key for, that action would use from where it stands and faces.
+    bool switchWithinUse();
+    // The bookkeeping of one step: breath under water, the time since death,
+    // a waiting press of action that has been used.
+    void keepVitals();
+    void breathe();
+    // A landing from the air at the current falling speed.
+    void land();
+    // What a pick-up does once it has vanished: a health pick-up heals, any
+    // other goes into `carried`; the level's goal ends the level.
+    void collect(int32_t index);
+
     // The parts of `move`, in the order it runs them.
     float integrateVelocity();
     MoveProbe probeMove(vec3 old, float dy);
@@ -98,5 +136,7 @@ private:
     void reactToBlockedJump(const MoveProbe& p);
     void bounceOffWall(float oldY, float dy);
     void followGround(float floorY);
+    void stopAtFloor(float floorY);
+    float floorUnderFeet();
     void setAnimationForHalf(int32_t firstHalf, int32_t secondHalf);
 };

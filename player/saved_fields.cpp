@@ -1,5 +1,8 @@
-// The player's part of a save: its trigger list and the Item it picks up.
+// The player's part of a save: its trigger list and the Item it picks up;
+// what it carries, its breath, the time since it died, a press of action that
+// waits, and when it wanted a key or reached the goal.
 #include "core/save_fields.h"
+#include "level/ids.h"
 #include "player/player_actor.h"
 
 namespace {
@@ -15,6 +18,17 @@ bool chainedInOrder(const PlayerActor& p) {
     return true;
 }
 
+// Each row is empty or holds some of one pick-up type; no type twice.
+bool carriesWhatPlayGives(const Inventory& carried) {
+    for (size_t i = 0; i < carried.entries.size(); ++i) {
+        const Inventory::Entry& e = carried.entries[i];
+        if (e.type == -1 ? e.count != 0 : !isPickupType(e.type) || e.count <= 0) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (e.type != -1 && carried.entries[j].type == e.type) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void PlayerActor::persistFields(Fields& f) {
@@ -22,5 +36,15 @@ void PlayerActor::persistFields(Fields& f) {
     persistTriggerAction(f, triggerHead);
     for (TriggerAction& r : triggerRecords) persistTriggerAction(f, r);
     f(interactionItem);
-    if (f.reading() && !chainedInOrder(*this)) f.fail();
+    for (Inventory::Entry& e : carried.entries) {
+        f(e.type);
+        f(e.count);
+    }
+    f(air);
+    f(drowningTime);
+    f(timeDead);
+    f(actionPressAge);
+    f(keyRefusedAt);
+    f(goalReachedAt);
+    if (f.reading() && (!chainedInOrder(*this) || !carriesWhatPlayGives(carried))) f.fail();
 }

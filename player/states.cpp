@@ -80,7 +80,7 @@ int32_t PlayerActor::stateForAir() {
 
 int32_t PlayerActor::stateForGround() {
     rotation.x = 0.0f;
-    if (input == InputAction && pickUp()) return StatePickUp;
+    if (actionAlone() && pickUp()) return StatePickUp;
     if ((input & InputForward) && (input & InputBack) &&
         (state == StateRun || state == StateStand)) {
         setAnimation(AnimTurnAround, 0);
@@ -121,6 +121,9 @@ int32_t PlayerActor::stateForGround() {
             return state;
         }
     }
+    // At a switch or key hole, a press of action stops the player to use it
+    // rather than run on, so that W held there and then E works.
+    if (actionRequested() && switchWithinUse()) return StateStand;
     if (input & InputForward) return StateRun;
     if (input & InputBack) return StateMoveBack;
     if (input & InputLeft) return turnTime < 1.0f ? StateTurnLeft : StateFastTurn;
@@ -144,7 +147,7 @@ int32_t PlayerActor::stateForHang() {
 }
 
 int32_t PlayerActor::stateForUnderwater() {
-    if (input == InputAction && pickUp()) return StatePickUp;
+    if (actionAlone() && pickUp()) return StatePickUp;
     if (isOneOf(state, {StateForwardJump, StateFall, StateReach, StateJumpBack, StateJumpRight,
                         StateJumpLeft, StateJumpUp})) {
         spawnEffect(world, TypeSplash, static_cast<int16_t>(getRoom()),
@@ -197,6 +200,10 @@ int32_t PlayerActor::stateFallback() {
         case FootingSurface: return StateSurfaceTread;
         default: return StateFall;
     }
+}
+
+bool PlayerActor::actionAlone() const {
+    return input == InputAction || (input == 0 && actionPressAge >= 0.0f);
 }
 
 bool PlayerActor::pickUp() {

@@ -16,6 +16,7 @@
 #include "app/level_watch.h"
 #include "app/pause.h"
 #include "app/replay.h"
+#include "app/save_file.h"
 #include "app/user_folders.h"
 #include "app/window_messages.h"
 #include "app/world_state.h"
@@ -138,7 +139,7 @@ TEST_F(QuickSave, ARefusedFileLeavesTheGameAsItWas) {
         {"a byte changed", changed(good.size() / 2, good), "the save is damaged (its check does not match)"},
         {"its check changed", changed(good.size() - 1, good),
          "the save is damaged (its check does not match)"},
-        {"an older format", older, "a save of format 0, made by an older Kestrune; this one reads format 1"},
+        {"an older format", older, "a save of format 0, made by an older Kestrune; this one reads format " + std::to_string(FileFormatVersion)},
         {"no save at all", {'P', 'N', 'G', 0}, "not a Kestrune save"},
         {"empty", {}, "not a Kestrune save"},
     };

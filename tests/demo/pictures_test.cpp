@@ -54,7 +54,7 @@ struct Route {
     int32_t referenceEvery;  // the reference pictures: a multiple of voidEvery
 };
 
-const Route TheRoute{"route", DEMO_SCRIPTS "/playthrough.txt", 1800, 3, 30};
+const Route TheRoute{"route", DEMO_SCRIPTS "/playthrough.txt", 6000, 5, 60};
 const Route TheLook{"look", DEMO_SCRIPTS "/look_around.txt", 800, 2, 40};
 
 // How the game's picture differs from the reference drawing of the same

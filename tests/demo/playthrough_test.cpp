@@ -20,21 +20,24 @@ namespace {
 
 // Item indices of the demo level, in the order it places them.
 enum DemoItem : int32_t {
-    HallPickup = 8,
-    Lever = 9,
-    SwitchDoor = 10,
-    Launcher = 11,
-    Bird = 12,
-    SunkenPickup = 13,
-    Key = 14,
-    KeyHole = 15,
-    LastDoor = 16,
-    TimedLever = 17,
-    VaultDoor = 18,
+    HallGem = 8,
+    SecretGem = 9,
+    Key = 10,
+    Lever = 11,
+    SwitchDoor = 12,
+    FirstLauncher = 13,
+    Bird = 16,
+    SunkenGem = 17,
+    KeyHole = 18,
+    KeyDoor = 19,
+    TimedLever = 22,
+    VaultDoor = 23,
+    VaultGem = 24,
 };
 
 constexpr int32_t HallRoom = 0, SwitchRoom = 1, DartRoom = 2, GalleryRoom = 3, PoolRoom = 4, WaterRoom = 5,
-                  KeyRoom = 6, EndRoom = 7, VaultRoom = 8;
+                  KeyRoom = 6, ChasmRoom = 7, EndRoom = 8, VaultRoom = 9, TowerRoom = 11;
+constexpr int32_t RouteTurns = 6100;
 
 // Plays a script without pictures on the build's demo level (its
 // demo-content, made by kestrune-mkdemo); the trace's turns, or none when the
@@ -50,23 +53,32 @@ std::vector<TraceTurn> play(const std::string& name, const std::string& script, 
     return turns;
 }
 
+// The first turn from `from` at which pred holds, or -1.
+template <typename P>
+int32_t firstTurnOf(const std::vector<TraceTurn>& turns, P pred, int32_t from = 0) {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < turns.size(); ++i)
+        if (pred(turns[i])) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool on(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x3E00) != 0; }
+bool collected(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x100) != 0; }
+
 class Playthrough : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { turns = new std::vector<TraceTurn>(play("route", DEMO_SCRIPTS "/playthrough.txt", 1800)); }
+    static void SetUpTestSuite() {
+        turns = new std::vector<TraceTurn>(play("route", DEMO_SCRIPTS "/playthrough.txt", RouteTurns));
+    }
     static void TearDownTestSuite() { delete turns; }
 
-    // The first turn at which pred holds, or -1.
     template <typename P>
     static int32_t firstTurn(P pred, int32_t from = 0) {
-        for (size_t i = static_cast<size_t>(from); i < turns->size(); ++i)
-            if (pred((*turns)[i])) return static_cast<int32_t>(i);
-        return -1;
+        return firstTurnOf(*turns, pred, from);
     }
     static int32_t entered(int32_t room, int32_t from = 0) {
         return firstTurn([room](const TraceTurn& t) { return t.room == room; }, from);
     }
-    static bool on(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x3E00) != 0; }
-    static bool collected(const TraceTurn& t, int32_t index) { return (t.flags(index) & 0x100) != 0; }
+    static const TraceTurn& at(int32_t turn) { return (*turns)[static_cast<size_t>(turn)]; }
 
     static std::vector<TraceTurn>* turns;
 };
@@ -74,27 +86,52 @@ protected:
 std::vector<TraceTurn>* Playthrough::turns = nullptr;
 
 TEST_F(Playthrough, VisitsTheRoomsInRouteOrder) {
-    ASSERT_EQ(turns->size(), 1800u) << "the runner plays the whole script";
+    ASSERT_EQ(turns->size(), static_cast<size_t>(RouteTurns)) << "the runner plays the whole script";
     std::vector<int32_t> rooms;
     for (const TraceTurn& t : *turns)
         if (rooms.empty() || rooms.back() != t.room) rooms.push_back(t.room);
-    // Into the water from the pool room above, out again onto its far ledge.
-    std::vector<int32_t> route = {HallRoom, SwitchRoom, DartRoom, GalleryRoom, PoolRoom, WaterRoom,
-                                  PoolRoom, KeyRoom,    EndRoom,  VaultRoom};
+    // The tower and back, into the water from the pool room above, out again
+    // onto its far ledge, across the chasm.
+    std::vector<int32_t> route = {HallRoom, TowerRoom, HallRoom,  SwitchRoom, DartRoom,  GalleryRoom, PoolRoom,
+                                  WaterRoom, PoolRoom, KeyRoom,   ChasmRoom,  EndRoom,   VaultRoom};
     EXPECT_EQ(rooms, route);
 }
 
-TEST_F(Playthrough, TakesThePickUpInTheHall) {
-    int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, HallPickup); });
-    ASSERT_GE(taken, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(taken)].room, HallRoom);
-    EXPECT_LT(taken, entered(SwitchRoom));
+TEST_F(Playthrough, CompletesTheLevelWithHealthToSpare) {
+    int32_t ended = firstTurn([](const TraceTurn& t) { return t.goalReachedAt >= 0; });
+    ASSERT_GE(ended, 0) << "the vault's gem, the goal, is taken";
+    EXPECT_EQ(at(ended).room, VaultRoom);
+    EXPECT_TRUE(collected(at(ended), VaultGem));
+    for (const TraceTurn& t : *turns) ASSERT_GT(t.health, 0) << "never dead on the way";
+    // The World stands still under the end picture.
+    EXPECT_EQ(turns->back().worldTime, at(ended).worldTime);
+    EXPECT_EQ(turns->back().goalReachedAt, at(ended).goalReachedAt);
+}
+
+TEST_F(Playthrough, TakesTheKeyAtTheTopOfTheTowerAndComesDownTheLedgesUnhurt) {
+    int32_t key = firstTurn([](const TraceTurn& t) { return collected(t, Key); });
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(at(key).room, TowerRoom);
+    EXPECT_FLOAT_EQ(at(key).y, -9 * 512.0f) << "at the top, nine ledges up";
+    EXPECT_EQ(at(key).carried(TypeKey), 1);
+    int32_t back = entered(HallRoom, key);
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(at(back).health, 100) << "hopping down 512 at a time costs nothing";
+}
+
+TEST_F(Playthrough, FindsTheSecretAtTheTopOfTheHallsStairs) {
+    int32_t found = firstTurn([](const TraceTurn& t) { return t.flag1 == 1; });
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(at(found).room, HallRoom);
+    EXPECT_FLOAT_EQ(at(found).y, -1536.0f);
+    EXPECT_TRUE(collected(turns->back(), SecretGem));
+    EXPECT_LT(found, entered(SwitchRoom));
 }
 
 TEST_F(Playthrough, TheLeverOpensTheDoorOnlyAfterItsPull) {
     int32_t pulled = firstTurn([](const TraceTurn& t) { return t.state == StateSwitch; });
     ASSERT_GE(pulled, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(pulled)].room, SwitchRoom);
+    EXPECT_EQ(at(pulled).room, SwitchRoom);
     int32_t leverOn = firstTurn([](const TraceTurn& t) { return on(t, Lever); });
     int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, SwitchDoor); });
     ASSERT_GE(leverOn, 0);
@@ -105,79 +142,97 @@ TEST_F(Playthrough, TheLeverOpensTheDoorOnlyAfterItsPull) {
     EXPECT_TRUE(on(turns->back(), SwitchDoor)) << "a lever without a timer opens for good";
 }
 
-TEST_F(Playthrough, TheCorridorTriggerFiresADartWithItsEffects) {
+TEST_F(Playthrough, DartsCrossThePathAndTheTimedRunGetsThroughUnhurt) {
     int32_t dartRoom = entered(DartRoom);
     ASSERT_GE(dartRoom, 0);
     int32_t dart = firstTurn([](const TraceTurn& t) { return t.hasType(TypeProjectile); }, dartRoom);
     ASSERT_GE(dart, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(dart)].room, DartRoom);
-    EXPECT_TRUE((*turns)[static_cast<size_t>(dart)].hasType(TypeLaunchFlash)) << "the launch flash goes with the dart";
+    EXPECT_TRUE(at(dart).hasType(TypeLaunchFlash)) << "the launch flash goes with the dart";
     int32_t impact = firstTurn([](const TraceTurn& t) { return t.hasType(TypeImpact); }, dart);
     ASSERT_GE(impact, 0) << "the dart ends against the far wall";
-    // The launcher switches back after the trigger's second and is fired again
-    // while the player is still on the trigger; every dart ends.
-    EXPECT_FALSE(turns->back().hasType(TypeProjectile));
-    EXPECT_FALSE(on(turns->back(), Launcher));
+    // Each of the three launchers fires while the player waits on its row.
+    for (int32_t launcher = FirstLauncher; launcher < FirstLauncher + 3; ++launcher)
+        EXPECT_GE(firstTurn([launcher](const TraceTurn& t) { return on(t, launcher); }, dartRoom), 0)
+            << "launcher " << launcher;
+    int32_t out = entered(GalleryRoom, dartRoom);
+    ASSERT_GE(out, 0);
+    for (int32_t i = dartRoom; i <= out; ++i) EXPECT_EQ(at(i).health, 100) << "hit at turn " << i + 1;
+    EXPECT_FALSE(turns->back().hasType(TypeProjectile)) << "every dart ends";
 }
 
 TEST_F(Playthrough, TheGalleryTriggerHandsTheCameraToTheSpotLookingAtTheBird) {
     int32_t fixed = firstTurn([](const TraceTurn& t) { return t.fixedCamera == 0; });
     ASSERT_GE(fixed, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(fixed)].room, GalleryRoom);
-    EXPECT_EQ((*turns)[static_cast<size_t>(fixed)].lookAtItem, Bird);
+    EXPECT_EQ(at(fixed).room, GalleryRoom);
+    EXPECT_EQ(at(fixed).lookAtItem, Bird);
     int32_t released = firstTurn([](const TraceTurn& t) { return t.fixedCamera == -1; }, fixed);
     ASSERT_GE(released, 0) << "the spot's timer runs out";
-    EXPECT_LE(released, entered(WaterRoom));
+    EXPECT_LE(released, entered(PoolRoom)) << "before the drop, which the camera follows";
 }
 
-TEST_F(Playthrough, DropsIntoTheWaterTakesTheSunkenPickUpAndClimbsOut) {
+TEST_F(Playthrough, DropsIntoTheWaterTakesTheSunkenGemAndClimbsOut) {
     int32_t water = entered(WaterRoom);
     ASSERT_GE(water, 0);
     int32_t swimming = firstTurn([](const TraceTurn& t) { return t.footing == 4; }, water);
     ASSERT_GE(swimming, 0);
-    EXPECT_TRUE((*turns)[static_cast<size_t>(swimming)].hasType(TypeSplash)) << "the splash";
-    int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, SunkenPickup); });
+    EXPECT_TRUE(at(swimming).hasType(TypeSplash)) << "the splash";
+    int32_t cameraIn = firstTurn([](const TraceTurn& t) { return t.cameraRoom == WaterRoom; }, water);
+    ASSERT_GE(cameraIn, 0) << "the camera follows the drop into the pool";
+    EXPECT_LT(cameraIn - water, 90);
+    int32_t taken = firstTurn([](const TraceTurn& t) { return collected(t, SunkenGem); });
     ASSERT_GE(taken, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(taken)].room, WaterRoom);
+    EXPECT_EQ(at(taken).room, WaterRoom);
     int32_t surface = firstTurn([](const TraceTurn& t) { return t.footing == 5; }, taken);
     ASSERT_GE(surface, 0);
     int32_t climbed = firstTurn([](const TraceTurn& t) { return t.state == StateClimbOutOfWater; }, surface);
     ASSERT_GE(climbed, 0);
     int32_t dry = firstTurn([](const TraceTurn& t) { return t.room == PoolRoom && t.footing == 1; }, climbed);
     ASSERT_GE(dry, 0);
-    EXPECT_FLOAT_EQ((*turns)[static_cast<size_t>(dry)].y, 768.0f) << "standing on the ledge";
+    EXPECT_FLOAT_EQ(at(dry).y, 768.0f) << "standing on the ledge";
 }
 
-TEST_F(Playthrough, TheKeyOpensTheLastDoorAfterTheKeyAnimation) {
-    int32_t key = firstTurn([](const TraceTurn& t) { return collected(t, Key); });
-    ASSERT_GE(key, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(key)].room, KeyRoom);
-    int32_t used = firstTurn([](const TraceTurn& t) { return t.state == StateUseKey; }, key);
+TEST_F(Playthrough, TheKeyTurnsInTheKeyHoleWithForwardHeldAgainstItsPlate) {
+    int32_t used = firstTurn([](const TraceTurn& t) { return t.state == StateUseKey; });
     ASSERT_GE(used, 0);
+    EXPECT_EQ(at(used).room, KeyRoom);
+    EXPECT_EQ(at(used).carried(TypeKey), 0) << "the key stays in the key hole";
+    EXPECT_EQ(at(used - 1).carried(TypeKey), 1);
+    // Bumped against the plate just before, W held all along.
+    int32_t bumped = firstTurn([](const TraceTurn& t) {
+        return t.room == KeyRoom && (t.anim == AnimRunIntoWallFirstHalf || t.anim == AnimRunIntoWallSecondHalf);
+    });
+    ASSERT_GE(bumped, 0);
+    EXPECT_LT(bumped, used);
+    EXPECT_GT(bumped, used - 30);
     int32_t holeOn = firstTurn([](const TraceTurn& t) { return on(t, KeyHole); });
-    int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, LastDoor); });
+    int32_t doorOn = firstTurn([](const TraceTurn& t) { return on(t, KeyDoor); });
     ASSERT_GE(holeOn, 0);
     ASSERT_GE(doorOn, 0);
     EXPECT_GT(holeOn, used + 30) << "the list waits for the end of the key animation";
     EXPECT_GT(doorOn, holeOn);
-    EXPECT_LT(doorOn, entered(EndRoom));
+    EXPECT_LT(doorOn, entered(ChasmRoom));
 }
 
-TEST_F(Playthrough, TheFlagTriggerAndTheTimedLeverLetThePlayerIntoTheVault) {
-    int32_t flag = firstTurn([](const TraceTurn& t) { return t.flag1 == 1; });
-    ASSERT_GE(flag, 0);
-    EXPECT_EQ((*turns)[static_cast<size_t>(flag)].room, EndRoom);
+TEST_F(Playthrough, TheShelfCarriesThePlayerAcrossTheChasm) {
+    int32_t chasm = entered(ChasmRoom);
+    ASSERT_GE(chasm, 0);
+    int32_t hang = firstTurn([](const TraceTurn& t) { return t.room == ChasmRoom && t.footing == 3; }, chasm);
+    ASSERT_GE(hang, 0) << "the jump catches the shelf's edge";
+    int32_t shimmied = 0;
+    for (int32_t i = chasm; i < entered(EndRoom); ++i) {
+        EXPECT_LE(at(i).y, 768.0f) << "never down in the pit, turn " << i + 1;
+        shimmied += at(i).state == StateShimmyRight;
+    }
+    EXPECT_GT(shimmied, 300);
+}
+
+TEST_F(Playthrough, TheTimedLeverLetsThePlayerIntoTheVaultBeforeItsDoorShuts) {
     int32_t open = firstTurn([](const TraceTurn& t) { return on(t, VaultDoor); });
     ASSERT_GE(open, 0);
     int32_t vault = entered(VaultRoom);
     ASSERT_GT(vault, open);
-    EXPECT_TRUE(on((*turns)[static_cast<size_t>(vault)], VaultDoor));
-    // Five seconds (about 150 turns) later lever and door switch back.
-    int32_t shut = firstTurn([](const TraceTurn& t) { return !on(t, VaultDoor); }, open);
-    ASSERT_GE(shut, 0);
-    EXPECT_NEAR(shut - open, 150, 5);
-    EXPECT_FALSE(on(turns->back(), TimedLever));
-    EXPECT_EQ(turns->back().room, VaultRoom);
+    EXPECT_TRUE(on(at(vault), VaultDoor));
+    EXPECT_TRUE(on(at(vault), TimedLever));
 }
 
 // A script written for one test, in the test's scratch folder.
@@ -237,6 +292,58 @@ TEST(ClosedDoors, PastTheLeverUnpulledTheShutDoorStopsTheRunAtItsFace) {
     EXPECT_LE(r.furthest, DoorFace);
     EXPECT_GT(r.furthest, DoorFace - 40) << "stopped at the slab's face";
     EXPECT_TRUE(r.bumped);
+}
+
+// The key is needed: without it the key hole turns nothing, its door stays
+// shut, and nothing after it is reached.
+TEST(KeyNeeded, ARunThatNeverTakesTheKeyCannotOpenTheVault) {
+    std::vector<TraceTurn> turns = play("no_key", DEMO_SCRIPTS "/no_key.txt", 3000);
+    ASSERT_EQ(turns.size(), 3000u);
+    int32_t keyRoom = firstTurnOf(turns, [](const TraceTurn& t) { return t.room == KeyRoom; });
+    ASSERT_GE(keyRoom, 0) << "the run gets as far as the key room";
+    for (const TraceTurn& t : turns) {
+        ASSERT_NE(t.state, StateUseKey);
+        ASSERT_FALSE(on(t, KeyDoor));
+        ASSERT_FALSE(on(t, VaultDoor));
+        ASSERT_LT(t.z, 45056.0f) << "nothing beyond the key room's door";
+    }
+}
+
+// W held at a switch or a key hole, then E: it is used. The lever in the
+// switch room with the player bumping against its post; the timed lever
+// with the player running on over its sectors. (The playthrough turns the
+// key with W held against the key hole's plate.)
+struct HeldForward {
+    const char* name;
+    std::string script;
+    int32_t turns;
+    int32_t pressAt;
+    int32_t wanted;
+};
+
+// The playthrough's lines up to (not including) turn `upTo`.
+std::string playthroughUpTo(int32_t upTo) {
+    std::ifstream in(DEMO_SCRIPTS "/playthrough.txt");
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && std::atoi(line.c_str()) < upTo) kept += line + "\n";
+    return kept;
+}
+
+TEST(HeldForward, ThenActionUsesEachSwitchAndKeyHole) {
+    const HeldForward cases[] = {
+        {"the first lever, against its post", "1 +KeyW\n146 -KeyW\n170 +KeyE\n172 -KeyE\n220 +KeyW\n330 +KeyE\n332 -KeyE\n",
+         420, 330, StateSwitch},
+        {"the timed lever, over its sectors", playthroughUpTo(5709) + "5690 +KeyE\n5692 -KeyE\n", 5760, 5690,
+         StateSwitch},
+    };
+    for (const HeldForward& c : cases) {
+        std::vector<TraceTurn> turns = play("held_forward", scriptFile("held_forward", c.script), c.turns);
+        ASSERT_EQ(turns.size(), static_cast<size_t>(c.turns)) << c.name;
+        int32_t used = firstTurnOf(turns, [&](const TraceTurn& t) { return t.state == c.wanted; }, c.pressAt - 1);
+        ASSERT_GE(used, 0) << c.name;
+        EXPECT_LT(used - c.pressAt, 30) << c.name << ": within a second of the press";
+    }
 }
 
 // Off the route: the hall's climbs, one after another along row 1.
@@ -306,7 +413,6 @@ TEST(HallSlopes, TheGentleOneIsRunUpTheSteepOneSlidesThePlayerBack) {
 TEST(Tower, ClimbsTheFirstThreeLedgesOfTheShaft) {
     std::vector<TraceTurn> turns = play("tower", DEMO_SCRIPTS "/tower.txt", 480);
     ASSERT_EQ(turns.size(), 480u);
-    constexpr int32_t TowerRoom = 10;
     std::vector<float> heights;  // each height stood on in the tower, in order
     int32_t climbs = 0;
     for (size_t i = 0; i < turns.size(); ++i) {

@@ -172,4 +172,55 @@ TEST(Loader, ItemsGetSpareSlotsAndModelReferences) {
     EXPECT_EQ(loaded.palette[0].red, 0);
 }
 
+// A level ends the goal record after its last block or nothing: a level of
+// the original format, whatever follows its last block, has no goal.
+struct GoalCase {
+    const char* name;
+    std::vector<uint8_t> after;  // the bytes after the last block
+    int32_t goal;                // -1: none; -2: the file is refused
+    int64_t errorAt = 0;         // for a refused file: the byte, from the last block's end
+};
+
+std::vector<uint8_t> goalRecord(uint16_t item) {
+    std::vector<uint8_t> b(GoalRecordTag, GoalRecordTag + sizeof GoalRecordTag);
+    b.push_back(static_cast<uint8_t>(item & 0xFF));
+    b.push_back(static_cast<uint8_t>(item >> 8));
+    return b;
+}
+
+class GoalRecord : public testing::TestWithParam<GoalCase> {};
+
+TEST_P(GoalRecord, NamesTheGoalOnlyBehindItsTag) {
+    const GoalCase& c = GetParam();
+    LevelData l = fullLevel();
+    l.items[1].type = 84;  // a pick-up
+    std::vector<uint8_t> bytes = writeLevel(l);
+    const size_t end = bytes.size();
+    bytes.insert(bytes.end(), c.after.begin(), c.after.end());
+    LevelData loaded;
+    LevelError error;
+    bool ok = loadBytes(bytes, loaded, error);
+    if (c.goal == -2) {
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(error.block, "goal") << c.name;
+        EXPECT_EQ(error.byte, static_cast<int64_t>(end) + c.errorAt) << c.name;
+        return;
+    }
+    ASSERT_TRUE(ok) << c.name << ": " << formatLevelError("goal", error);
+    EXPECT_EQ(loaded.goalItem, c.goal) << c.name;
+    if (c.goal >= 0) {
+        EXPECT_EQ(writeLevel(loaded), bytes) << c.name << ": written back the same";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoalRecord,
+    testing::Values(GoalCase{"nothing after the last block", {}, -1},
+                    GoalCase{"other bytes after it", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, -1},
+                    GoalCase{"a record cut inside its tag", {'K', 'S', 'T', 'R'}, -2, 4},
+                    GoalCase{"a record cut inside its index", {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L', 1}, -2, 8},
+                    GoalCase{"the goal record", goalRecord(1), 1},
+                    GoalCase{"a goal that is no pick-up", goalRecord(0), -2, 8},
+                    GoalCase{"a goal past the items", goalRecord(2), -2, 8}));
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tools/levelinfo/check.h"
 #include "tools/levelkit/builder.h"
 #include "tools/levelkit/character.h"
+#include "tools/levelkit/stock.h"
 #include "tools/levelkit/writer.h"
 
 namespace {
@@ -176,6 +177,46 @@ TEST(LevelCheck, AnAnimationNoStateChangeReaches) {
                                                      std::to_string(walk) +
                                                      " (state 1): is never played: no state change or next "
                                                      "animation leads to it"});
+}
+
+// Switches and key holes, facing +x along row 2 of room 0 with their Item
+// at the middle of sector (2, 2): the player can use each from where its box
+// stops a player walking at it, and a key hole has its key.
+struct UseCase {
+    const char* name;
+    bool keyHole;
+    int32_t itemX;
+    std::vector<int32_t> triggerColumns;  // of row 2
+    bool key;
+    std::vector<std::string> warnings;
+};
+
+TEST(LevelCheck, ASwitchOrKeyHoleIsUsableWhereItsBoxStopsThePlayer) {
+    const UseCase cases[] = {
+        {"a lever on its own sector and the one before", false, 2560, {1, 2}, false, {}},
+        {"a key hole the same way, with its key", true, 2560, {1, 2}, true, {}},
+        {"a key hole without its key", true, 2560, {1, 2}, false,
+         {"item 1 (type 137): is a key hole for a key of type 129, but no item of the level is one: it opens "
+          "with action alone"}},
+        {"a lever used only from the sector before", false, 2560, {1}, false,
+         {"item 1 (type 55): is a switch whose box stops a player walking at it at (2959, 2560), room 0 sector "
+          "(2, 2), where no trigger uses it: action does nothing there"}},
+        {"a key hole whose plate lies in the next sector", true, 2760, {1, 2}, true,
+         {"item 1 (type 137): is a key hole whose box stops a player walking at it at (3159, 2560), room 0 "
+          "sector (3, 2), where no trigger uses it: action does nothing there"}},
+    };
+    for (const UseCase& c : cases) {
+        Mistake m{c.name, [&](LevelBuilder& kit) {
+                      StockObjects stock(kit);
+                      int32_t object = c.keyHole ? stock.keyHole(0, c.itemX, 0, 2560, 16384)
+                                                 : stock.lever(0, c.itemX, 0, 2560, 16384);
+                      for (int32_t sx : c.triggerColumns)
+                          kit.setTrigger(0, sx, 2, c.keyHole ? keyTrigger(object, {}) : leverTrigger(object, {}));
+                      if (c.key) stock.key(0, 1536, 0, 1200);
+                  },
+                  {}, {}};
+        EXPECT_EQ(lines(makeLevel(m)), c.warnings) << c.name;
+    }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(LevelInfo, JsonListsEveryBlockInOrderAndEachRoom) {
                         "\"flags\": 1}";
     EXPECT_NE(r.out.find(room1), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"lights\": 1"), std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - 3), "]}\n");
+    EXPECT_EQ(r.out.substr(r.out.size() - 28), "\"keyHoles\": [], \"goal\": -1}\n");
 
     Outcome text = inspect({"two_rooms.phd"});
     EXPECT_EQ(text.exitCode, 0);
@@ -199,14 +199,14 @@ TEST(LevelInfo, ListsTheObjectsSolidForThePlayerWithTheirBoxes) {
     Outcome json = inspect({"--json", "solid.phd"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
     EXPECT_NE(json.out.find(", \"solidObjects\": [{\"index\": 2, \"type\": 57, \"room\": 0, "
-                            "\"box\": [2000, -2048, 2488, 2096, 0, 3512]}]}\n"),
+                            "\"box\": [2000, -2048, 2488, 2096, 0, 3512]}], "),
               std::string::npos)
         << json.out;
 
     // A level without any lists none.
     write("two_rooms.phd", writeLevel(twoRooms()));
     EXPECT_EQ(inspect({"two_rooms.phd"}).out.find("solid"), std::string::npos);
-    EXPECT_NE(inspect({"--json", "two_rooms.phd"}).out.find("\"solidObjects\": []}"), std::string::npos);
+    EXPECT_NE(inspect({"--json", "two_rooms.phd"}).out.find("\"solidObjects\": [], "), std::string::npos);
 }
 
 TEST(LevelInfo, BadArgumentsPrintUsage) {
@@ -233,6 +233,38 @@ TEST(LevelInfo, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.out.rfind("usage: kestrune-levelinfo [--json | --check] FILE\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Exit code"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
+}
+
+TEST(LevelInfo, ListsTheKeyHolesWithTheirKeysAndTheGoal) {
+    LevelBuilder kit;
+    kit.addTile(materialTile({Material::Stone}));
+    kit.addObjectTexture(cellTexture(0, 0));
+    kit.addRoom(boxGrid(0, 0, 4, 4, 0, -8));
+    kit.addItem(TypePlayer, 0, 1500, 0, 1500);
+    kit.addItem(TypeKeyHole, 0, 2048, 0, 1000);
+    kit.addItem(TypeKey, 0, 1000, 0, 2000);
+    kit.addItem(TypeKey, 0, 2000, 0, 2000);
+    kit.setGoal(kit.addItem(TypeGem, 0, 2500, 0, 2500));
+    write("keys.phd", writeLevel(kit.build()));
+    Outcome text = inspect({"keys.phd"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("  key holes: 1\n"
+                            "    item 1: type 137 takes a key of type 129 (items 2, 3)\n"
+                            "  goal: item 4 (type 84): collecting it ends the level\n"),
+              std::string::npos)
+        << text.out;
+    Outcome json = inspect({"--json", "keys.phd"});
+    EXPECT_NE(json.out.find("\"keyHoles\": [{\"index\": 1, \"type\": 137, \"keyType\": 129, \"keys\": [2, 3]}], "
+                            "\"goal\": 4}"),
+              std::string::npos)
+        << json.out;
+
+    // Without a key of its type in the level it opens with action alone.
+    kit.level.items[2].type = kit.level.items[3].type = TypeGem;
+    write("keys.phd", writeLevel(kit.build()));
+    EXPECT_NE(inspect({"keys.phd"}).out.find("    item 1: type 137 takes a key of type 129, which no item of the "
+                                             "level is: it opens with action alone\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(Map, BadArgumentsAndFiles) {
     } cases[] = {
         {"", 2, "kestrune-map: a level and -o MAP.png are needed (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
         {"LEVEL2_DEMO.PHD -o m.png --scale 1", 2, "kestrune-map: --scale needs a whole number from 2 to 128, not '1' (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
-        {"LEVEL2_DEMO.PHD -o m.png --room 99", 2, "kestrune-map: --room 99: the level has rooms 0 to 10\n"},
+        {"LEVEL2_DEMO.PHD -o m.png --room 99", 2, "kestrune-map: --room 99: the level has rooms 0 to 11\n"},
         {"missing.phd -o m.png", 1, "kestrune-map: missing.phd: the file cannot be opened (no such file)\n"},
         {"LEVEL2_DEMO.PHD -o m.png --trace none.jsonl", 2, "kestrune-map: cannot read the trace none.jsonl (no such file)\n"},
         {"LEVEL2_DEMO.PHD -o m.png --trace bad.jsonl", 2, "kestrune-map: bad.jsonl: line 1 is not a runner trace line (no player or camera position)\n"},

@@ -74,4 +74,49 @@ TEST(PlayerCharacter, ClimbsAHalfSectorLedgeFromStanding) {
     EXPECT_GE(s.item().z, EdgeZ);
 }
 
+// A landing ends on the floor in the step that reaches it: the feet never
+// sink below the floor for a step, whatever the jump or fall.
+struct CharacterLanding {
+    const char* name;
+    int32_t startY;   // 0 stands on the floor; higher up starts falling
+    int32_t runTurns;  // W held this long before the jump (0: no run)
+    bool jump;
+    int8_t wallAhead;  // the floor byte of rows 3 on (0: flat)
+    int32_t startZ;
+};
+
+class CharacterLands : public testing::TestWithParam<CharacterLanding> {};
+
+TEST_P(CharacterLands, TheFeetStopOnTheFloor) {
+    const CharacterLanding& c = GetParam();
+    PlayerLevel level = PlayerLevel::withCharacter();
+    RoomGrid r = makeRoom(0, 0, 3, 8, 0, -40);
+    for (int32_t sz = 3; sz < 8; ++sz) r.at(1, sz).floor = c.wallAhead;
+    level.kit.addRoom(r);
+    level.addItem(TypePlayer, 0, 1536, c.startY, c.startZ);
+    PlayerScenario s(level, c.startY < 0 ? AnimFall : AnimStand, c.startY < 0 ? FootingAir : FootingGround);
+    s.steps(5);
+    for (int32_t i = 0; i < c.runTurns; ++i) s.step({KeyW});
+    bool airborne = false, landed = false;
+    for (int32_t i = 0; i < 200 && !landed; ++i) {
+        if (c.jump && !airborne) s.step(c.runTurns ? std::initializer_list<KeyCode>{KeyW, KeySpace}
+                                               : std::initializer_list<KeyCode>{KeySpace});
+        else s.step();
+        FloorSample under;
+        sampleFloor(s.level(), s.item().room, s.item().x, s.item().z, under, true, NoRoom);
+        ASSERT_LE(s.item().y, under.floor) << c.name << ": below the floor at step " << i;
+        airborne = airborne || s.player().footing == FootingAir;
+        landed = airborne && s.item().y == under.floor && s.player().footing == FootingAir;
+    }
+    EXPECT_TRUE(landed) << c.name << ": still in the air";
+    s.step();
+    EXPECT_EQ(s.player().footing, FootingGround) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharacterLands,
+                         testing::Values(CharacterLanding{"a standing jump", 0, 0, true, 0, 1024},
+                                         CharacterLanding{"a running jump", 0, 20, true, 0, 512},
+                                         CharacterLanding{"off a wall, falling", 0, 8, true, -8, EdgeZ - 700},
+                                         CharacterLanding{"a fall of 8000", -8000, 0, false, 0, 1024}));
+
 }  // namespace

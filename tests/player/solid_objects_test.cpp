@@ -354,7 +354,7 @@ TEST(SolidBox, AJumpUpUnderABoxStopsRisingAtItsUnderside) {
     EXPECT_EQ(s.player().position.y, 0.0f);
 }
 
-TEST(SolidDoor, ADartFliesThroughThePlayersSpace) {
+TEST(SolidDoor, ADartIsNoObstacleItHitsThePlayerAndEnds) {
     PlayerScenario s(course(-1, 0, {ObjectAt, 0, ObjectAt}, 0));
     // Heading -z at 60 a step, starting 600 ahead of the player.
     ProjectileActor* dart = placeProjectile(s, {ObjectAt, -400, ObjectAt + 600}, 32768);
@@ -363,8 +363,8 @@ TEST(SolidDoor, ADartFliesThroughThePlayersSpace) {
     const vec3 stood = s.player().position;
     for (int32_t i = 0; i < 20; ++i) stepWorld(s);
     EXPECT_EQ(s.player().position, stood) << "not pushed";
-    ASSERT_EQ(s.level().items[static_cast<size_t>(index)].type, TypeProjectile) << "still flying";
-    EXPECT_LT(s.level().items[static_cast<size_t>(index)].z, ObjectAt - 500) << "past the player";
+    EXPECT_EQ(s.player().health, MaxHealth - DartDamage);
+    EXPECT_EQ(s.level().items[static_cast<size_t>(index)].type, -1) << "the dart ended on the player";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -106,6 +107,8 @@ std::vector<Block> walkBlocks(const std::vector<uint8_t>& f) {
     counted("soundInfos", 4, 8);
     counted("sampleData", 4, 1);
     counted("sampleOffsets", 4, 4);
+    if (f.size() - at >= static_cast<size_t>(GoalRecordSize) && std::memcmp(&f[at], GoalRecordTag, sizeof GoalRecordTag) == 0)
+        fixed("goal", static_cast<size_t>(GoalRecordSize));
     return blocks;
 }
 
@@ -216,7 +219,8 @@ protected:
         std::vector<Case> cases;
         for (const Block& b : blocks) {
             if (b.begin == b.end) continue;  // an empty block without a count (zones of no boxes)
-            cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
+            // Cut before its goal record, a level is one that names no goal.
+            if (b.name != "goal") cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
             size_t mid = b.begin + (b.end - b.begin) / 2;
             cases.push_back({"cut inside " + b.name, cut(mid), {{b.name}}});
             if (ends) cases.push_back({"cut one byte before the end of " + b.name, cut(b.end - 1), {{b.name}}});

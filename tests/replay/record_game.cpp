@@ -34,13 +34,19 @@
 namespace {
 
 constexpr int32_t Width = 320, Height = 180;
-constexpr int32_t Turns = 1500;
+// The route plays as written until the dart corridor; what a player does
+// besides (and the game's keys) starts there, so that the recordings hold
+// darts in flight and a load among them.
+constexpr int32_t Darts = 3300;
+constexpr int32_t Turns = Darts + 1500;
 constexpr uint32_t VirtualKeyF8 = 0x77;  // the replay key
 
 // A loop's clock advances unevenly: frames of 16 to 50 ms, 33 on average,
-// and now and then a hitch of a quarter second.
+// and now and then a hitch of a quarter second; up to the darts it keeps the
+// runner's even 33 ms, which the route is timed to.
 uint32_t turnMilliseconds(int32_t turn) {
     static const uint32_t pattern[] = {20, 46, 33, 33, 16, 50, 30, 36};
+    if (turn < Darts) return 33;
     return turn % 250 == 0 ? 250 : pattern[turn % 8];
 }
 
@@ -96,7 +102,7 @@ std::vector<InputEvent> playedInput(const std::string& routePath) {
     if (!parseInputScript(text.str(), events, message))
         std::fprintf(stderr, "record-game: %s\n", message.c_str());
     auto add = [&](int32_t turn, InputEvent::Kind kind, KeyCode code, float x = 0, float y = 0) {
-        events.push_back(InputEvent{kind, turn, code, x, y});
+        events.push_back(InputEvent{kind, Darts + turn, code, x, y});
     };
     add(60, InputEvent::Mouse, KeyNone, 160, 90);
     add(61, InputEvent::Press, MouseRight);
@@ -114,6 +120,7 @@ std::vector<InputEvent> playedInput(const std::string& routePath) {
 
 // The game's own keys, by turn.
 void gameKeys(int32_t turn) {
+    turn -= Darts;
     if (turn == 300 || turn == 1100) pressKey(VirtualKeyF8);  // start, stop
     if (turn == 700) pressKey(0x74);                              // F5
     if (turn == 1000) pressKey(0x78);                             // F9: back to turn 700's state
@@ -169,7 +176,7 @@ int main(int argc, char** argv) {
         if (gameTurnCount() == before) continue;
         std::string line = traceLine(*gameWorld(), static_cast<int32_t>(gameTurnCount())) + "\n";
         std::fputs(line.c_str(), all);
-        if (turn >= 300 && turn < 1100) std::fputs(line.c_str(), keyed);
+        if (turn >= Darts + 300 && turn < Darts + 1100) std::fputs(line.c_str(), keyed);
     }
     bool pictured = writePng(readPicture(Width, Height), folder + "/last.png");
     stopGame();

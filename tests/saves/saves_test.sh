@@ -61,19 +61,19 @@ goes_on_from() {  # name, turn, the whole run's turns, WHOLE, then the run's com
 
 "$mkdemo" "$work" >/dev/null
 cp "$source/tests/demo/playthrough.txt" route.txt
-turns=1800
+turns=3700
 "$runner" --no-render --turns $turns --input route.txt --trace whole.jsonl --audio-out whole.wav >/dev/null 2>&1
 check "the demo's route runs whole" $?
-# Turn 540: a dart in flight, the first door open, sounds playing.
+# Turn 3575: a dart in flight in the corridor, doors open, sounds playing.
 python3 - whole.jsonl <<'PY'
 import json, sys
-line = json.loads(open(sys.argv[1]).readlines()[539])
+line = json.loads(open(sys.argv[1]).readlines()[3574])
 dart = any(i["type"] == 39 for i in line["items"])
 opened = any(i["flags"] & 0x3E00 for i in line["items"] if i["index"] > 0)
 sys.exit(0 if dart and opened and line["channels"] >= 2 else 1)
 PY
-check "at turn 540 of the route a dart flies, a door stands open and sounds play" $?
-for turn in 1 540 1201 1700; do
+check "at turn 3575 of the route a dart flies, a door stands open and sounds play" $?
+for turn in 1 1201 2400 3575; do
   goes_on_from route $turn $turns whole "$runner" --no-render --input route.txt
 done
 
@@ -121,7 +121,7 @@ for turn in $spawned; do
 done
 
 # Files refused: each one line and exit code 1.
-good=route-540.ksave
+good=route-3575.ksave
 size=$(stat -c %s $good)
 head -c $((size / 2)) $good > cut.ksave
 cp $good damaged.ksave && printf '\x5a' | dd of=damaged.ksave bs=1 seek=$((size / 2)) conv=notrunc status=none
@@ -136,9 +136,9 @@ refused cut.ksave "the save is cut short"
 check "a save cut short is refused" $?
 refused damaged.ksave "the save is damaged (its check does not match)"
 check "a damaged save is refused" $?
-refused older.ksave "a save of format 0, made by an older Kestrune; this one reads format 1"
+refused older.ksave "a save of format 0, made by an older Kestrune; this one reads format 2"
 check "a save of an older format is refused by number" $?
-refused newer.ksave "a save of format 7, made by a newer Kestrune; this one reads format 1"
+refused newer.ksave "a save of format 7, made by a newer Kestrune; this one reads format 2"
 check "a save of a newer format is refused by number" $?
 refused objects-$first.ksave "a save of the level objects.phd, not of LEVEL2_DEMO.PHD"
 check "a save of another level is refused by name" $?

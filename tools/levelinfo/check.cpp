@@ -10,6 +10,7 @@
 #include "level/floor.h"
 #include "level/ids.h"
 #include "sound/sound_info.h"
+#include "tools/levelinfo/use_points.h"
 
 namespace {
 
@@ -145,20 +146,9 @@ void checkTrigger(const LevelData& l, const std::string& record, const FloorSamp
 }
 
 void checkTriggers(const LevelData& l, Warnings& out) {
-    for (size_t r = 0; r < l.rooms.size(); ++r) {
-        const Room& room = l.rooms[r];
-        for (int32_t sx = 0; sx < room.xSectors; ++sx)
-            for (int32_t sz = 0; sz < room.zSectors; ++sz) {
-                if (room.sectors[static_cast<size_t>(sx) * room.zSectors + sz].floorIndex == 0) continue;
-                FloorSample s;
-                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2, room.info.z + sz * SectorSize + SectorSize / 2,
-                            s, false, NoRoom);
-                if (s.actionCount == 0) continue;
-                std::string record = "room " + str(static_cast<int64_t>(r)) + " sector (" + str(sx) + ", " +
-                                     str(sz) + ") trigger";
-                checkTrigger(l, record, s, out);
-            }
-    }
+    forEachTrigger(l, [&](int32_t room, int32_t sx, int32_t sz, const FloorSample& s) {
+        checkTrigger(l, "room " + str(room) + " sector (" + str(sx) + ", " + str(sz) + ") trigger", s, out);
+    });
 }
 
 // A portal's corners in world positions, in a fixed order for comparing.
@@ -286,6 +276,7 @@ std::vector<LevelWarning> checkLevel(const LevelData& level) {
     Warnings out;
     checkItems(level, out);
     checkTriggers(level, out);
+    checkUsePoints(level, out);
     checkPortals(level, out);
     checkSamples(level, out);
     checkAnimations(level, out);

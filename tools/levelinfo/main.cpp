@@ -24,13 +24,16 @@ int usage() {
 int help() {
     std::printf("%s"
                 "       kestrune-levelinfo --help | --version\n\n"
-                "Loads a level file and tells what it holds, or why it is rejected.\n"
+                "Loads a level file and tells what it holds (rooms, samples, the objects\n"
+                "solid for the player, the key holes and the keys they take, the goal),\n"
+                "or why it is rejected.\n"
                 "  --json   one JSON object: the count of every block and each room\n"
                 "  --check  one line per thing that loads but will not play as meant:\n"
                 "           a player without a model, an item outside its room or in a\n"
-                "           wall, a trigger naming an empty slot, a portal without its\n"
-                "           way back, a sample that will not play, an animation never\n"
-                "           reached\n"
+                "           wall, a trigger naming an empty slot, a switch or key hole\n"
+                "           not usable where its box stops the player, a key hole whose\n"
+                "           key the level lacks, a portal without its way back, a sample\n"
+                "           that will not play, an animation never reached\n"
                 "Exit code 0: the level loads (with --check: and has no warnings);\n"
                 "3: --check warned; 1: the file is missing or damaged; 2: bad arguments.\n",
                 UsageLine);

@@ -14,9 +14,9 @@ struct SolidItem {
     BoundingBox box;  // in the world, as the actor starts out
 };
 
-// The box the actor's getBoundingBox gives before its first update: the
-// first key frame of the model's animation, turned by the quarter turns of
-// the Item's angle and placed at the Item.
+}  // namespace
+
+// What the actor's getBoundingBox gives before its first update.
 BoundingBox startingBox(const LevelData& level, const Item& it) {
     const Model& model = level.models[static_cast<size_t>(it.modelIndex - 1)];
     vec3 at{static_cast<float>(it.x), static_cast<float>(it.y), static_cast<float>(it.z)};
@@ -30,6 +30,8 @@ BoundingBox startingBox(const LevelData& level, const Item& it) {
     box.max += at;
     return box;
 }
+
+namespace {
 
 std::vector<SolidItem> solidItems(const LevelData& level) {
     std::vector<SolidItem> out;

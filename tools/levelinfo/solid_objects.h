@@ -4,7 +4,13 @@
 #pragma once
 #include <string>
 
+#include "core/math.h"
 #include "level/level_data.h"
+
+// The box an Item's actor starts with: the first key frame of its model's
+// animation, turned by the quarter turns of its angle and placed at it. The
+// Item must have a model (modelIndex > 0).
+BoundingBox startingBox(const LevelData& level, const Item& it);
 
 // Lines for the text description, one per solid Item after a heading line;
 // empty when the level has none.

@@ -9,6 +9,7 @@
 
 #include "entity/sample.h"
 #include "sound/sound_info.h"
+#include "tools/levelinfo/key_holes.h"
 #include "tools/levelinfo/solid_objects.h"
 
 namespace {
@@ -147,6 +148,7 @@ std::string levelText(const char* fileName, const LevelData& l) {
     }
     if (silent) out += "  " + std::to_string(silent) + " of " + plural(samples.size(), "sample", "samples") + " will not play\n";
     out += solidObjectsText(l);
+    out += keyHolesAndGoalText(l);
     return out;
 }
 
@@ -167,6 +169,6 @@ std::string levelJson(const LevelData& l) {
     out += "], \"sampleList\": [";
     auto samples = describeSamples(l);
     for (size_t i = 0; i < samples.size(); ++i) out += (i ? ", " : "") + sampleJson(samples[i]);
-    out += "], \"solidObjects\": " + solidObjectsJson(l) + "}\n";
+    out += "], \"solidObjects\": " + solidObjectsJson(l) + ", " + keyHolesAndGoalJson(l) + "}\n";
     return out;
 }

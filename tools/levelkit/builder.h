@@ -110,6 +110,8 @@ public:
     int32_t addItem(int16_t type, int32_t room, int32_t x, int32_t y, int32_t z,
                     uint16_t angle = 0, uint16_t flags = 0, int16_t intensity = -1);
     int32_t addCamera(int32_t x, int32_t y, int32_t z, int32_t room);
+    // Collecting this pick-up Item ends the level (docs/levelkit.md, A goal).
+    void setGoal(int32_t item) { level.goalItem = item; }
 
     // Sounds: one sound id plays one of its samples (variants chosen at random).
     int32_t addSound(int32_t id, const std::vector<uint8_t>& wave, uint16_t volume,

@@ -84,8 +84,8 @@ public:
     // it, facing it: the player is put 384 further on, and the post stands
     // 600 to 700 ahead of the Item, so it is solid just beyond the player.
     int32_t lever(int32_t room, int32_t x, int32_t y, int32_t z, uint16_t angle = 0);
-    // A plate with a slot, placed like the lever (the plate 600 to 680
-    // ahead); turning the key rolls its face.
+    // A plate with a slot, placed like the lever (the plate 440 to 520
+    // ahead, solid from 400); turning the key rolls its face.
     int32_t keyHole(int32_t room, int32_t x, int32_t y, int32_t z, uint16_t angle = 0);
     // A block for a wall that fires a dart each time it is switched on: the
     // Item on the wall's face, facing into the room; the block hangs 384 to

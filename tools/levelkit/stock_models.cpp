@@ -103,14 +103,17 @@ ModelSpec leverModel(const StockLook& look) {
     return m;
 }
 
-// A plate with a slot; turning the key rolls the plate's face.
+// A plate with a slot; turning the key rolls the plate's face. The player
+// turns it standing 384 ahead of the Item, like a lever, and the box begins
+// where the lever's does, just beyond that: a player walking at the plate
+// stops in the Item's own sector, where the key trigger lies.
 ModelSpec keyHoleModel(const StockLook& look) {
     ModelSpec m;
     m.id = static_cast<uint32_t>(TypeKeyHole);
-    m.meshes = {boxMesh({-128, -768, 600}, {128, 0, 680}, look.stone),
+    m.meshes = {boxMesh({-128, -768, 440}, {128, 0, 520}, look.stone),
                 boxMesh({-24, -80, -30}, {24, 80, 0}, look.metal)};
-    m.joints = {{0, 0, -520, 600}};
-    const int16_t box[6] = {-128, 128, -768, 0, 560, 680};
+    m.joints = {{0, 0, -520, 440}};
+    const int16_t box[6] = {-128, 128, -768, 0, 400, 520};
     m.animations = toggleAnimations(pose(box, {{}, {}}), pose(box, {{}, {0, 0, 256}}), 20, SoundSwitch);
     return m;
 }

@@ -258,6 +258,10 @@ void putSoundBlocks(ByteWriter& w, const LevelData& l) {
     }
     putCountedWords(w, l.sampleData);
     putCountedWords(w, l.sampleOffsets);
+    if (l.goalItem >= 0) {
+        for (char c : GoalRecordTag) w.put(static_cast<uint8_t>(c));
+        w.put(static_cast<uint16_t>(l.goalItem));
+    }
 }
 
 }  // namespace

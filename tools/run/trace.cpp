@@ -45,7 +45,18 @@ public:
     }
 };
 
-void writePlayer(Json& j, const Actor* p) {
+// What the player carries, as [type, count] pairs.
+void writeCarried(Json& j, const Inventory& carried) {
+    j.raw("[");
+    for (const Inventory::Entry& e : carried.entries) {
+        if (e.type < 0) continue;
+        if (j.text.back() != '[') j.raw(",");
+        j.list({std::to_string(e.type), std::to_string(e.count)});
+    }
+    j.raw("]");
+}
+
+void writePlayer(Json& j, const PlayerActor* p) {
     if (!p) {
         j.raw("null");
         return;
@@ -58,6 +69,10 @@ void writePlayer(Json& j, const Actor* p) {
     j.key("anim").number(p->animIndex);
     j.key("frame").number(static_cast<int32_t>(p->animTime * FramesPerSecond));
     j.key("footing").number(p->footing);
+    j.key("air").real(p->air);
+    j.key("carried");
+    writeCarried(j, p->carried);
+    j.key("goalReachedAt").real(p->goalReachedAt);
     j.key("health").number(p->health);
     j.raw("}");
 }
