@@ -107,10 +107,9 @@ std::set<std::string> fragmentsPrinted;
 void printFragmentsByProgram(const World& w, const std::string& level,
                              const std::map<uint32_t, PictureCounts>& counts) {
     const std::pair<const char*, const ShaderProgram*> names[] = {
-        {"lit", w.shaders.defaultProgram.get()},
-        {"lit caustics", w.shaders.causticsProgram.get()},
-        {"room", w.shaders.roomProgram.get()},
-        {"room caustics", w.shaders.roomCausticsProgram.get()},
+        {"lit", w.shaders.defaultProgram.get()},   {"lit caustics", w.shaders.causticsProgram.get()},
+        {"room", w.shaders.roomProgram.get()},     {"room caustics", w.shaders.roomCausticsProgram.get()},
+        {"linear", w.shaders.linearProgram.get()}, {"linear caustics", w.shaders.linearCausticsProgram.get()},
         {"sprite", w.shaders.spriteProgram.get()}};
     const double pixels = double(Width) * Height;
     std::printf(
