@@ -5,6 +5,8 @@
 
 #include "core/math.h"
 
+// The codes in rows, as the table they are.
+// clang-format off
 enum KeyCode : int32_t {
     KeyNone = 0,
     KeyLeft, KeyRight, KeyUp, KeyDown, KeySpace, KeyEnter, KeyEscape, KeyShift, KeyCtrl, KeyAlt,
@@ -18,6 +20,7 @@ enum KeyCode : int32_t {
     JoyZPlus, JoyZMinus, JoyPov,
     KeyCodeCount
 };
+// clang-format on
 static_assert(KeyR == 38 && KeyW == 43 && MouseLeft == 47 && JoyPov == 64 && KeyCodeCount == 65);
 
 struct InputStateData {

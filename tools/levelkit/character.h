@@ -16,6 +16,8 @@ constexpr int32_t CharacterAnimationCount = 148;  // numbers 0..147
 
 // The character's own animation numbers; those the player code names are
 // PlayerAnim's (level/ids.h).
+// The codes in rows, as the table they are.
+// clang-format off
 enum CharacterAnim : int32_t {
     AnimStart = 0, AnimRun = 1, AnimWalk = 2, AnimStandToRun = 3, AnimRunStop = 4,
     AnimWalkStop = 5, AnimTurnRight = 6, AnimTurnLeft = 7, AnimFastTurn = 8, AnimHopBack = 9,
@@ -29,6 +31,7 @@ enum CharacterAnim : int32_t {
     AnimSurfaceSwim = 48, AnimSurfaceBack = 49, AnimSurfaceLeft = 51, AnimSurfaceRight = 52,
     AnimClimbOut = 63, AnimWaterDeath = 64, AnimWaterSwitch = 65, AnimWaterKey = 66,
 };
+// clang-format on
 
 // States only the character's own animations have.
 enum CharacterState : int32_t {
