@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/draw_frame.h"
@@ -95,6 +97,36 @@ int32_t roomsDrawn(const World& w) {
     return n;
 }
 
+// Set by --fragments-by-program: each drawFrame benchmark prints its
+// picture's fragments program by program, once for each level (the
+// benchmark library runs a case more than once).
+bool fragmentsByProgram = false;
+std::set<std::string> fragmentsPrinted;
+
+// The frame's draws, shaded and passed fragments for each program it used.
+void printFragmentsByProgram(const World& w, const std::string& level,
+                             const std::map<uint32_t, PictureCounts>& counts) {
+    const std::pair<const char*, const ShaderProgram*> names[] = {
+        {"lit", w.shaders.defaultProgram.get()},   {"lit caustics", w.shaders.causticsProgram.get()},
+        {"room", w.shaders.roomProgram.get()},     {"room caustics", w.shaders.roomCausticsProgram.get()},
+        {"linear", w.shaders.linearProgram.get()}, {"linear caustics", w.shaders.linearCausticsProgram.get()},
+        {"sprite", w.shaders.spriteProgram.get()}};
+    const double pixels = double(Width) * Height;
+    std::printf(
+        "\n| drawFrame, %s, program | draws | indices | shaded per pixel | passed per pixel |\n"
+        "|---|---|---|---|---|\n",
+        level.c_str());
+    for (const auto& [program, c] : counts) {
+        const char* name = "other";
+        for (const auto& [n, p] : names)
+            if (p && p->glProgram == program) name = n;
+        std::printf("| %s | %llu | %llu | %.3f | %.3f |\n", name, static_cast<unsigned long long>(c.draws),
+                    static_cast<unsigned long long>(c.indices), double(c.shaded) / pixels,
+                    double(c.passed) / pixels);
+    }
+    std::printf("\n");
+}
+
 enum class Picture { ClearOnly, FullScreenPass, Culled, EveryRoom };
 
 // One quad over the whole picture in the room program, every fragment the
@@ -176,7 +208,7 @@ void drawPicture(World& w, Picture what, FullScreenQuad& quad) {
 // picture is work on the rasteriser's threads, and the wall time says as
 // much about how many cores it got as about the work (it is kept as a
 // counter).
-void frames(benchmark::State& state, std::string path, Picture what) {
+void frames(benchmark::State& state, std::string path, Picture what, std::string level) {
     if (!benchGL()) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
@@ -208,6 +240,11 @@ void frames(benchmark::State& state, std::string path, Picture what) {
         drawPicture(*w, what, quad);
         endFrame();
     });
+    if (fragmentsByProgram && what == Picture::Culled && fragmentsPrinted.insert(level).second)
+        printFragmentsByProgram(*w, level, countPictureByProgram([&] {
+            drawPicture(*w, what, quad);
+            endFrame();
+        }));
     int32_t rooms = what == Picture::Culled      ? roomsDrawn(*w)
                     : what == Picture::EveryRoom ? static_cast<int32_t>(w->level.rooms.size())
                                                  : 0;
@@ -223,7 +260,7 @@ void frames(benchmark::State& state, std::string path, Picture what) {
 void registerFrames(const std::string& name, const std::string& path) {
     if (path.empty()) return;
     auto add = [&](const char* kind, Picture what) {
-        benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what)
+        benchmark::RegisterBenchmark((std::string(kind) + "/" + name).c_str(), frames, path, what, name)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->MinTime(1.0);
@@ -235,6 +272,8 @@ void registerFrames(const std::string& name, const std::string& path) {
 }
 
 }  // namespace
+
+void countFragmentsByProgram() { fragmentsByProgram = true; }
 
 void registerDrawBenchmarks() {
     if (benchGL()) {

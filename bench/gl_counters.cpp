@@ -19,6 +19,8 @@ namespace {
 
 uint64_t drawCalls = 0;
 uint64_t drawnIndices = 0;
+// Where countPictureByProgram collects each draw's counts; null otherwise.
+std::map<uint32_t, PictureCounts>* countsByProgram = nullptr;
 
 struct QueryFunctions {
     PFNGLGENQUERIESPROC gen = nullptr;
@@ -42,16 +44,44 @@ const QueryFunctions& queries() {
     return q;
 }
 
+using DrawElements = void (*)(GLenum, GLsizei, GLenum, const void*);
+
+// One draw inside both fragment queries, its counts added to its program's.
+void countDraw(DrawElements real, GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    const QueryFunctions& q = queries();
+    GLuint names[2] = {};
+    q.gen(2, names);
+    q.begin(GL_SAMPLES_PASSED, names[0]);
+    q.begin(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, names[1]);
+    real(mode, count, type, indices);
+    q.end(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    q.end(GL_SAMPLES_PASSED);
+    GLuint passed = 0, shaded = 0;
+    q.result(names[0], GL_QUERY_RESULT, &passed);
+    q.result(names[1], GL_QUERY_RESULT, &shaded);
+    q.remove(2, names);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    PictureCounts& c = (*countsByProgram)[static_cast<uint32_t>(program)];
+    ++c.draws;
+    c.indices += static_cast<uint64_t>(count);
+    c.shaded += shaded;
+    c.passed += passed;
+}
+
 }  // namespace
 
 // Counts every draw of the engine (linked statically into this program, so
 // its calls resolve here first) and passes it on to the driver.
 extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    using Real = void (*)(GLenum, GLsizei, GLenum, const void*);
-    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "glDrawElements"));
+    static DrawElements real = reinterpret_cast<DrawElements>(dlsym(RTLD_NEXT, "glDrawElements"));
     ++drawCalls;
     drawnIndices += static_cast<uint64_t>(count);
-    if (real) real(mode, count, type, indices);
+    if (!real) return;
+    if (countsByProgram)
+        countDraw(real, mode, count, type, indices);
+    else
+        real(mode, count, type, indices);
 }
 
 OffscreenGL* benchGL() {
@@ -117,4 +147,13 @@ double processCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::map<uint32_t, PictureCounts> countPictureByProgram(const std::function<void()>& draw) {
+    std::map<uint32_t, PictureCounts> counts;
+    if (!queries().ok() || !canCountShadedFragments()) return counts;
+    countsByProgram = &counts;
+    draw();
+    countsByProgram = nullptr;
+    return counts;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 
 class OffscreenGL;
 
@@ -28,6 +29,12 @@ uint64_t indicesSoFar();
 // Runs draw with both fragment queries around it and waits for their
 // results; the draws and indices it made as well.
 PictureCounts countPicture(const std::function<void()>& draw);
+
+// The same counts for each GL program the draws were made with (the
+// program's GL name as the key): which program's fragments a picture pays
+// for. Each draw gets queries of its own and waits for them, so the picture
+// is much slower counted this way than the same picture counted whole.
+std::map<uint32_t, PictureCounts> countPictureByProgram(const std::function<void()>& draw);
 
 // Whether the GL counts fragment shader invocations (pipeline statistics).
 bool canCountShadedFragments();

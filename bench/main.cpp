@@ -2,6 +2,9 @@
 // console output, keeps what each measured, and ends with the table of
 // floors and goals. `kestrune-bench --load-once PATH` loads one level and
 // prints the seconds it took: the fresh process the cold-start figure runs.
+// `--fragments-by-program` (before the benchmark's own arguments) adds, after
+// each drawFrame benchmark, its picture's draws and fragments for each shader
+// program: which program the frame's fragment work goes to.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -21,6 +24,7 @@ void registerRouteBenchmarks();
 void registerMixerBenchmarks();
 void registerFilteredMixerBenchmark();
 int loadOnce(const char* path);
+void countFragmentsByProgram();
 
 namespace {
 
@@ -71,6 +75,12 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     std::string before = loadAverage();
+    if (argc > 1 && std::strcmp(argv[1], "--fragments-by-program") == 0) {
+        countFragmentsByProgram();
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerLoadBenchmarks();

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr int32_t Width = BenchWidth, Height = BenchHeight;
-constexpr int32_t RouteTurns = 1800;
+// The whole route, and a few seconds after its last input, as the
+// playthrough test plays it.
+constexpr int32_t TurnsAfterRoute = 200;
 constexpr int32_t PictureEvery = 6;
 constexpr uint32_t TurnMs = 33;
 
@@ -57,7 +59,8 @@ bool playRoute(const std::vector<InputEvent>& events, RouteTotals& totals, std::
     services.report = [](const std::string&) {};
     if (!startGame(services, options, message)) return false;
     size_t next = 0;
-    for (int32_t turn = 1; turn <= RouteTurns; ++turn) {
+    const int32_t turns = events.back().turn + TurnsAfterRoute;
+    for (int32_t turn = 1; turn <= turns; ++turn) {
         for (; next < events.size() && events[next].turn <= turn; ++next) applyInputEvent(events[next]);
         now += TurnMs;
         setHeadlessClock(now);

@@ -41,10 +41,12 @@ struct ShaderSet {
     ForeignPtr<ShaderProgram> spriteProgram;    // camera-facing sprites
     ForeignPtr<ShaderProgram> roomProgram;          // room faces: full light, no lighting vectors
     ForeignPtr<ShaderProgram> roomCausticsProgram;  // the same in water rooms
+    ForeignPtr<ShaderProgram> linearProgram;          // lit as the reference pictures were drawn
+    ForeignPtr<ShaderProgram> linearCausticsProgram;  // the same in water rooms
     // All of them in the order they are built and set up each frame.
-    std::array<ShaderProgram*, 5> all() const {
+    std::array<ShaderProgram*, 7> all() const {
         return {defaultProgram.get(), causticsProgram.get(), roomProgram.get(), roomCausticsProgram.get(),
-                spriteProgram.get()};
+                linearProgram.get(), linearCausticsProgram.get(), spriteProgram.get()};
     }
 };
 

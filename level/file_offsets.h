@@ -14,6 +14,10 @@ struct RoomLargest {
     uint32_t spriteVertex = 0, spriteTexture = 0;
     uint32_t floorIndex = 0;
     uint32_t roomBelow = 0, roomAbove = 0;  // of the sectors that name a room
+    // The sectors from firstFloorList up to endFloorList hold every one that
+    // names a floor-data list (none when the two are equal), so that
+    // validation walks those lists without walking the whole grid again.
+    uint32_t firstFloorList = 0, endFloorList = 0;
 };
 
 struct RoomOffsets {

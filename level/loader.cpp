@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "core/memory.h"
 #include "level/file_offsets.h"
 #include "level/validate.h"
 
@@ -17,15 +18,15 @@ namespace {
 //
 // A file is read through a window that stays in the cache: each byte is
 // copied once from the system into the window and once into its record,
-// while it is still fresh; an array larger than the window goes straight
-// from the file into its vector. A memory block is its own window.
+// while it is still fresh, and an array larger than the window a window at
+// a time. A memory block is its own window.
 class BlockReader {
 public:
     BlockReader(Reader& r, LevelError& e) : reader(r), error(e), at(r.position), size(r.size) {
         if (r.file) {
             // Plain new[]: overwritten before it is read, so not zero-filled
             // (the web build's C++ library has no make_unique_for_overwrite).
-            buffer.reset(new uint8_t[WindowBytes]);
+            buffer.reset(new uint8_t[WindowBytes + 2 * PageBytes]);
         } else {
             window = r.data;
             windowEnd = r.size;
@@ -44,23 +45,29 @@ public:
         return bytesPastWindow(reinterpret_cast<uint8_t*>(&out), sizeof(T));
     }
 
-    // count values, or records whose memory layout is their file layout. A
-    // count whose bytes would pass the end of the file fails before anything
-    // is allocated.
+    // count values, or records whose memory layout is their file layout,
+    // copied out of the window whole records at a time into a vector that is
+    // reserved, not filled first. A count whose bytes would pass the end of
+    // the file fails before anything is allocated.
     template <typename T>
     bool array(std::vector<T>& out, uint64_t count) {
-        static_assert(std::is_trivially_copyable_v<T>);
+        static_assert(std::is_trivially_copyable_v<T> && (std::is_scalar_v<T> || std::is_aggregate_v<T>),
+                      "values or plain records, which the window's bytes can stand for");
         out.clear();
         if (count == 0) return true;
         if (!fits(count, sizeof(T))) return false;
-        int64_t n = static_cast<int64_t>(count * sizeof(T));
-        if (const T* records = inWindow<T>(n)) {
-            out.assign(records, records + count);
-            at += n;
-            return true;
+        out.reserve(count);
+        while (out.size() < count) {
+            size_t held = at >= windowStart && at < windowEnd ? static_cast<size_t>(windowEnd - at) / sizeof(T) : 0;
+            if (held == 0) {
+                if (!reader.file || !refill()) return fail();
+                continue;
+            }
+            size_t take = std::min(held, static_cast<size_t>(count) - out.size());
+            appendRecords(out, window + (at - windowStart), take);
+            at += static_cast<int64_t>(take * sizeof(T));
         }
-        out.resize(count);
-        return bytes(out.data(), n);
+        return true;
     }
 
     bool bytes(void* out, int64_t n) {
@@ -97,28 +104,36 @@ public:
     }
 
 private:
-    // The n bytes at the position as records of a trivial type, when the
-    // window holds them all at the type's alignment: the window's bytes are
-    // the records' own representation (their layout is asserted below), and
-    // a vector of a trivial type fills itself from them with one copy. Null
-    // otherwise.
+    // The window's bytes are the records' own representation (their layout
+    // is asserted below): at the type's alignment the vector copies them in
+    // one go, or in pieces where the copy would be slow (below); elsewhere
+    // record by record.
     template <typename T>
-    const T* inWindow(int64_t n) {
-        if constexpr (!std::is_trivial_v<T>) {
-            return nullptr;
-        } else {
-            if (at < windowStart || n > windowEnd - at) {
-                if (!reader.file || n > WindowBytes || n > size - at || !refill()) return nullptr;
+    static void appendRecords(std::vector<T>& out, const uint8_t* from, size_t count) {
+        if (reinterpret_cast<uintptr_t>(from) % alignof(T) != 0) {
+            for (size_t k = 0; k < count; ++k, from += sizeof(T)) {
+                T record;
+                std::memcpy(&record, from, sizeof(T));
+                out.push_back(record);
             }
-            const uint8_t* p = window + (at - windowStart);
-            if (reinterpret_cast<uintptr_t>(p) % alignof(T) != 0) return nullptr;
-            return std::launder(reinterpret_cast<const T*>(p));
+            return;
         }
+        const T* records = std::launder(reinterpret_cast<const T*>(from));
+        // glibc copies 2 KiB and more with `rep movsb`, which runs at a
+        // twentieth of its speed on AMD's processors where the destination
+        // lies less than 32 bytes past the source within a page; pieces of
+        // 1 KiB are copied with vector moves.
+        auto distance = (reinterpret_cast<uintptr_t>(out.data() + out.size()) - reinterpret_cast<uintptr_t>(from)) %
+                        static_cast<uintptr_t>(PageBytes);
+        size_t piece = distance < 64 ? std::max<size_t>(1, 1024 / sizeof(T)) : count;
+        for (size_t k = 0; k < count; k += piece)
+            out.insert(out.end(), records + k, records + std::min(count, k + piece));
     }
 
     // Large enough that the system is asked a few dozen times for a level,
     // small enough to stay in the second-level cache.
     static constexpr int64_t WindowBytes = 256 * 1024;
+    static constexpr int64_t PageBytes = 4096;
 
 #if defined(__GNUC__)
     __attribute__((noinline))
@@ -132,22 +147,22 @@ private:
             out += held;
             n -= held;
         }
-        if (n >= WindowBytes) {
-            if (!reader.seek(static_cast<int32_t>(at)) || !reader.read(out, static_cast<int32_t>(n)))
-                return fail();
-            at += n;
-            return true;
-        }
         return refill() && bytes(out, n);
     }
 
-    // The window from the position on, as far as the file goes.
+    // The window from the position on, as far as the file goes. Each byte
+    // lies at the place within a page that it has in the file: the system
+    // copies a page at a time, and on some processors (AMD's, at least) that
+    // copy runs at a seventh of its speed where the destination lies a few
+    // bytes past the source within a page. Records in the window are then
+    // aligned as they are in the file.
     bool refill() {
         int64_t count = std::min(WindowBytes, size - at);
-        if (!reader.seek(static_cast<int32_t>(at)) ||
-            !reader.read(buffer.get(), static_cast<int32_t>(count)))
+        auto page = (reinterpret_cast<uintptr_t>(buffer.get()) + PageBytes - 1) & ~uintptr_t(PageBytes - 1);
+        uint8_t* to = reinterpret_cast<uint8_t*>(page) + at % PageBytes;
+        if (!reader.seek(static_cast<int32_t>(at)) || !reader.read(to, static_cast<int32_t>(count)))
             return fail();
-        window = buffer.get();
+        window = to;
         windowStart = at;
         windowEnd = at + count;
         return true;
@@ -208,9 +223,10 @@ bool readCounted(BlockReader& in, std::vector<T>& out, uint64_t recordSize, Read
     if (!in.get(count)) return false;
     if (firstRecord) *firstRecord = in.position();
     if (!in.fits(count, recordSize)) return false;
-    out.resize(count);
-    for (auto& r : out)
-        if (!readOne(in, r)) return false;
+    out.clear();
+    out.reserve(count);
+    for (Count k = 0; k < count; ++k)
+        if (!readOne(in, out.emplace_back())) return false;
     return true;
 }
 
@@ -340,12 +356,14 @@ bool readItems(BlockReader& in, LevelData& level, int64_t& at) {
     at = in.position();
     if (!in.fits(level.itemCount, 22)) return false;
     level.itemCapacity = level.itemCount + SpareItemSlots;
-    level.items.assign(level.itemCapacity, Item{});
+    level.items.reserve(level.itemCapacity);
     for (uint32_t i = 0; i < level.itemCount; ++i) {
-        Item& item = level.items[i];
+        Item item;
         if (!readFileItem(in, item)) return false;
         item.modelIndex = static_cast<int16_t>(modelIndexForType(level, item.type));
+        level.items.push_back(item);
     }
+    level.items.resize(level.itemCapacity);  // the spare slots, free
     return true;
 }
 
@@ -360,10 +378,10 @@ bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
     in.block = "rooms";
     uint16_t roomCount = 0;
     if (!in.get(roomCount)) return false;
-    level.rooms.resize(roomCount);
-    at.rooms.resize(roomCount);
+    level.rooms.reserve(roomCount);
+    at.rooms.reserve(roomCount);
     for (uint16_t i = 0; i < roomCount; ++i)
-        if (!readRoom(in, level.rooms[i], at.rooms[i])) return false;
+        if (!readRoom(in, level.rooms.emplace_back(), at.rooms.emplace_back())) return false;
 
     in.block = "floorData";
     if (!readWords(in, level.floorData, at.floorData)) return false;
@@ -467,6 +485,9 @@ bool loadLevel(LevelData& level, Reader& reader, LevelError& error) {
         error = {"version", "the file cannot be read", reader.position};
         return false;
     }
+    // The level's arrays take about as many bytes as the file, and every one
+    // is written as soon as it is made.
+    prepareHeap(static_cast<size_t>(reader.remaining()) * 17 / 16);
     FileOffsets offsets;
     BlockReader in(reader, error);
     if (!readBlocks(in, level, offsets)) return false;

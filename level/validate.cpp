@@ -217,8 +217,8 @@ void checkFloorList(Context& c, size_t room, size_t sector, uint16_t first) {
 void checkFloorData(Context& c) {
     for (size_t r = 0; r < c.roomCount() && c.check.ok; ++r) {
         const Room& room = c.level.rooms[r];
-        if (c.at.rooms[r].largest.floorIndex == 0) continue;  // no sector has a list
-        for (size_t s = 0; s < room.sectors.size() && c.check.ok; ++s)
+        const RoomLargest& largest = c.at.rooms[r].largest;
+        for (size_t s = largest.firstFloorList; s < largest.endFloorList && c.check.ok; ++s)
             if (room.sectors[s].floorIndex != 0) checkFloorList(c, r, s, room.sectors[s].floorIndex);
     }
 }
@@ -239,34 +239,35 @@ struct MeshCursor {
     }
 };
 
-// True when the next count faces of `corners` vertices and a texture word
+// True when the next count faces of Corners vertices and a texture word
 // all lie inside MeshData and name vertices below nv and (when textured)
 // textures below nt: the common case, checked in one pass.
-bool meshFacesInside(const MeshCursor& m, uint16_t count, int corners, int nv, bool textured,
-                     size_t nt) {
-    size_t words = static_cast<size_t>(count) * static_cast<size_t>(corners + 1);
+template <int Corners>
+bool meshFacesInside(const MeshCursor& m, uint16_t count, int nv, bool textured, size_t nt) {
+    size_t words = static_cast<size_t>(count) * (Corners + 1);
     if (words > m.words.size() - m.i) return false;
     const uint16_t* w = m.words.data() + m.i;
-    uint32_t vertex = 0, texture = 0;
-    for (size_t f = 0; f < count; ++f, w += corners + 1) {
-        for (int k = 0; k < corners; ++k) vertex = w[k] > vertex ? w[k] : vertex;
-        texture = w[corners] > texture ? w[corners] : texture;
+    uint16_t vertex = 0, texture = 0;
+    for (size_t f = 0; f < count; ++f, w += Corners + 1) {
+        for (int k = 0; k < Corners; ++k) vertex = std::max(vertex, w[k]);
+        texture = std::max(texture, w[Corners]);
     }
-    return count == 0 || (vertex < static_cast<uint32_t>(nv) && (!textured || texture < nt));
+    return count == 0 || (vertex < nv && (!textured || texture < nt));
 }
 
-void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int corners, int nv, bool textured) {
+template <int Corners>
+void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int nv, bool textured) {
     uint16_t count = 0;
     int64_t byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
     if (!c.check.require(m.word(count), "meshData", byte, "mesh at byte %zu is cut short", offset))
         return;
-    if (meshFacesInside(m, count, corners, nv, textured, c.level.objectTextures.size())) {
-        m.i += static_cast<size_t>(count) * static_cast<size_t>(corners + 1);
+    if (meshFacesInside<Corners>(m, count, nv, textured, c.level.objectTextures.size())) {
+        m.i += static_cast<size_t>(count) * (Corners + 1);
         return;
     }
     size_t textures = c.level.objectTextures.size();
     for (uint16_t f = 0; f < count && c.check.ok; ++f) {
-        for (int k = 0; k < corners && c.check.ok; ++k) {
+        for (int k = 0; k < Corners && c.check.ok; ++k) {
             uint16_t v = 0;
             byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
             if (c.check.require(m.word(v), "meshData", byte, "mesh at byte %zu is cut short",
@@ -306,12 +307,10 @@ size_t checkMeshRecord(Context& c, size_t start) {
                          "mesh at byte %zu has %d normals or light values for %d vertices", offset,
                          shades, nv))
         return 0;
-    size_t faceStart = m.i;
-    checkMeshFaces(c, m, offset, 4, nv, true);
-    checkMeshFaces(c, m, offset, 3, nv, true);
-    checkMeshFaces(c, m, offset, 4, nv, false);
-    checkMeshFaces(c, m, offset, 3, nv, false);
-    (void)faceStart;
+    checkMeshFaces<4>(c, m, offset, nv, true);
+    checkMeshFaces<3>(c, m, offset, nv, true);
+    checkMeshFaces<4>(c, m, offset, nv, false);
+    checkMeshFaces<3>(c, m, offset, nv, false);
     return (m.i + 1) & ~static_cast<size_t>(1);  // next record at a 4-byte boundary
 }
 
@@ -608,6 +607,12 @@ RoomLargest largestIndices(const Room& room) {
     l.floorIndex = floor;
     l.roomBelow = below > 0 ? below - 1u : 0u;
     l.roomAbove = above > 0 ? above - 1u : 0u;
+    if (floor != 0) {  // some sector names a list: from the first such to the last
+        const auto& s = room.sectors;
+        while (s[l.firstFloorList].floorIndex == 0) ++l.firstFloorList;
+        l.endFloorList = static_cast<uint32_t>(s.size());
+        while (s[l.endFloorList - 1].floorIndex == 0) --l.endFloorList;
+    }
     return l;
 }
 

@@ -314,12 +314,13 @@ int32_t spriteFrameFor(const World& world, const Item& item, int32_t count) {
 }
 
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade) {
+    const ShaderSet& p = world.shaders;
     if (room.flags & RoomFlagWater) {
         drawColor = {shade * 0.6f, shade * 0.9f, shade * 0.9f, 1.0f};
-        return world.shaders.causticsProgram.get();
+        return (referenceDrawing ? p.linearCausticsProgram : p.causticsProgram).get();
     }
     drawColor = {shade, shade, shade, 1.0f};
-    return world.shaders.defaultProgram.get();
+    return (referenceDrawing ? p.linearProgram : p.defaultProgram).get();
 }
 
 void setLighting(const LevelData& level, vec3 position, int32_t roomIndex) {

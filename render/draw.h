@@ -32,17 +32,20 @@ void beginFrame(int32_t width, int32_t height);
 // leaves the caller's frustum as it was.
 void drawScene(World& world, const Frustum& view, int32_t startRoom);
 
-// The drawing the reference pictures were taken with: room faces lit (the
-// default and caustics programs, as items are) instead of the room
-// programs, which leave out the lighting that comes to 1 on them, and every
-// room drawn over the whole picture instead of inside its portals'
-// openings. The game's pictures differ from it by 1/255 on a few pixels
-// (rounding), and on the odd pixel alone where a one-pixel gap between a
+// The drawing the reference pictures were taken with: room faces lit as
+// items are instead of with the room programs, which leave out the lighting
+// that comes to 1 on them; everything lit takes the linear-space programs
+// (each channel to linear space and back, where the game's lit programs
+// scale by the light's way back alone); and every room drawn over the whole
+// picture instead of inside its portals' openings. The game's pictures
+// differ from it by 1/255 on a few pixels (rounding), and on the odd pixel
+// alone where a one-pixel gap between a
 // nearer room's faces showed a far room outside its opening. For comparing
 // pictures only.
 void setReferenceDrawing(bool on);
 
-// Water rooms take the caustics program and a blue-green tint.
+// Water rooms take the caustics program and a blue-green tint (the
+// linear-space ones in the reference drawing).
 ShaderProgram* selectRoomProgram(World& world, const Room& room, float shade);
 
 // The nearest light of the room (the earlier on a tie), and its ambient level.

@@ -1,8 +1,12 @@
 #include "render/geometry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+
+#include "core/memory.h"
 
 
 uint8_t vertexShade(uint16_t light) {
@@ -26,8 +30,8 @@ struct MeshRecord {
 constexpr int FaceCorners[4] = {4, 3, 4,
                                 3};  // textured quads, triangles, coloured quads, triangles
 
-MeshRecord readMeshRecord(const std::vector<uint16_t>& words, size_t start) {
-    MeshRecord r;
+// Filled where it is kept (see writeVertex for why).
+void readMeshRecord(const std::vector<uint16_t>& words, size_t start, MeshRecord& r) {
     r.start = start;
     r.vertexCount = static_cast<int16_t>(words[start + 5]);
     r.vertices = start + 6;
@@ -41,16 +45,6 @@ MeshRecord readMeshRecord(const std::vector<uint16_t>& words, size_t start) {
         i += 1 + static_cast<size_t>(words[i]) * (FaceCorners[list] + 1);
     }
     r.end = (i + 1) & ~static_cast<size_t>(1);  // records start on 4-byte boundaries
-    return r;
-}
-
-template <typename F>
-void forEachMesh(const std::vector<uint16_t>& words, F&& visit) {
-    for (size_t at = 0; at < words.size();) {
-        MeshRecord r = readMeshRecord(words, at);
-        visit(r);
-        at = r.end;
-    }
 }
 
 // The (u, v) of an object texture's corner in atlas units.
@@ -106,16 +100,26 @@ std::vector<FaceTexture> faceTextures(const LevelData& level) {
     return table;
 }
 
-constexpr int16_t FullLight[4] = {0, 0, 0, 1};
-constexpr int16_t NoNormal[4] = {0, 0, 0, 0};
 constexpr uint16_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
-Vertex makeVertex(int16_t x, int16_t y, int16_t z, const int16_t texCoord[4], const int16_t normal[4],
-                  uint8_t r, uint8_t g, uint8_t b) {
-    return Vertex{{x, y, z, 0},
-                  {texCoord[0], texCoord[1], texCoord[2], texCoord[3]},
-                  {normal[0], normal[1], normal[2], normal[3]},
-                  {r, g, b, 255}};
+// Four 16-bit lanes as one word, in memory order (every target is
+// little-endian): built in a register, so that storing it whole does not
+// read back four narrow stores, which stalls.
+constexpr uint64_t lanes(int16_t a, int16_t b, int16_t c, int16_t d) {
+    return uint64_t(uint16_t(a)) | uint64_t(uint16_t(b)) << 16 | uint64_t(uint16_t(c)) << 32 |
+           uint64_t(uint16_t(d)) << 48;
+}
+
+constexpr uint64_t FullLightLanes = lanes(0, 0, 0, 1);
+
+// One vertex, each part stored where it goes: a Vertex built apart and
+// copied in would be read back in pieces that straddle the stores.
+void writeVertex(Vertex* to, uint64_t coord, uint64_t texCoord, uint64_t normal, uint8_t grey) {
+    const uint32_t color = grey * 0x010101u | 0xFF000000u;  // r, g, b, alpha 255
+    std::memcpy(to->coord, &coord, sizeof coord);
+    std::memcpy(to->texCoord, &texCoord, sizeof texCoord);
+    std::memcpy(to->normal, &normal, sizeof normal);
+    std::memcpy(to->color, &color, sizeof color);
 }
 
 // Rooms list their faces row by row, so a run of RoomChunkFaces is a strip
@@ -155,23 +159,44 @@ uint16_t* writeIndices(uint16_t* out, uint16_t first) {
 }
 
 // A face's corners into out: each its vertex's template (which has no texture
-// coordinates) with the face's texture coordinates; returns the end.
-template <int Corners>
-Vertex* writeCorners(Vertex* out, const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t) {
+// coordinates) with the face's texture coordinates, its place added to box
+// before it is stored; returns the end.
+template <int Corners, typename Box>
+Vertex* writeCorners(Vertex* out, const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t,
+                     Box& box) {
     for (int k = 0; k < Corners; ++k, ++out) {
-        std::memcpy(out, &templates[vertexIndices[k]], sizeof(Vertex));
+        const Vertex& from = templates[vertexIndices[k]];
+        box.add(from.coord);
+        std::memcpy(out, &from, sizeof(Vertex));
         std::memcpy(out->texCoord, t.corners[k], sizeof out->texCoord);
     }
     return out;
+}
+
+// Mesh faces are not boxed.
+struct NoBox {
+    void add(const int16_t*) {}
+};
+
+// The template of a room vertex: its place (the record's first three words),
+// full light and the grey of its light value. Texture coordinates are left
+// at 0: every corner writes its own.
+static_assert(sizeof(RoomVertex) == 8 && offsetof(RoomVertex, lighting) == 6);
+void writeRoomTemplate(Vertex* t, const RoomVertex& r) {
+    uint64_t place;
+    std::memcpy(&place, &r, sizeof place);
+    place &= 0x0000FFFFFFFFFFFFull;  // x, y, z and a 0 in place of the light value
+    writeVertex(t, place, 0, FullLightLanes, vertexShade(r.lighting));
 }
 
 // Writes into arrays sized by the sizes pass, each vertex whole, in buffer
 // order.
 class Filler {
 public:
-    Filler(const LevelData& level, GeometryArrays& arrays)
+    // templateCount: the most vertices of a room or a mesh.
+    Filler(const LevelData& level, GeometryArrays& arrays, size_t templateCount)
         : level(level), vertices(arrays.vertices.data()), indices(arrays.indices.data()),
-          textures(faceTextures(level)) {}
+          textures(faceTextures(level)), templates(new Vertex[templateCount]) {}
 
     int32_t vertexCount() const { return v; }
     int32_t indexCount() const { return i; }
@@ -186,13 +211,13 @@ public:
             size_t run = std::min(list.size() - at, static_cast<size_t>(ChunkFaces - faces % ChunkFaces));
             Vertex* out = vertices + v;
             uint16_t* idx = indices + i;
-            const Vertex* from = templates.data();
+            const Vertex* from = templates.get();
             const FaceTexture* texture = textures.data();
             CornerBox box = chunkBox;  // a local, so that the corner stores cannot alias it
-            for (const Face* f = list.data() + at; f < list.data() + at + run; ++f) {
-                idx = writeIndices<Corners>(idx, static_cast<uint16_t>(out - vertices - base));
-                out = writeCorners<Corners>(out, from, f->vertices, texture[f->texture]);
-                for (int k = 0; k < Corners; ++k) box.add(from[f->vertices[k]].coord);
+            uint16_t first = static_cast<uint16_t>(v - base);  // the face's first corner in the range
+            for (const Face* f = list.data() + at; f < list.data() + at + run; ++f, first += Corners) {
+                idx = writeIndices<Corners>(idx, first);
+                out = writeCorners<Corners>(out, from, f->vertices, texture[f->texture], box);
             }
             chunkBox = box;
             v = static_cast<int32_t>(out - vertices);
@@ -223,19 +248,14 @@ public:
         int16_t u0 = static_cast<int16_t>(uMin), v0 = static_cast<int16_t>(vMin);
         const int16_t corners[4][4] = {
             {u0, v0, t.right, t.top}, {uMax, v0, t.left, t.top}, {uMax, vMax, t.left, t.bottom}, {u0, vMax, t.right, t.bottom}};
-        for (const auto& texCoord : corners) vertices[v++] = makeVertex(x, y, z, texCoord, NoNormal, shade, shade, shade);
+        for (const auto& c : corners) writeVertex(vertices + v++, lanes(x, y, z, 0), lanes(c[0], c[1], c[2], c[3]), 0, shade);
     }
 
     // Every corner of a room face is its room vertex at full light, grey from
     // the vertex's light value.
     void addRoom(const Room& room, RoomRanges& ranges, std::vector<RoomChunk>& chunks) {
-        static const int16_t NoTexture[4] = {0, 0, 0, 0};
-        templates.resize(room.vertices.size());
-        for (size_t k = 0; k < room.vertices.size(); ++k) {
-            const RoomVertex& r = room.vertices[k];
-            uint8_t s = vertexShade(r.lighting);
-            templates[k] = makeVertex(r.x, r.y, r.z, NoTexture, FullLight, s, s, s);
-        }
+        Vertex* t = templates.get();
+        for (const RoomVertex& r : room.vertices) writeRoomTemplate(t++, r);
         int32_t base = vertexCount();
         ranges.firstChunk = static_cast<int32_t>(chunks.size());
         IndexSpan span{i, 0, base};
@@ -282,13 +302,15 @@ public:
         uint16_t count = words[f++];
         Vertex* out = vertices + v;
         uint16_t* idx = indices + i;
-        const Vertex* from = templates.data();
+        const Vertex* from = templates.get();
         const FaceTexture* texture = textures.data();
-        for (uint16_t n = 0; n < count; ++n, f += Corners + 1) {
-            idx = writeIndices<Corners>(idx, static_cast<uint16_t>(out - vertices - base));
+        uint16_t first = static_cast<uint16_t>(v - base);  // the face's first corner in the range
+        for (uint16_t n = 0; n < count; ++n, f += Corners + 1, first += Corners) {
+            idx = writeIndices<Corners>(idx, first);
             uint16_t word = words[f + Corners];  // texture index or colour word
             Vertex* face = out;
-            out = writeCorners<Corners>(out, from, &words[f], kind == MeshFaceTextured ? texture[word] : White);
+            NoBox unboxed;
+            out = writeCorners<Corners>(out, from, &words[f], kind == MeshFaceTextured ? texture[word] : White, unboxed);
             // Coloured faces of a mesh with normals take the palette colour.
             if (kind == MeshFaceColoured && r.normalCount > 0) {
                 const PaletteEntry& c = level.palette[word & 0xFF];
@@ -304,34 +326,28 @@ public:
     // With normals: (nx, ny, nz, 0) and white; with light values: full light
     // and the value's grey; with neither: full light and white.
     void readMeshVertices(const MeshRecord& r) {
-        static const int16_t NoTexture[4] = {0, 0, 0, 0};
         const uint16_t* words = level.meshData.data();
         const uint16_t* xyz = words + r.vertices;
         const uint16_t* shades = words + r.shades;
-        templates.resize(static_cast<size_t>(r.vertexCount));
-        for (size_t k = 0; k < templates.size(); ++k, xyz += 3) {
-            int16_t normal[4] = {0, 0, 0, 1};
+        for (size_t k = 0; k < static_cast<size_t>(r.vertexCount); ++k, xyz += 3) {
+            uint64_t normal = FullLightLanes;
             uint8_t grey = 255;
             if (r.normalCount > 0) {
                 const uint16_t* n = shades + 3 * k;
-                normal[0] = static_cast<int16_t>(n[0]);
-                normal[1] = static_cast<int16_t>(n[1]);
-                normal[2] = static_cast<int16_t>(n[2]);
-                normal[3] = 0;
+                normal = lanes(int16_t(n[0]), int16_t(n[1]), int16_t(n[2]), 0);
             } else if (r.normalCount < 0) {
                 grey = vertexShade(shades[k]);
             }
-            templates[k] = makeVertex(static_cast<int16_t>(xyz[0]), static_cast<int16_t>(xyz[1]),
-                                      static_cast<int16_t>(xyz[2]), NoTexture, normal, grey, grey, grey);
+            writeVertex(&templates[k], lanes(int16_t(xyz[0]), int16_t(xyz[1]), int16_t(xyz[2]), 0), 0, normal, grey);
         }
     }
 
     void addShadowDisc() {
-        static const int16_t White[4] = {WhiteTexCoord, WhiteTexCoord, 0, 0};
         for (int k = 0; k < 8; ++k) {
             float theta = static_cast<float>(k) * PI / 4.0f + PI / 8.0f;
-            vertices[v++] = makeVertex(static_cast<int16_t>(cosFloat(theta) * 512.0f), 0,
-                                       static_cast<int16_t>(sinFloat(theta) * 512.0f), White, FullLight, 255, 255, 255);
+            const uint64_t coord = lanes(static_cast<int16_t>(cosFloat(theta) * 512.0f), 0,
+                                         static_cast<int16_t>(sinFloat(theta) * 512.0f), 0);
+            writeVertex(vertices + v++, coord, lanes(WhiteTexCoord, WhiteTexCoord, 0, 0), FullLightLanes, 255);
         }
         for (int k = 0; k < 8; ++k) {
             indices[i++] = static_cast<uint16_t>(k);
@@ -346,9 +362,24 @@ private:
     uint16_t* indices;
     int32_t v = 0, i = 0;  // vertices and indices written
     std::vector<FaceTexture> textures;
-    std::vector<Vertex> templates;  // of the room or mesh being added, by vertex
+    // Of the room or mesh being added, by vertex; each is written before it
+    // is read, so the array is not filled first.
+    std::unique_ptr<Vertex[]> templates;
 };
 
+
+// Sizes an output array of the build. New memory for it is advised for huge
+// pages before the array is first written: a large level's geometry is a
+// hundred megabytes written once, which in 4 KiB pages faults 25 000 times.
+template <typename T>
+void sizeOutput(std::vector<T>& out, size_t count) {
+    if (out.capacity() < count) {
+        out.clear();
+        out.reserve(count);
+        adviseHugePages(out.data(), count * sizeof(T));
+    }
+    out.resize(count);
+}
 
 }  // namespace
 
@@ -396,14 +427,15 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
     }
     std::vector<MeshRecord> records;
     records.reserve(level.meshOffsets.size());  // usually one offset per record
-    forEachMesh(level.meshData, [&](const MeshRecord& r) {
-        records.push_back(r);
+    for (size_t at = 0; at < level.meshData.size(); at = records.back().end) {
+        MeshRecord& r = records.emplace_back();
+        readMeshRecord(level.meshData, at, r);
         for (int list = 0; list < 4; ++list) {
             int32_t faces = level.meshData[r.faces[list]];
             v += FaceCorners[list] * faces;
             i += (FaceCorners[list] == 4 ? 6 : 3) * faces;
         }
-    });
+    }
     sequenceRanges.assign(level.spriteSequences.size(), IndexSpan{});
     for (size_t s = 0; s < level.spriteSequences.size(); ++s) {
         int32_t count = level.spriteSequences[s].length;
@@ -412,11 +444,14 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
         v += 4 * count;
     }
     shadowRange = {i, 24, v};
-    arrays.vertices.resize(static_cast<size_t>(v) + 8);
-    arrays.indices.resize(static_cast<size_t>(i) + 24);
+    sizeOutput(arrays.vertices, static_cast<size_t>(v) + 8);
+    sizeOutput(arrays.indices, static_cast<size_t>(i) + 24);
 
     // Fill pass, in the same order.
-    Filler fill(level, arrays);
+    size_t templateCount = 0;
+    for (const Room& room : level.rooms) templateCount = std::max(templateCount, room.vertices.size());
+    for (const MeshRecord& r : records) templateCount = std::max(templateCount, static_cast<size_t>(r.vertexCount));
+    Filler fill(level, arrays, templateCount);
     roomChunks.clear();
     for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r], roomChunks);
     meshCount = static_cast<int32_t>(records.size());

@@ -117,6 +117,8 @@ ShaderSet buildShaders(const GeometryBuilder& geometry, std::string& message, Sh
         {"caustics", "#define CAUSTICS\n", &ShaderSet::causticsProgram},
         {"room", "#define ROOM\n", &ShaderSet::roomProgram},
         {"room caustics", "#define ROOM\n#define CAUSTICS\n", &ShaderSet::roomCausticsProgram},
+        {"linear", "#define LINEAR_SPACE\n", &ShaderSet::linearProgram},
+        {"linear caustics", "#define LINEAR_SPACE\n#define CAUSTICS\n", &ShaderSet::linearCausticsProgram},
         {"sprite", "#define SPRITE\n", &ShaderSet::spriteProgram},
     };
     char block[256];

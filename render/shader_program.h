@@ -68,8 +68,8 @@ void setUniform4(Uniform u, const float* value);
 
 class GeometryBuilder;
 
-// Builds the default, caustics, room, room caustics and sprite programs in
-// that order, sized by the geometry's animated-texture tables; the sprite
+// Builds the default, caustics, room, room caustics, linear, linear caustics
+// and sprite programs in that order, sized by the geometry's animated-texture tables; the sprite
 // program is left bound.
 // All null with a one-line message naming the program that failed (its log
 // goes to standard error).

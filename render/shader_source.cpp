@@ -1,7 +1,7 @@
 #include "render/shader_program.h"
 
 // One text for both stages and every variant: VERTEX or FRAGMENT picks the
-// stage; CAUSTICS, SPRITE and ROOM the variant; MAX_RANGES and MAX_OFFSETS
+// stage; CAUSTICS, SPRITE, ROOM and LINEAR_SPACE the variant; MAX_RANGES and MAX_OFFSETS
 // size the animated-texture tables.
 //
 // ROOM is for room faces. They carry the normal (0, 0, 0, 1) and are drawn
@@ -10,6 +10,12 @@
 // way to linear space and back, and a backlight factor within a float step
 // of 1, move a few pixels of a picture by 1/255. The ROOM variant leaves
 // the lighting out, for a third of the frame's fragment work.
+//
+// LINEAR_SPACE lights as the reference pictures were drawn: each channel to
+// linear space, times the light, and back. Without it the lit programs
+// scale the colour by the light's way back alone, the same in exact
+// arithmetic (the light is grey) for two powers a channel fewer, which moves
+// a few pixels of an item by 1/255.
 const char* const shaderSource = R"(
 varying vec2 vTexCoord;
 varying vec4 vColor;
@@ -78,7 +84,9 @@ void main() {
     color *= vColor;
 #if !defined(SPRITE) && !defined(ROOM)
     // Light in linear space; a normal with w = 1 takes the full light colour.
+#ifdef LINEAR_SPACE
     color.xyz = pow(abs(color.xyz), vec3(2.2));
+#endif
     // Room faces carry no normal (0, 0, 0, 1): normalize would make NaN of
     // it, and max(1.0, NaN) is 1 on some GLs and NaN (a white face) on others.
     vec3 n = dot(vNormal.xyz, vNormal.xyz) > 0.0 ? normalize(vNormal.xyz) : vec3(0.0);
@@ -86,9 +94,17 @@ void main() {
     vec3 v = normalize(vViewVec);
     float lum = dot(n, l);
     float att = max(0.0, 1.0 - dot(vLightVec, vLightVec) / uLightColor.w);
+#ifdef LINEAR_SPACE
     vec3 light = uLightColor.xyz * max(vNormal.w, lum * att) + uAmbient;
     light *= max(vNormal.w, dot(n, v) * 0.5 + 0.5);
     color.xyz = pow(abs(color.xyz * light), vec3(1.0 / 2.2));
+#else
+    // The light and the ambient are grey, so the colour's way to linear
+    // space and back comes to one factor: the light's own way back.
+    float light = uLightColor.x * max(vNormal.w, lum * att) + uAmbient.x;
+    light *= max(vNormal.w, dot(n, v) * 0.5 + 0.5);
+    color.xyz *= pow(light, 1.0 / 2.2);
+#endif
 #endif
     float fog = clamp(1.0 / exp(gl_FragCoord.z / gl_FragCoord.w * 0.000025), 0.0, 1.0);
     gl_FragColor = mix(vec4(0.0, 0.0, 0.0, 1.0), color, fog);

@@ -16,7 +16,9 @@
 // picture of the same moment is held to the reference drawing pixel by
 // pixel with two allowances, and only these:
 // - at most MaxRoundedPixels pixels may differ by 1/255 in a channel: the
-//   lighting the room programs leave out comes to 1 but for rounding;
+//   lighting the room programs leave out comes to 1, and the lit programs'
+//   one factor for the way to linear space and back is that way's, but for
+//   rounding;
 // - at most MaxCrackPixels pixels may differ by more, each one pixel thin
 //   (on one side and the other, across or up and down, the pictures agree):
 //   a crack between a nearer room's faces, through which the reference

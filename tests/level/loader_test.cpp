@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tests/level/full_level.h"
@@ -48,6 +49,62 @@ TEST(Loader, ReadsTheSameThroughAFile) {
     closeReader(r);
     std::remove(name);
     EXPECT_EQ(writeLevel(loaded), writeLevel(fullLevel()));
+}
+
+// The full level with tiles and samples larger than the window the loader
+// reads a file through, so that each is read over several windows.
+LevelData levelWithLargeArrays() {
+    LevelData l = fullLevel();
+    l.tileCount = 6;
+    l.tiles.resize(6 * TileSize);
+    for (size_t i = 0; i < l.tiles.size(); ++i) l.tiles[i] = static_cast<uint8_t>(i % 253);
+    l.sampleData.resize(700001);
+    for (size_t i = 0; i < l.sampleData.size(); ++i) l.sampleData[i] = static_cast<uint8_t>(i * 7 % 251);
+    return l;
+}
+
+bool loadFile(const char* name, const std::vector<uint8_t>& bytes, LevelData& level, LevelError& error) {
+    std::FILE* f = std::fopen(name, "wb");
+    bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    Reader r;
+    bool loaded = written && openReader(r, name) && loadLevel(level, r, error);
+    closeReader(r);
+    std::remove(name);
+    return loaded;
+}
+
+TEST(Loader, ArraysLargerThanTheWindowReadTheSameThroughAFile) {
+    std::vector<uint8_t> bytes = writeLevel(levelWithLargeArrays());
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadFile("large_arrays.phd", bytes, loaded, error)) << formatLevelError("large", error);
+    EXPECT_EQ(writeLevel(loaded), bytes);
+
+    // Cut inside the tiles, and inside the samples: each names its block.
+    const struct {
+        size_t keep;
+        const char* block;
+    } cuts[] = {{8 + 3 * TileSize + 5, "tiles"}, {bytes.size() - 300000, "sampleData"}};
+    for (const auto& cut : cuts) {
+        std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut.keep));
+        LevelData l;
+        EXPECT_FALSE(loadFile("large_arrays_cut.phd", part, l, error)) << cut.keep;
+        EXPECT_EQ(error.block, cut.block) << cut.keep;
+        EXPECT_LE(error.byte, static_cast<int64_t>(cut.keep)) << cut.keep;
+    }
+}
+
+// Every record out of place for its type: copied one by one, the same level.
+TEST(Loader, ReadsTheSameFromABlockAtAnOddAddress) {
+    std::vector<uint8_t> bytes = writeLevel(fullLevel());
+    std::vector<uint8_t> shifted(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), shifted.begin() + 1);
+    Reader r = memoryReader(shifted.data() + 1, static_cast<int32_t>(bytes.size()));
+    LevelData loaded;
+    LevelError error;
+    ASSERT_TRUE(loadLevel(loaded, r, error)) << formatLevelError("odd", error);
+    EXPECT_EQ(writeLevel(loaded), bytes);
 }
 
 TEST(Loader, EmptyBlocksConsumeOnlyTheirCounts) {
