@@ -37,7 +37,7 @@ namespace {
 std::unique_ptr<World> runningWorld;
 std::unique_ptr<OverlayRenderer> overlayRenderer;
 uint32_t previousTime = 0;
-int64_t turnsRun = 0;  // turns that ran update steps, as saves and replays count them
+int64_t turnsRun = 0;              // turns that ran update steps, as saves and replays count them
 constexpr uint32_t NoteMs = 4000;  // how long a note stays on the picture
 std::string note;
 uint32_t noteShownAt = 0;
@@ -109,7 +109,8 @@ std::unique_ptr<World> buildLevelWorld(std::string& message) {
         return nullptr;
     }
     LevelError error;
-    std::unique_ptr<World> world = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage}, error);
+    std::unique_ptr<World> world = buildWorld(reader, WorldOptions{withGpu, runningServices.shaderLanguage},
+                                              error);
     closeReader(reader);
     if (!world) {
         // An empty block means the level loaded but its GPU objects did not build.
@@ -123,8 +124,7 @@ std::unique_ptr<World> buildLevelWorld(std::string& message) {
 bool buildRunningWorld(std::string& message) {
     const char* missing = nullptr;
     if (runningServices.glLookup && !loadGLFunctions(runningServices.glLookup, &missing)) {
-        message = std::string("Kestrune: the OpenGL driver lacks ") + missing +
-                  " (OpenGL 2.0 is needed)";
+        message = std::string("Kestrune: the OpenGL driver lacks ") + missing + " (OpenGL 2.0 is needed)";
         return false;
     }
     runningWorld = buildLevelWorld(message);
@@ -163,7 +163,8 @@ void drawOverlay() {
         drawMenu(overlay, menuView(), windowWidth, windowHeight);
     } else {
         drawHud(overlay, hudView(*runningWorld), windowWidth, windowHeight);
-        if (!note.empty() && clockNow() - noteShownAt < NoteMs) drawNote(overlay, note, windowWidth, windowHeight);
+        if (!note.empty() && clockNow() - noteShownAt < NoteMs)
+            drawNote(overlay, note, windowWidth, windowHeight);
     }
     overlayRenderer->draw(overlay, windowWidth, windowHeight);
 }
@@ -225,7 +226,8 @@ void reloadLevelIfChanged() {
     std::unique_ptr<World> fresh = buildLevelWorld(message);
     if (!fresh) {
         const std::string prefix = "Kestrune: ";
-        report(prefix + "the level on screen stays: " + message.substr(message.rfind(prefix, 0) == 0 ? prefix.size() : 0));
+        report(prefix + "the level on screen stays: " +
+               message.substr(message.rfind(prefix, 0) == 0 ? prefix.size() : 0));
         return;
     }
     carryOverPlace(*runningWorld, *fresh);

@@ -84,8 +84,8 @@ void showGameLine(const std::string& line);
 
 // Plays the level again from its start: the World is built anew from the
 // level file, the random numbers start again as at start-up and so does the
-// music; the menu and the settings stay as they are. False with the one-line reason when the level no longer loads;
-// the game then has nothing to play and asks the window to close.
+// music; the menu and the settings stay as they are. False with the one-line reason when the level no longer
+// loads; the game then has nothing to play and asks the window to close.
 bool restartGame(std::string& message);
 
 // The window the backend handed in, null when none.

@@ -40,6 +40,6 @@ std::vector<uint8_t> gameState();
 // The level that plays, as saves and replays name it.
 const LevelIdentity& gameLevel();
 
-// Called by startGame, and again when the level file is reloaded: keeps the level file's bytes (a load builds its World
-// from them, as start-up did) and its identity, which saves carry.
+// Called by startGame, and again when the level file is reloaded: keeps the level file's bytes (a load builds
+// its World from them, as start-up did) and its identity, which saves carry.
 void rememberGameLevel(const std::string& levelPath);

@@ -42,7 +42,7 @@ enum GamepadControl : int32_t {
 
 struct GamepadState {
     bool buttons[GamepadButtonCount] = {};
-    vec2 leftStick;   // -1..1 each, y grows toward the player (pushed forward reads -1)
+    vec2 leftStick;  // -1..1 each, y grows toward the player (pushed forward reads -1)
     vec2 rightStick;
     float leftTrigger = 0.0f;  // 0 released .. 1 fully pressed
     float rightTrigger = 0.0f;

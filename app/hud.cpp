@@ -105,8 +105,10 @@ HudView hudView(const World& world) {
     v.airFraction = p->air / AirSeconds;
     v.keys = keysCarried(p->carried);
     v.keyWanted = p->keyRefusedAt >= 0.0f && world.worldTime - p->keyRefusedAt < KeyNoteShownFor;
-    if (!levelComplete(world)) seen.endLines.clear();
-    else if (seen.endLines.empty()) seen.endLines = endLines(world);
+    if (!levelComplete(world))
+        seen.endLines.clear();
+    else if (seen.endLines.empty())
+        seen.endLines = endLines(world);
     v.endLines = seen.endLines;
     return v;
 }

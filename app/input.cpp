@@ -3,10 +3,9 @@
 #include <cmath>
 
 const uint32_t VirtualKeyTable[VirtualKeyCount] = {
-    0x25, 0x27, 0x26, 0x28, 0x20, 0x0D, 0x1B, 0x10, 0x11, 0x12,
-    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
-    0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,
-    0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A,
+    0x25, 0x27, 0x26, 0x28, 0x20, 0x0D, 0x1B, 0x10, 0x11, 0x12, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35,
+    0x36, 0x37, 0x38, 0x39, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C,
+    0x4D, 0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A,
 };
 
 KeyCode keyCodeForVirtualKey(uint32_t virtualKey) {
@@ -40,7 +39,8 @@ void setMouseScale(float sensitivity, bool invertPitch) {
 }
 
 vec2 mouseInPlayerUnits(vec2 clientPixels) {
-    return vec2{clientPixels.x * mouseSensitivity, clientPixels.y * (invertedPitch ? -mouseSensitivity : mouseSensitivity)};
+    return vec2{clientPixels.x * mouseSensitivity,
+                clientPixels.y * (invertedPitch ? -mouseSensitivity : mouseSensitivity)};
 }
 
 bool pitchInverted() { return invertedPitch; }
@@ -66,27 +66,26 @@ bool isMousePosition(vec2 value) {
 
 void setControlValue(int32_t code, vec2 value) {
     switch (code) {
-    case MouseLeft:
-    case MouseRight:
-    case MouseMiddle:
-        if (isMousePosition(value)) InputState.mousePos = value;
-        break;
-    case JoyZPlus:
-        InputState.zPlus = valueOr0(value.x, MaxZ);
-        setKeyDown(JoyZPlus, InputState.zPlus > 0.0f);
-        break;
-    case JoyZMinus:
-        InputState.zMinus = valueOr0(value.x, MaxZ);
-        setKeyDown(JoyZMinus, InputState.zMinus > 0.0f);
-        break;
-    case JoyPov: {
-        float hat = valueOr0(value.x, MaxHat);
-        InputState.pov = static_cast<int32_t>(hat);
-        setKeyDown(JoyPov, hat > 0.0f);
-        break;
-    }
-    default:
-        break;
+        case MouseLeft:
+        case MouseRight:
+        case MouseMiddle:
+            if (isMousePosition(value)) InputState.mousePos = value;
+            break;
+        case JoyZPlus:
+            InputState.zPlus = valueOr0(value.x, MaxZ);
+            setKeyDown(JoyZPlus, InputState.zPlus > 0.0f);
+            break;
+        case JoyZMinus:
+            InputState.zMinus = valueOr0(value.x, MaxZ);
+            setKeyDown(JoyZMinus, InputState.zMinus > 0.0f);
+            break;
+        case JoyPov: {
+            float hat = valueOr0(value.x, MaxHat);
+            InputState.pov = static_cast<int32_t>(hat);
+            setKeyDown(JoyPov, hat > 0.0f);
+            break;
+        }
+        default: break;
     }
 }
 

@@ -66,8 +66,8 @@ std::string missingLevelMessage(const LevelLocation& location) {
     return message;
 }
 
-bool locateGameFiles(const std::string& currentFolder, const std::string& dataFolder,
-                     GameOptions& options, std::string& message) {
+bool locateGameFiles(const std::string& currentFolder, const std::string& dataFolder, GameOptions& options,
+                     std::string& message) {
     LevelLocation location = locateLevel(currentFolder, dataFolder);
     if (!location.found) {
         message = missingLevelMessage(location);

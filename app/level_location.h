@@ -32,8 +32,8 @@ struct GameOptions;
 
 // Points the options at the level and music that locateLevel finds; false
 // with missingLevelMessage when the level is in none of the places.
-bool locateGameFiles(const std::string& currentFolder, const std::string& dataFolder,
-                     GameOptions& options, std::string& message);
+bool locateGameFiles(const std::string& currentFolder, const std::string& dataFolder, GameOptions& options,
+                     std::string& message);
 
 // The data folder of an installed game: `fromProgram` (the data folder
 // relative to the program's folder, as the build laid them out) joined to

@@ -59,8 +59,8 @@ void keepUnfinishedLastGame(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path + ".part", kept, error);
     if (!error)
-        showGameLine(
-            "Kestrune: the game before this one stopped without closing its replay; it is kept as " + kept);
+        showGameLine("Kestrune: the game before this one stopped without closing its replay; it is kept as " +
+                     kept);
 }
 
 // Adds a record to every recording that runs; one that cannot be written
@@ -70,8 +70,7 @@ void eachRecording(Add add) {
     for (ReplayRecorder* recorder : {&lastGame, &keyed}) {
         std::string why;
         if (recorder->recording() && !add(*recorder, why))
-            showGameLine("Kestrune: the replay " + recorder->path() +
-                           " stops here: cannot write it: " + why);
+            showGameLine("Kestrune: the replay " + recorder->path() + " stops here: cannot write it: " + why);
     }
 }
 

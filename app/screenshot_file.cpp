@@ -31,7 +31,8 @@ std::string saveRequestedScreenshot(const std::string& folder, int32_t width, in
     requested = false;
     std::string why;
     if (!ensureFolder(folder, why))
-        return "Kestrune: no screenshot: " + (folder.empty() ? why : "cannot make the folder " + folder + ": " + why);
+        return "Kestrune: no screenshot: " +
+               (folder.empty() ? why : "cannot make the folder " + folder + ": " + why);
     std::string path = nextScreenshotPath(folder);
     if (path.empty()) return "Kestrune: no screenshot: kestrune-0000.png to kestrune-9999.png all exist";
     Picture picture = readPicture(width, height);

@@ -35,8 +35,8 @@ struct MenuKey {
 // The menu's own keys; the keys bound to forward, back, left, right, jump
 // and action move in it too.
 constexpr MenuKey MenuKeys[] = {
-    {0x26, MenuUp},   {0x28, MenuDown},   {0x25, MenuLeft}, {0x27, MenuRight},
-    {0x0D, MenuChoose}, {0x1B, MenuBack},
+    {0x26, MenuUp},    {0x28, MenuDown},   {0x25, MenuLeft},
+    {0x27, MenuRight}, {0x0D, MenuChoose}, {0x1B, MenuBack},
 };
 
 struct BoundMove {
@@ -45,8 +45,8 @@ struct BoundMove {
 };
 
 constexpr BoundMove BoundMoves[] = {
-    {"forward", MenuUp}, {"back", MenuDown},   {"left", MenuLeft},
-    {"right", MenuRight}, {"jump", MenuChoose}, {"action", MenuChoose}, {"menu", MenuBack},
+    {"forward", MenuUp},  {"back", MenuDown},     {"left", MenuLeft}, {"right", MenuRight},
+    {"jump", MenuChoose}, {"action", MenuChoose}, {"menu", MenuBack},
 };
 
 bool boundTo(const char* control, uint32_t key) {
@@ -80,7 +80,8 @@ void menuKeyPressed(uint32_t key, bool repeat) {
     if (!repeat && commandForKey(key) == CommandScreenshot) runGameCommand(CommandScreenshot);
     MenuMove move = MenuBack;
     if (!menuMoveOf(key, move)) return;
-    if (!repeat || move == MenuUp || move == MenuDown || move == MenuLeft || move == MenuRight) moveInMenu(move);
+    if (!repeat || move == MenuUp || move == MenuDown || move == MenuLeft || move == MenuRight)
+        moveInMenu(move);
 }
 
 void keyPressed(const WindowMessage& message) {
@@ -125,10 +126,10 @@ struct ButtonMessage {
 
 // A double click counts as a press.
 constexpr ButtonMessage ButtonMessages[] = {
-    {WmLButtonDown, MouseLeft, true},   {WmLButtonUp, MouseLeft, false},
-    {WmLButtonDblClk, MouseLeft, true}, {WmRButtonDown, MouseRight, true},
-    {WmRButtonUp, MouseRight, false},   {WmRButtonDblClk, MouseRight, true},
-    {WmMButtonDown, MouseMiddle, true}, {WmMButtonUp, MouseMiddle, false},
+    {WmLButtonDown, MouseLeft, true},     {WmLButtonUp, MouseLeft, false},
+    {WmLButtonDblClk, MouseLeft, true},   {WmRButtonDown, MouseRight, true},
+    {WmRButtonUp, MouseRight, false},     {WmRButtonDblClk, MouseRight, true},
+    {WmMButtonDown, MouseMiddle, true},   {WmMButtonUp, MouseMiddle, false},
     {WmMButtonDblClk, MouseMiddle, true},
 };
 
@@ -137,42 +138,28 @@ constexpr ButtonMessage ButtonMessages[] = {
 WindowMessageResult handleWindowMessage(const WindowMessage& message, WindowPlatform& platform) {
     wantPausedPicture();
     switch (message.kind) {
-    case WmDestroy:
-        platform.postQuit();
-        return {true, 0};
-    case WmSize:
-        windowWidth = static_cast<int32_t>(message.lParam & 0xFFFFu);
-        windowHeight = static_cast<int32_t>(message.lParam >> 16);
-        return {true, 0};
-    case WmActivate:
-        clearInputOnActivation();
-        return {true, 0};
-    case WmKeyDown:
-        keyPressed(message);
-        return {true, 0};
-    case WmKeyUp:
-    case WmSysKeyUp:
-        keyboard(message.wParam, false);
-        return {true, 0};
-    case WmSysKeyDown:
-        // Alt+Enter toggles full screen on every message, repeats included,
-        // and leaves the Enter flag alone.
-        if (message.wParam == VirtualKeyReturn)
-            toggleGameFullScreen(platform);
-        else
-            keyboard(message.wParam, true);
-        return {true, 0};
-    case WmChar:
-    case WmSysChar:
-        return {true, 0};
-    case WmMouseMove:
-        mouseMoved(message.lParam);
-        return {true, 0};
-    case WmDeviceChange:
-        platform.probeJoystick();
-        return {true, 1};
-    default:
-        break;
+        case WmDestroy: platform.postQuit(); return {true, 0};
+        case WmSize:
+            windowWidth = static_cast<int32_t>(message.lParam & 0xFFFFu);
+            windowHeight = static_cast<int32_t>(message.lParam >> 16);
+            return {true, 0};
+        case WmActivate: clearInputOnActivation(); return {true, 0};
+        case WmKeyDown: keyPressed(message); return {true, 0};
+        case WmKeyUp:
+        case WmSysKeyUp: keyboard(message.wParam, false); return {true, 0};
+        case WmSysKeyDown:
+            // Alt+Enter toggles full screen on every message, repeats included,
+            // and leaves the Enter flag alone.
+            if (message.wParam == VirtualKeyReturn)
+                toggleGameFullScreen(platform);
+            else
+                keyboard(message.wParam, true);
+            return {true, 0};
+        case WmChar:
+        case WmSysChar: return {true, 0};
+        case WmMouseMove: mouseMoved(message.lParam); return {true, 0};
+        case WmDeviceChange: platform.probeJoystick(); return {true, 1};
+        default: break;
     }
     for (const ButtonMessage& button : ButtonMessages) {
         if (button.kind != message.kind) continue;

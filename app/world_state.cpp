@@ -206,7 +206,8 @@ void readSound(Fields& f, const World& world, const std::string& musicPath, Read
                       static_cast<size_t>(s.sample) < world.level.sampleOffsets.size()) ||
                      s.origin == SoundFromMusic;
         bool inFade = s.fadeLeft >= 0 && s.fadeLeft <= FadeFrames;  // a mix ramps over at most this
-        if (!known || !gainsAreNumbers(s) || !inFade || s.framesPlayed < 0 || s.framesPlayed > MostFramesPlayed)
+        if (!known || !gainsAreNumbers(s) || !inFade || s.framesPlayed < 0 ||
+            s.framesPlayed > MostFramesPlayed)
             f.fail();
         if (f.failed()) return;
         std::unique_ptr<Reader> source = sourceOf(s, world, musicPath);

@@ -19,8 +19,8 @@ std::string stressLevelPath(const StressShape& s) {
     auto key = std::make_tuple(s.rooms, s.tiles, s.meshes, s.items, s.withPlayer);
     auto found = written.find(key);
     if (found != written.end()) return found->second;
-    std::string path = std::string(KESTRUNE_BENCH_DIR) + "/stress-r" + std::to_string(s.rooms) +
-                       "-t" + std::to_string(s.tiles) + "-m" + std::to_string(s.meshes) + "-i" +
+    std::string path = std::string(KESTRUNE_BENCH_DIR) + "/stress-r" + std::to_string(s.rooms) + "-t" +
+                       std::to_string(s.tiles) + "-m" + std::to_string(s.meshes) + "-i" +
                        std::to_string(s.items) + (s.withPlayer ? "" : "-noplayer") + ".phd";
     if (!saveLevel(stressLevel(s), path)) return {};
     written[key] = path;

@@ -38,8 +38,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             // With repetitions the fastest one counts: on a shared machine the
             // others mostly measure someone else's work.
             double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -97,6 +96,7 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    std::printf("\nLoad average (1, 5, 15 minutes): %s before, %s after.\n", before.c_str(), loadAverage().c_str());
+    std::printf("\nLoad average (1, 5, 15 minutes): %s before, %s after.\n", before.c_str(),
+                loadAverage().c_str());
     return printSummary(collector.results) ? 0 : 1;
 }

@@ -11,15 +11,14 @@ const int16_t StressItemTypes[8] = {55, 57, 6, 10, 35, 9, 118, 40};
 
 namespace {
 
-constexpr int32_t RoomSectors = 8;      // sectors along each side of a room
-constexpr int32_t GridStep = 512;       // floor and ceiling vertices every half sector
+constexpr int32_t RoomSectors = 8;  // sectors along each side of a room
+constexpr int32_t GridStep = 512;   // floor and ceiling vertices every half sector
 constexpr int32_t RoomHeight = 4096;
 constexpr int32_t ModelMeshes = 8;
 constexpr int32_t ObjectTextures = 64;
 constexpr int32_t KeyFrames = 30;
 
-Animation animation(uint16_t state, uint16_t first, uint16_t last, uint16_t next,
-                    uint16_t nextFrame) {
+Animation animation(uint16_t state, uint16_t first, uint16_t last, uint16_t next, uint16_t nextFrame) {
     Animation a;
     a.frameRate = 1;
     a.state = state;
@@ -104,7 +103,8 @@ void addTextures(LevelData& l, int32_t tiles) {
     for (int32_t t = 0; t < ObjectTextures; ++t) {
         ObjectTexture o;
         o.tile = static_cast<uint16_t>(tiles > 0 ? t % tiles : 0);
-        uint16_t u = static_cast<uint16_t>((t % 4) * 64 << 8), v = static_cast<uint16_t>((t / 4 % 4) * 64 << 8);
+        uint16_t u = static_cast<uint16_t>((t % 4) * 64 << 8),
+                 v = static_cast<uint16_t>((t / 4 % 4) * 64 << 8);
         o.corners[0] = {u, v};
         o.corners[1] = {static_cast<uint16_t>(u + (63 << 8)), v};
         o.corners[2] = {static_cast<uint16_t>(u + (63 << 8)), static_cast<uint16_t>(v + (63 << 8))};
@@ -180,10 +180,9 @@ Room room(int32_t index, int32_t count, uint16_t floorList, int32_t staticMeshes
     for (int32_t layer = 0; layer < 2; ++layer)
         for (int32_t i = 0; i < side; ++i)
             for (int32_t j = 0; j < side; ++j)
-                r.vertices.push_back({static_cast<int16_t>(i * GridStep),
-                                      static_cast<int16_t>(layer ? -RoomHeight : 0),
-                                      static_cast<int16_t>(j * GridStep),
-                                      static_cast<uint16_t>((i * 97 + j * 31) % 8192)});
+                r.vertices.push_back(
+                    {static_cast<int16_t>(i * GridStep), static_cast<int16_t>(layer ? -RoomHeight : 0),
+                     static_cast<int16_t>(j * GridStep), static_cast<uint16_t>((i * 97 + j * 31) % 8192)});
     for (int32_t layer = 0; layer < 2; ++layer)
         for (int32_t i = 0; i + 1 < side; ++i)
             for (int32_t j = 0; j + 1 < side; ++j) {
@@ -283,8 +282,9 @@ LevelData stressLevel(const StressShape& shape) {
 
     // One floor-data list shared by a sector of every room: a floor slope,
     // then a trigger naming the first item.
-    l.floorData = {0, FloorSlope, 0x0102, static_cast<uint16_t>(FloorTrigger | FloorEndBit), 0x3E00,
-                   static_cast<uint16_t>(FloorEndBit | 0)};
+    l.floorData = {0,      FloorSlope,
+                   0x0102, static_cast<uint16_t>(FloorTrigger | FloorEndBit),
+                   0x3E00, static_cast<uint16_t>(FloorEndBit | 0)};
     for (int32_t r = 0; r < shape.rooms; ++r) l.rooms.push_back(room(r, shape.rooms, 1, staticMeshes));
 
     for (int32_t c = 0; c < 16; ++c)

@@ -8,10 +8,10 @@
 #include "level/level_data.h"
 
 struct StressShape {
-    int32_t rooms = 100;   // rooms on a grid ten wide, joined by portals in a snake
-    int32_t tiles = 16;    // 256 x 256 texture tiles
-    int32_t meshes = 300;  // mesh records
-    int32_t items = 200;   // placed items, spread over the rooms
+    int32_t rooms = 100;     // rooms on a grid ten wide, joined by portals in a snake
+    int32_t tiles = 16;      // 256 x 256 texture tiles
+    int32_t meshes = 300;    // mesh records
+    int32_t items = 200;     // placed items, spread over the rooms
     bool withPlayer = true;  // the character, standing in a middle room
 };
 

@@ -14,7 +14,8 @@ constexpr int MaxHops = 8;
 
 bool insideGrid(const Room& r, int32_t x, int32_t z) {
     int64_t dx = int64_t{x} - r.info.x, dz = int64_t{z} - r.info.z;
-    return dx >= 0 && dz >= 0 && dx < int64_t{r.xSectors} * SectorSize && dz < int64_t{r.zSectors} * SectorSize;
+    return dx >= 0 && dz >= 0 && dx < int64_t{r.xSectors} * SectorSize &&
+           dz < int64_t{r.zSectors} * SectorSize;
 }
 
 // The open space over (x, z): the room its sector belongs to after
@@ -148,7 +149,8 @@ bool keepClear(const LevelData& level, EyePlace& place, float clearance) {
     auto shortfall = [&](float f, int s) { return s < 0 ? clearance - f : f - (SectorSize - clearance); };
     auto side = [&](float f) { return f < clearance ? -1 : f > SectorSize - clearance ? 1 : 0; };
     auto keepOff = [&](float& v, int32_t origin, int s) {
-        v = s < 0 ? static_cast<float>(origin) + clearance : static_cast<float>(origin + SectorSize) - clearance;
+        v = s < 0 ? static_cast<float>(origin) + clearance
+                  : static_cast<float>(origin + SectorSize) - clearance;
     };
     int sx = side(p.x - static_cast<float>(cellX)), sz = side(p.z - static_cast<float>(cellZ));
     if (sx != 0 && closed(sx, 0)) {
@@ -160,7 +162,8 @@ bool keepClear(const LevelData& level, EyePlace& place, float clearance) {
         sz = 0;
     }
     if (sx != 0 && sz != 0 && closed(sx, sz)) {
-        if (shortfall(p.x - static_cast<float>(cellX), sx) <= shortfall(p.z - static_cast<float>(cellZ), sz)) {
+        if (shortfall(p.x - static_cast<float>(cellX), sx) <=
+            shortfall(p.z - static_cast<float>(cellZ), sz)) {
             keepOff(p.x, cellX, sx);
         } else {
             keepOff(p.z, cellZ, sz);

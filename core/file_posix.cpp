@@ -52,8 +52,8 @@ FileHandle* fileOpen(const char* name, const char* mode, FileOpenError* why) {
 
 int32_t fileRead(void* destination, int32_t elementSize, int32_t count, FileHandle* file) {
     if (elementSize <= 0 || count <= 0) return 0;
-    return static_cast<int32_t>(std::fread(destination, static_cast<size_t>(elementSize),
-                                           static_cast<size_t>(count), file->stream));
+    return static_cast<int32_t>(
+        std::fread(destination, static_cast<size_t>(elementSize), static_cast<size_t>(count), file->stream));
 }
 
 int32_t fileSeek(FileHandle* file, int32_t offset, int32_t origin) {

@@ -19,8 +19,7 @@ FileOpenError reasonFor(DWORD error, const char* name) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return FileOpenMissing;
+        case ERROR_INVALID_NAME: return FileOpenMissing;
         case ERROR_ACCESS_DENIED: {
             // Opening a folder as a file is refused as access denied too.
             DWORD attributes = GetFileAttributesA(name);
@@ -28,8 +27,7 @@ FileOpenError reasonFor(DWORD error, const char* name) {
                 return FileOpenIsDirectory;
             return FileOpenNoPermission;
         }
-        default:
-            return FileOpenFailed;
+        default: return FileOpenFailed;
     }
 }
 
@@ -37,8 +35,8 @@ FileOpenError reasonFor(DWORD error, const char* name) {
 
 FileHandle* fileOpen(const char* name, const char*, FileOpenError* why) {
     auto file = std::make_unique<FileHandle>();
-    file->handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+    file->handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               0, nullptr);
     if (file->handle == INVALID_HANDLE_VALUE) {
         if (why) *why = reasonFor(GetLastError(), name);
         return nullptr;

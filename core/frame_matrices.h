@@ -7,8 +7,8 @@ extern mat4 viewProjMatrix;  // projMatrix x viewMatrix
 extern mat4 viewMatrix;      // world to camera
 extern mat4 viewInvMatrix;   // camera to world
 extern mat4 projMatrix;
-extern vec3 viewPosition;    // the eye in world space
-extern mat4 modelMatrix;     // model to world of the mesh being drawn
+extern vec3 viewPosition;  // the eye in world space
+extern mat4 modelMatrix;   // model to world of the mesh being drawn
 
 // Back to identity matrices and a zero eye, so tests start from a known frame.
 void resetFrameMatrices();

@@ -4,9 +4,7 @@
 
 namespace {
 
-float distanceTo(vec4 plane, vec3 p) {
-    return plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w;
-}
+float distanceTo(vec4 plane, vec3 p) { return plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w; }
 
 vec4 normalizePlane(vec4 p) {
     float len = length(vec3{p.x, p.y, p.z});
@@ -122,11 +120,9 @@ bool Frustum::isModelBoxVisible(vec3 min, vec3 max) {
         vec3 moved = transformPoint(l, onPlane);
         // Rotation part only; the frame's model matrices are rigid, so the
         // moved normal keeps its length and needs no second normalisation.
-        vec3 movedNormal{l[0] * n.x + l[4] * n.y + l[8] * n.z,
-                         l[1] * n.x + l[5] * n.y + l[9] * n.z,
+        vec3 movedNormal{l[0] * n.x + l[4] * n.y + l[8] * n.z, l[1] * n.x + l[5] * n.y + l[9] * n.z,
                          l[2] * n.x + l[6] * n.y + l[10] * n.z};
-        planes[planeCount + i] = {movedNormal.x, movedNormal.y, movedNormal.z,
-                                  -dot(movedNormal, moved)};
+        planes[planeCount + i] = {movedNormal.x, movedNormal.y, movedNormal.z, -dot(movedNormal, moved)};
     }
     bool result = isBoxVisible(min, max);
     firstPlane = 0;

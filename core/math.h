@@ -36,8 +36,14 @@ inline vec3 operator-(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}
 inline vec3 operator-(vec3 a) { return {-a.x, -a.y, -a.z}; }
 inline vec3 operator*(vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 inline vec3 operator/(vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline vec3& operator+=(vec3& a, vec3 b) { a = a + b; return a; }
-inline vec3& operator-=(vec3& a, vec3 b) { a = a - b; return a; }
+inline vec3& operator+=(vec3& a, vec3 b) {
+    a = a + b;
+    return a;
+}
+inline vec3& operator-=(vec3& a, vec3 b) {
+    a = a - b;
+    return a;
+}
 inline bool operator==(vec3 a, vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 inline float dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -91,7 +97,7 @@ struct mat4 {
 mat4 identity();
 mat4 multiply(const mat4& a, const mat4& b);
 mat4 inverse(const mat4& m);
-vec3 transformPoint(const mat4& m, vec3 p);  // m x (p, 1), w dropped
+vec3 transformPoint(const mat4& m, vec3 p);   // m x (p, 1), w dropped
 mat4 lookAt(vec3 eye, vec3 target, vec3 up);  // camera-to-world, not its inverse
 Quat quatFromMatrix(const mat4& m);
 

@@ -31,7 +31,9 @@ enum AnimEffect : int32_t {
 int32_t operandCount(int16_t opcode) {
     switch (opcode) {
         case OpOffset: return 3;
-        case OpJump: case OpSound: case OpEffect: return 2;
+        case OpJump:
+        case OpSound:
+        case OpEffect: return 2;
         default: return 0;
     }
 }
@@ -174,8 +176,7 @@ void Actor::animEndOffset(vec3& out) {
     const int16_t* args;
     while (walk.next(op, args)) {
         if (op == OpOffset) {
-            out = {static_cast<float>(args[0]), static_cast<float>(args[1]),
-                   static_cast<float>(args[2])};
+            out = {static_cast<float>(args[0]), static_cast<float>(args[1]), static_cast<float>(args[2])};
             return;
         }
     }
@@ -210,8 +211,7 @@ void Actor::animate() {
             case OpJump:
                 if (ended) {
                     float vertical = args[0], horizontal = args[1];
-                    velocity = {sinFloat(moveAngle) * horizontal, vertical,
-                                cosFloat(moveAngle) * horizontal};
+                    velocity = {sinFloat(moveAngle) * horizontal, vertical, cosFloat(moveAngle) * horizontal};
                     footing = FootingAir;
                 }
                 break;
@@ -230,8 +230,7 @@ void Actor::animate() {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -295,8 +294,7 @@ bool Actor::changeState(int32_t wanted) {
     if (!current) return false;
     const Animation a = *current;
     if (static_cast<int32_t>(a.state) == wanted) return true;
-    int32_t absolute = static_cast<int32_t>(a.firstFrame) +
-                       static_cast<int32_t>(animTime * FramesPerSecond);
+    int32_t absolute = static_cast<int32_t>(a.firstFrame) + static_cast<int32_t>(animTime * FramesPerSecond);
     const LevelData& l = level();
     bool listed = false;
     for (int32_t i = 0; i < a.stateChangeCount; ++i) {
@@ -356,9 +354,7 @@ void Actor::processTriggers() {
                     target = l.items[a->param].actor;
                 break;
             case ActionCamera:
-            case ActionCameraTarget:
-                target = world->activeCamera;
-                break;
+            case ActionCameraTarget: target = world->activeCamera; break;
             case ActionFlag:
                 // Flags outside the table are skipped, never written.
                 if (a->param >= 0 && static_cast<size_t>(a->param) < l.triggerFlags.size() &&
@@ -368,8 +364,7 @@ void Actor::processTriggers() {
                 }
                 pendingTriggers = a;
                 continue;
-            default:
-                break;
+            default: break;
         }
         if (!target) break;
         if (target->activate(a)) pendingTriggers = nullptr;

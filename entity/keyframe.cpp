@@ -17,14 +17,12 @@ int32_t keyFrameCount(const Animation& anim) {
 
 int32_t keyFrameWords(int32_t meshCount) { return 10 + 2 * meshCount; }
 
-const uint16_t* keyFrame(const LevelData& level, const Animation& anim, int32_t key,
-                         int32_t meshCount) {
+const uint16_t* keyFrame(const LevelData& level, const Animation& anim, int32_t key, int32_t meshCount) {
     if (key < 0 || meshCount < 0) return nullptr;
     int64_t bytesPerFrame = 2 * static_cast<int64_t>(keyFrameWords(meshCount));
     int64_t byte = (key % keyFrameCount(anim)) * bytesPerFrame + anim.frameOffset;
     int64_t word = byte / 2;
-    if (word + keyFrameWords(meshCount) > static_cast<int64_t>(level.frameData.size()))
-        return nullptr;
+    if (word + keyFrameWords(meshCount) > static_cast<int64_t>(level.frameData.size())) return nullptr;
     return level.frameData.data() + word;
 }
 
@@ -34,8 +32,8 @@ KeyFrameClock keyFrameClock(const Animation& anim, float time) {
     return {key, t - static_cast<float>(key)};
 }
 
-KeyFramePose sampleKeyFrames(const LevelData& level, const Animation& anim, float time,
-                             int32_t meshCount, PoseWrap wrap) {
+KeyFramePose sampleKeyFrames(const LevelData& level, const Animation& anim, float time, int32_t meshCount,
+                             PoseWrap wrap) {
     KeyFrameClock clock = keyFrameClock(anim, time);
     int32_t keys = keyFrameCount(anim);
     int32_t key = static_cast<int32_t>(clock.key % keys);
@@ -68,6 +66,5 @@ vec3 keyFrameOffset(const uint16_t* frame) {
 vec3 keyFrameAngles(const uint16_t* frame, int32_t mesh) {
     uint32_t v = uint32_t(frame[10 + 2 * mesh]) + uint32_t(frame[11 + 2 * mesh]) * 65536u;
     const float unit = TwoPi / 1024.0f;
-    return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit,
-                float(v & 0x3FF) * unit};
+    return vec3{float((v >> 20) & 0x3FF) * unit, float((v >> 10) & 0x3FF) * unit, float(v & 0x3FF) * unit};
 }

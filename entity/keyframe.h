@@ -23,8 +23,7 @@ int32_t keyFrameWords(int32_t meshCount);
 // the last wraps to the first) of an animation whose model has meshCount
 // meshes; null when the key is negative or the whole frame would not lie
 // inside FrameData.
-const uint16_t* keyFrame(const LevelData& level, const Animation& anim, int32_t key,
-                         int32_t meshCount);
+const uint16_t* keyFrame(const LevelData& level, const Animation& anim, int32_t key, int32_t meshCount);
 
 // Where a clock of `time` seconds stands in an animation: t = time x 30 /
 // frameRate, the key passed is t truncated (not wrapped) and the fraction is
@@ -50,10 +49,10 @@ struct KeyFramePose {
     float fraction = 0.0f;
     bool wrapped = false;  // `to` comes from the next animation: its end offset joins the two
 };
-KeyFramePose sampleKeyFrames(const LevelData& level, const Animation& anim, float time,
-                             int32_t meshCount, PoseWrap wrap);
+KeyFramePose sampleKeyFrames(const LevelData& level, const Animation& anim, float time, int32_t meshCount,
+                             PoseWrap wrap);
 
 // Readers of one key frame's words.
-BoundingBox keyFrameBox(const uint16_t* frame);  // stored min x, max x, min y, max y, min z, max z
-vec3 keyFrameOffset(const uint16_t* frame);      // the root offset
+BoundingBox keyFrameBox(const uint16_t* frame);            // stored min x, max x, min y, max y, min z, max z
+vec3 keyFrameOffset(const uint16_t* frame);                // the root offset
 vec3 keyFrameAngles(const uint16_t* frame, int32_t mesh);  // the mesh's rotation in radians

@@ -77,6 +77,7 @@ void World::persistFields(Fields& f) {
     f(worldTime);
     f(fadedItem);
     f(fadedOpacity);
-    if (f.reading() && fadedItem != -1 && (fadedItem < 0 || static_cast<size_t>(fadedItem) >= level.items.size()))
+    if (f.reading() && fadedItem != -1 &&
+        (fadedItem < 0 || static_cast<size_t>(fadedItem) >= level.items.size()))
         f.fail();
 }

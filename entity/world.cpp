@@ -3,7 +3,6 @@
 #include "entity/actor.h"
 #include "level/loader.h"
 
-
 World::World() = default;
 
 World::~World() {
@@ -22,8 +21,8 @@ void World::updateActors() {
     if (camera) camera->update();
 }
 
-int32_t World::spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
-                         int16_t angle, int16_t intensity) {
+int32_t World::spawnItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, int16_t angle,
+                         int16_t intensity) {
     // Items of the level file are never reused, even when one has been freed.
     for (size_t i = level.itemCount; i < level.items.size(); ++i) {
         Item& it = level.items[i];

@@ -30,23 +30,25 @@ using ForeignPtr = std::unique_ptr<T, ForeignDelete>;
 // Hands an object over as a ForeignPtr; instantiated where T is complete.
 template <typename T>
 ForeignPtr<T> handOver(std::unique_ptr<T> object) {
-    return ForeignPtr<T>(object.release(),
-                         ForeignDelete{[](const void* p) { std::unique_ptr<const T>(static_cast<const T*>(p)); }});
+    return ForeignPtr<T>(object.release(), ForeignDelete{[](const void* p) {
+                             std::unique_ptr<const T>(static_cast<const T*>(p));
+                         }});
 }
 
 // The three shader programs, named for what each draws.
 struct ShaderSet {
-    ForeignPtr<ShaderProgram> defaultProgram;   // rooms, static meshes and models
-    ForeignPtr<ShaderProgram> causticsProgram;  // the same in water rooms
-    ForeignPtr<ShaderProgram> spriteProgram;    // camera-facing sprites
-    ForeignPtr<ShaderProgram> roomProgram;          // room faces: full light, no lighting vectors
-    ForeignPtr<ShaderProgram> roomCausticsProgram;  // the same in water rooms
+    ForeignPtr<ShaderProgram> defaultProgram;         // rooms, static meshes and models
+    ForeignPtr<ShaderProgram> causticsProgram;        // the same in water rooms
+    ForeignPtr<ShaderProgram> spriteProgram;          // camera-facing sprites
+    ForeignPtr<ShaderProgram> roomProgram;            // room faces: full light, no lighting vectors
+    ForeignPtr<ShaderProgram> roomCausticsProgram;    // the same in water rooms
     ForeignPtr<ShaderProgram> linearProgram;          // lit as the reference pictures were drawn
     ForeignPtr<ShaderProgram> linearCausticsProgram;  // the same in water rooms
     // All of them in the order they are built and set up each frame.
     std::array<ShaderProgram*, 7> all() const {
-        return {defaultProgram.get(), causticsProgram.get(), roomProgram.get(), roomCausticsProgram.get(),
-                linearProgram.get(), linearCausticsProgram.get(), spriteProgram.get()};
+        return {defaultProgram.get(),      causticsProgram.get(), roomProgram.get(),
+                roomCausticsProgram.get(), linearProgram.get(),   linearCausticsProgram.get(),
+                spriteProgram.get()};
     }
 };
 
@@ -100,4 +102,3 @@ private:
     std::vector<std::unique_ptr<Actor>> actors;   // one per Item slot
     std::vector<std::unique_ptr<Actor>> retired;  // removed during the running update
 };
-

@@ -23,8 +23,7 @@ void queryFloors(const LevelData& level) {
                 for (bool follow : {false, true}) {
                     FloorSample s;
                     sampleFloor(level, r, room.info.x + x, room.info.z + z, s, follow, NoRoom);
-                    sampleFloor(level, r, room.info.x + x, room.info.z + z, s, follow,
-                                (r + 1) % rooms);
+                    sampleFloor(level, r, room.info.x + x, room.info.z + z, s, follow, (r + 1) % rooms);
                     if (s.actionCount < 0 || s.actionCount > MaxTriggerWords) __builtin_trap();
                 }
         int32_t dx = 0, dz = 0;

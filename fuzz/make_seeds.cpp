@@ -72,8 +72,7 @@ LevelData modelsAndSounds() {
     kit.addItem(TypePlayer, room, 1500, 0, 1500);
     kit.addItem(160, room, 1200, 0, 1600);
     kit.addSound(7, toneWave({11025, 8, 1}, 440, 0.02), 50000);
-    kit.addSound(8, {toneWave({22050, 16, 2}, 660, 0.02), toneWave({44100, 16, 1}, 330, 0.01)},
-                 65535, 16000);
+    kit.addSound(8, {toneWave({22050, 16, 2}, 660, 0.02), toneWave({44100, 16, 1}, 330, 0.01)}, 65535, 16000);
     return kit.build();
 }
 

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<uint8_t> level;
     };
-    std::vector<Seed> seeds = {{"hall", writeLevel(hallLevel())},
-                               {"objects", writeLevel(objectsLevel())}};
+    std::vector<Seed> seeds = {{"hall", writeLevel(hallLevel())}, {"objects", writeLevel(objectsLevel())}};
     if (argc > 2) {
         std::ifstream f(argv[2], std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::memcpy(bytes.get(), data, size);
 
     // As the inspector describes it: a sound said to play must open.
-    SoundDescription described =
-        describeSound(std::make_unique<Reader>(memoryReader(bytes.get(), static_cast<int32_t>(size))));
+    SoundDescription described = describeSound(
+        std::make_unique<Reader>(memoryReader(bytes.get(), static_cast<int32_t>(size))));
 
     // Directly, asking for odd counts as the mixer's remainders do.
     auto source = std::make_unique<Reader>(memoryReader(bytes.get(), static_cast<int32_t>(size)));
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // byte of 1 Hz data plays for a second, so only small inputs go this way.
     if (size > 1024) return 0;
     freeChannels();
-    play(std::make_unique<Reader>(memoryReader(bytes.get(), static_cast<int32_t>(size))),
-         vec3{1000, 0, 0}, 0.5f, SoundPositional);
+    play(std::make_unique<Reader>(memoryReader(bytes.get(), static_cast<int32_t>(size))), vec3{1000, 0, 0},
+         0.5f, SoundPositional);
     // No input can hold more than a second of sound per byte.
     const int64_t limit = static_cast<int64_t>(size) * 44100 / framesPerBuffer + 4;
     for (int64_t b = 0; channelTable.count > 0; ++b) {

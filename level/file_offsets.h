@@ -21,14 +21,14 @@ struct RoomLargest {
 };
 
 struct RoomOffsets {
-    int64_t start = 0;      // RoomInfo
-    int64_t vertices = 0;   // first RoomVertex
+    int64_t start = 0;     // RoomInfo
+    int64_t vertices = 0;  // first RoomVertex
     int64_t quads = 0;
     int64_t triangles = 0;
     int64_t sprites = 0;
-    int64_t portals = 0;    // first Portal
-    int64_t sectors = 0;    // first Sector
-    int64_t statics = 0;    // first RoomStaticMesh
+    int64_t portals = 0;  // first Portal
+    int64_t sectors = 0;  // first Sector
+    int64_t statics = 0;  // first RoomStaticMesh
     RoomLargest largest;
 };
 

@@ -29,15 +29,12 @@ int32_t slopeTerm(int32_t offset, bool fromFarEdge, int32_t slope) {
 }
 
 // Walks the sector's floor-data list from word index, updating sample.
-void readFloorList(const LevelData& level, size_t index, int32_t dx, int32_t dz,
-                   FloorSample& s) {
+void readFloorList(const LevelData& level, size_t index, int32_t dx, int32_t dz, FloorSample& s) {
     const uint16_t* fd = level.floorData.data();
     for (;;) {
         uint16_t w = fd[index++];
         switch (w & 0xFF) {
-            case FloorHandover:
-                s.roomNext = fd[index++];
-                break;
+            case FloorHandover: s.roomNext = fd[index++]; break;
             case FloorSlope: {
                 uint16_t o = fd[index++];
                 int32_t lo = static_cast<int8_t>(o & 0xFF), hi = static_cast<int8_t>(o >> 8);
@@ -64,18 +61,16 @@ void readFloorList(const LevelData& level, size_t index, int32_t dx, int32_t dz,
                 } while (!(a & FloorEndBit));
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         if (w & FloorEndBit) return;
     }
 }
 
-void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& s,
-              bool follow, int32_t fromRoom, Path path, int32_t& visits) {
+void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& s, bool follow,
+              int32_t fromRoom, Path path, int32_t& visits) {
     auto canEnter = [&](int32_t next) {
-        return next != NoRoom && next != fromRoom && !path.contains(next) &&
-               visits < MaxRoomVisits;
+        return next != NoRoom && next != fromRoom && !path.contains(next) && visits < MaxRoomVisits;
     };
     for (;;) {
         path.push(room);
@@ -104,8 +99,7 @@ void sampleIn(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorS
         }
         if (sector->floorIndex != 0) readFloorList(level, sector->floorIndex, dx, dz, s);
         // A handover keeps the caller's fromRoom; rooms on the path stay barred.
-        if (!follow || s.roomNext == NoRoom || path.contains(s.roomNext) || visits >= MaxRoomVisits)
-            return;
+        if (!follow || s.roomNext == NoRoom || path.contains(s.roomNext) || visits >= MaxRoomVisits) return;
         room = s.roomNext;
     }
 }
@@ -131,8 +125,8 @@ const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_
     return s;
 }
 
-void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample,
-                 bool follow, int32_t fromRoom) {
+void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample, bool follow,
+                 int32_t fromRoom) {
     int32_t visits = 0;
     sampleIn(level, room, x, z, sample, follow, fromRoom, Path{}, visits);
 }

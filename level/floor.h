@@ -54,14 +54,14 @@ int32_t sectorEdge(int32_t v);
 
 // The sector of room under (x, z), clamped to the room's grid; dx, dz receive
 // the position inside it (0..1023).
-const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_t z,
-                         int32_t& dx, int32_t& dz);
+const Sector* findSector(const LevelData& level, int32_t room, int32_t x, int32_t z, int32_t& dx,
+                         int32_t& dz);
 
 // Fills sample for (x, z) in room. With follow, rooms below and above and
 // handovers are followed, never back into fromRoom (255 for none), and a chain
 // that returns to a room already visited ends there.
-void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample,
-                 bool follow, int32_t fromRoom);
+void sampleFloor(const LevelData& level, int32_t room, int32_t x, int32_t z, FloorSample& sample, bool follow,
+                 int32_t fromRoom);
 
 // Calls visit(room, sx, sz, sample) for every sector of the level whose floor
 // data holds a trigger, sampled at the sector's middle without following

@@ -60,7 +60,7 @@ enum PlayerState : int32_t {
 // the first half" or "in the second half" continues the cycle that was
 // playing from the foot it had reached.
 enum PlayerAnim : int32_t {
-    AnimBlocked = 11,  // standing after a blocked move; one of the two stands a climb starts from
+    AnimBlocked = 11,      // standing after a blocked move; one of the two stands a climb starts from
     AnimJumpToLedge = 26,  // climb from standing: a ledge 897 to 1920 above
     AnimLetGo = 28,        // letting go of a ledge
     AnimBounce = 32,       // a jump bouncing off a wall
@@ -81,11 +81,11 @@ enum PlayerAnim : int32_t {
     AnimHang = 96,  // also the grab from a jump up, from its relative frame 15
     AnimStand = 103,
     AnimSlideBack = 105,
-    AnimEnterWater = 112,    // from the air
-    AnimReachSurface = 114,  // arriving at the surface in a state that is not a surface state
-    AnimSurfaceDive = 119,   // diving from the surface
-    AnimTurnAround = 146,    // forward and back together, first half
-    AnimTurnAroundEnd = 147, // its second half, which moves with its speed negated
+    AnimEnterWater = 112,     // from the air
+    AnimReachSurface = 114,   // arriving at the surface in a state that is not a surface state
+    AnimSurfaceDive = 119,    // diving from the surface
+    AnimTurnAround = 146,     // forward and back together, first half
+    AnimTurnAroundEnd = 147,  // its second half, which moves with its speed negated
 };
 
 // Item types the code names.

@@ -9,7 +9,7 @@
 class Actor;
 
 constexpr int32_t SectorSize = 1024;  // world units along the side of a sector
-constexpr int32_t TileSize = 65536;  // 256 x 256 palette indices
+constexpr int32_t TileSize = 65536;   // 256 x 256 palette indices
 constexpr int32_t SpareItemSlots = 64;
 constexpr uint16_t RoomFlagWater = 0x1;
 constexpr uint16_t RoomFlagDrawn = 0x8000;
@@ -19,8 +19,8 @@ constexpr uint16_t ItemFlagActivation = 0x3E00;
 constexpr uint8_t NoRoom = 255;
 
 struct RoomInfo {
-    int32_t x = 0, z = 0;             // corner of the sector grid (low x, low z)
-    int32_t yBottom = 0, yTop = 0;    // yTop is the smaller number
+    int32_t x = 0, z = 0;           // corner of the sector grid (low x, low z)
+    int32_t yBottom = 0, yTop = 0;  // yTop is the smaller number
 };
 
 // The four room face and vertex records have no default member
@@ -60,7 +60,7 @@ struct Sector {
     uint16_t floorIndex = 0;  // first word in FloorData; 0 = none
     uint16_t boxIndex = 0;    // not read by the engine
     uint8_t roomBelow = NoRoom;
-    int8_t floor = 0;         // units of 256
+    int8_t floor = 0;  // units of 256
     uint8_t roomAbove = NoRoom;
     int8_t ceiling = 0;
 };
@@ -101,7 +101,7 @@ struct Animation {
     uint8_t frameRate = 1;     // 30-Hz frames per stored key frame
     uint8_t frameSize = 0;     // not read by the engine
     uint16_t state = 0;
-    int32_t speed = 0;         // fixed point: high 16 bits integer, low 16 fraction / 65535
+    int32_t speed = 0;  // fixed point: high 16 bits integer, low 16 fraction / 65535
     int32_t acceleration = 0;
     uint16_t firstFrame = 0, lastFrame = 0;
     uint16_t nextAnimation = 0, nextFrame = 0;
@@ -123,9 +123,9 @@ struct AnimRange {
 struct Model {
     uint32_t id = 0;
     uint16_t meshCount = 0;
-    uint16_t firstMesh = 0;   // index into meshOffsets
-    uint32_t meshTree = 0;    // index of the first word in meshTree
-    uint32_t frameOffset = 0; // not read by the engine
+    uint16_t firstMesh = 0;    // index into meshOffsets
+    uint32_t meshTree = 0;     // index of the first word in meshTree
+    uint32_t frameOffset = 0;  // not read by the engine
     uint16_t animation = 0;
 };
 
@@ -177,8 +177,8 @@ struct Item {
     uint16_t angle = 0;
     int16_t intensity = 0;
     uint16_t flags = 0;
-    int16_t modelIndex = 0;   // runtime: k > 0 models[k-1]; ~k spriteSequences[k]; 0 neither
-    Actor* actor = nullptr;   // runtime: the item's behaviour, owned by the World
+    int16_t modelIndex = 0;  // runtime: k > 0 models[k-1]; ~k spriteSequences[k]; 0 neither
+    Actor* actor = nullptr;  // runtime: the item's behaviour, owned by the World
 };
 
 struct SoundInfo {
@@ -217,14 +217,14 @@ struct LevelData {
     std::vector<SpriteSequence> spriteSequences;
     std::array<PaletteEntry, 256> palette{};  // 0..252 after loading
     std::vector<CameraSpot> cameraSpots;
-    OpaqueRecords soundSources;   // block 21: 16-byte records
-    OpaqueRecords boxes;          // block 22: 20-byte records (count A)
+    OpaqueRecords soundSources;      // block 21: 16-byte records
+    OpaqueRecords boxes;             // block 22: 20-byte records (count A)
     std::vector<uint16_t> overlaps;  // block 23
-    std::vector<uint8_t> zones;   // block 24: A x 12 bytes
+    std::vector<uint8_t> zones;      // block 24: A x 12 bytes
     std::vector<uint16_t> animTextureData;
     uint32_t itemCount = 0;
     uint32_t itemCapacity = 0;
-    std::vector<Item> items;      // itemCount file items, then 64 spare slots
+    std::vector<Item> items;        // itemCount file items, then 64 spare slots
     OpaqueRecords cinematicFrames;  // block 28: 16-byte records, 16-bit count
     std::vector<uint8_t> demoData;  // block 29: 16-bit byte count
     std::array<int16_t, 256> soundMap{};

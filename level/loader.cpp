@@ -58,7 +58,9 @@ public:
         if (!fits(count, sizeof(T))) return false;
         out.reserve(count);
         while (out.size() < count) {
-            size_t held = at >= windowStart && at < windowEnd ? static_cast<size_t>(windowEnd - at) / sizeof(T) : 0;
+            size_t held = at >= windowStart && at < windowEnd
+                              ? static_cast<size_t>(windowEnd - at) / sizeof(T)
+                              : 0;
             if (held == 0) {
                 if (!reader.file || !refill()) return fail();
                 continue;
@@ -123,7 +125,8 @@ private:
         // twentieth of its speed on AMD's processors where the destination
         // lies less than 32 bytes past the source within a page; pieces of
         // 1 KiB are copied with vector moves.
-        auto distance = (reinterpret_cast<uintptr_t>(out.data() + out.size()) - reinterpret_cast<uintptr_t>(from)) %
+        auto distance = (reinterpret_cast<uintptr_t>(out.data() + out.size()) -
+                         reinterpret_cast<uintptr_t>(from)) %
                         static_cast<uintptr_t>(PageBytes);
         size_t piece = distance < 64 ? std::max<size_t>(1, 1024 / sizeof(T)) : count;
         for (size_t k = 0; k < count; k += piece)
@@ -138,7 +141,8 @@ private:
 #if defined(__GNUC__)
     __attribute__((noinline))
 #endif
-    bool bytesPastWindow(uint8_t* out, int64_t n) {
+    bool
+    bytesPastWindow(uint8_t* out, int64_t n) {
         if (n < 0 || n > size - at || !reader.file) return fail();
         if (at >= windowStart && at < windowEnd) {  // the part the window still holds
             int64_t held = windowEnd - at;
@@ -200,18 +204,16 @@ static_assert(sizeof(RoomVertex) == 8 && offsetof(RoomVertex, lighting) == 6);
 static_assert(sizeof(RoomQuad) == 10 && offsetof(RoomQuad, texture) == 8);
 static_assert(sizeof(RoomTriangle) == 8 && offsetof(RoomTriangle, texture) == 6);
 static_assert(sizeof(RoomSprite) == 4 && offsetof(RoomSprite, texture) == 2);
-static_assert(sizeof(Portal) == 32 && offsetof(Portal, normal) == 2 &&
-              offsetof(Portal, vertices) == 8);
-static_assert(sizeof(Sector) == 8 && offsetof(Sector, roomBelow) == 4 &&
-              offsetof(Sector, ceiling) == 7);
+static_assert(sizeof(Portal) == 32 && offsetof(Portal, normal) == 2 && offsetof(Portal, vertices) == 8);
+static_assert(sizeof(Sector) == 8 && offsetof(Sector, roomBelow) == 4 && offsetof(Sector, ceiling) == 7);
 
 bool readLight(BlockReader& in, RoomLight& l) {
     return in.get(l.x) && in.get(l.y) && in.get(l.z) && in.get(l.intensity) && in.get(l.range);
 }
 
 bool readStatic(BlockReader& in, RoomStaticMesh& s) {
-    return in.get(s.x) && in.get(s.y) && in.get(s.z) && in.get(s.rotation) &&
-           in.get(s.intensity) && in.get(s.meshId);
+    return in.get(s.x) && in.get(s.y) && in.get(s.z) && in.get(s.rotation) && in.get(s.intensity) &&
+           in.get(s.meshId);
 }
 
 // A counted list of records read one by one; counts are checked against the
@@ -284,11 +286,10 @@ bool readRoom(BlockReader& in, Room& room, RoomOffsets& at) {
 }
 
 bool readAnimation(BlockReader& in, Animation& a) {
-    return in.get(a.frameOffset) && in.get(a.frameRate) && in.get(a.frameSize) &&
-           in.get(a.state) && in.get(a.speed) && in.get(a.acceleration) &&
-           in.get(a.firstFrame) && in.get(a.lastFrame) && in.get(a.nextAnimation) &&
-           in.get(a.nextFrame) && in.get(a.stateChangeCount) && in.get(a.firstStateChange) &&
-           in.get(a.commandCount) && in.get(a.firstCommand);
+    return in.get(a.frameOffset) && in.get(a.frameRate) && in.get(a.frameSize) && in.get(a.state) &&
+           in.get(a.speed) && in.get(a.acceleration) && in.get(a.firstFrame) && in.get(a.lastFrame) &&
+           in.get(a.nextAnimation) && in.get(a.nextFrame) && in.get(a.stateChangeCount) &&
+           in.get(a.firstStateChange) && in.get(a.commandCount) && in.get(a.firstCommand);
 }
 
 bool readStateChange(BlockReader& in, StateChange& s) {
@@ -321,9 +322,8 @@ bool readObjectTexture(BlockReader& in, ObjectTexture& t) {
 }
 
 bool readSpriteTexture(BlockReader& in, SpriteTexture& t) {
-    return in.get(t.tile) && in.get(t.u) && in.get(t.v) && in.get(t.width) &&
-           in.get(t.height) && in.get(t.left) && in.get(t.top) && in.get(t.right) &&
-           in.get(t.bottom);
+    return in.get(t.tile) && in.get(t.u) && in.get(t.v) && in.get(t.width) && in.get(t.height) &&
+           in.get(t.left) && in.get(t.top) && in.get(t.right) && in.get(t.bottom);
 }
 
 bool readSpriteSequence(BlockReader& in, SpriteSequence& s) {
@@ -341,8 +341,8 @@ bool readSoundInfo(BlockReader& in, SoundInfo& s) {
 }
 
 bool readFileItem(BlockReader& in, Item& i) {
-    return in.get(i.type) && in.get(i.room) && in.get(i.x) && in.get(i.y) && in.get(i.z) &&
-           in.get(i.angle) && in.get(i.intensity) && in.get(i.flags);
+    return in.get(i.type) && in.get(i.room) && in.get(i.x) && in.get(i.y) && in.get(i.z) && in.get(i.angle) &&
+           in.get(i.intensity) && in.get(i.flags);
 }
 
 bool readOpaque(BlockReader& in, OpaqueRecords& out, uint32_t count, uint32_t recordSize) {
@@ -406,14 +406,11 @@ bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
     in.block = "staticMeshes";
     if (!readRecords(in, level.staticMeshes, 32, readStaticMesh, at.staticMeshes)) return false;
     in.block = "objectTextures";
-    if (!readRecords(in, level.objectTextures, 20, readObjectTexture, at.objectTextures))
-        return false;
+    if (!readRecords(in, level.objectTextures, 20, readObjectTexture, at.objectTextures)) return false;
     in.block = "spriteTextures";
-    if (!readRecords(in, level.spriteTextures, 16, readSpriteTexture, at.spriteTextures))
-        return false;
+    if (!readRecords(in, level.spriteTextures, 16, readSpriteTexture, at.spriteTextures)) return false;
     in.block = "spriteSequences";
-    if (!readRecords(in, level.spriteSequences, 8, readSpriteSequence, at.spriteSequences))
-        return false;
+    if (!readRecords(in, level.spriteSequences, 8, readSpriteSequence, at.spriteSequences)) return false;
 
     in.block = "palette";
     if (!in.bytes(level.palette.data(), 768)) return false;
@@ -430,8 +427,7 @@ bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
     int64_t unused = 0;
     if (!readWords(in, level.overlaps, unused)) return false;
     in.block = "zones";
-    if (!in.fits(level.boxes.count, 12) || !in.array(level.zones, level.boxes.count * 12))
-        return false;
+    if (!in.fits(level.boxes.count, 12) || !in.array(level.zones, level.boxes.count * 12)) return false;
 
     in.block = "animTextureData";
     if (!readWords(in, level.animTextureData, at.animTextureData)) return false;
@@ -444,8 +440,7 @@ bool readBlocks(BlockReader& in, LevelData& level, FileOffsets& at) {
 
     uint16_t shortCount = 0;
     in.block = "cinematicFrames";
-    if (!in.get(shortCount) || !readOpaque(in, level.cinematicFrames, shortCount, 16))
-        return false;
+    if (!in.get(shortCount) || !readOpaque(in, level.cinematicFrames, shortCount, 16)) return false;
     in.block = "demoData";
     if (!in.get(shortCount) || !in.array(level.demoData, shortCount)) return false;
 
@@ -502,7 +497,6 @@ int32_t modelIndexForType(const LevelData& level, int32_t type) {
     for (size_t i = 0; i < level.models.size(); ++i)
         if (static_cast<uint16_t>(level.models[i].id) == t) return static_cast<int32_t>(i) + 1;
     for (size_t i = 0; i < level.spriteSequences.size(); ++i)
-        if (static_cast<uint16_t>(level.spriteSequences[i].id) == t)
-            return ~static_cast<int32_t>(i);
+        if (static_cast<uint16_t>(level.spriteSequences[i].id) == t) return ~static_cast<int32_t>(i);
     return 0;
 }

@@ -24,8 +24,7 @@ public:
     bool ok = true;
 
     template <typename... Args>
-    bool require(bool condition, const char* block, int64_t byte, const char* format,
-                 Args... args) {
+    bool require(bool condition, const char* block, int64_t byte, const char* format, Args... args) {
         if (condition && ok) return true;
         if (ok) fail(block, byte, format, args...);
         return false;
@@ -73,29 +72,28 @@ void checkRoomFaces(Context& c, size_t r) {
         for (int k = 0; k < 4; ++k)
             c.check.require(q.vertices[k] < nv, "rooms", byte + 2 * k,
                             "room %zu quad %zu names vertex %u of %zu", r, i, q.vertices[k], nv);
-        c.check.require(q.texture < nt, "rooms", byte + 8,
-                        "room %zu quad %zu names texture %u of %zu", r, i, q.texture, nt);
+        c.check.require(q.texture < nt, "rooms", byte + 8, "room %zu quad %zu names texture %u of %zu", r, i,
+                        q.texture, nt);
     }
-    bool trianglesInside =
-        room.triangles.empty() || (largest.triangleVertex < nv && largest.triangleTexture < nt);
+    bool trianglesInside = room.triangles.empty() ||
+                           (largest.triangleVertex < nv && largest.triangleTexture < nt);
     for (size_t i = 0; !trianglesInside && i < room.triangles.size() && c.check.ok; ++i) {
         const RoomTriangle& t = room.triangles[i];
         int64_t byte = at.triangles + 8 * static_cast<int64_t>(i);
         for (int k = 0; k < 3; ++k)
             c.check.require(t.vertices[k] < nv, "rooms", byte + 2 * k,
-                            "room %zu triangle %zu names vertex %u of %zu", r, i, t.vertices[k],
-                            nv);
-        c.check.require(t.texture < nt, "rooms", byte + 6,
-                        "room %zu triangle %zu names texture %u of %zu", r, i, t.texture, nt);
+                            "room %zu triangle %zu names vertex %u of %zu", r, i, t.vertices[k], nv);
+        c.check.require(t.texture < nt, "rooms", byte + 6, "room %zu triangle %zu names texture %u of %zu", r,
+                        i, t.texture, nt);
     }
     size_t ns = c.level.spriteTextures.size();
-    bool roomSpritesInside =
-        room.sprites.empty() || (largest.spriteVertex < nv && largest.spriteTexture < ns);
+    bool roomSpritesInside = room.sprites.empty() ||
+                             (largest.spriteVertex < nv && largest.spriteTexture < ns);
     for (size_t i = 0; !roomSpritesInside && i < room.sprites.size() && c.check.ok; ++i) {
         const RoomSprite& s = room.sprites[i];
         int64_t byte = at.sprites + 4 * static_cast<int64_t>(i);
-        c.check.require(s.vertex < nv, "rooms", byte, "room %zu sprite %zu names vertex %u of %zu",
-                        r, i, s.vertex, nv);
+        c.check.require(s.vertex < nv, "rooms", byte, "room %zu sprite %zu names vertex %u of %zu", r, i,
+                        s.vertex, nv);
         c.check.require(s.texture < ns, "rooms", byte + 2,
                         "room %zu sprite %zu names sprite texture %u of %zu", r, i, s.texture, ns);
     }
@@ -104,8 +102,8 @@ void checkRoomFaces(Context& c, size_t r) {
     c.check.require(faceVertices <= MaxRangeVertices, "rooms", at.start,
                     "room %zu has %lld face vertices; at most %lld can be drawn in one range", r,
                     static_cast<long long>(faceVertices), static_cast<long long>(MaxRangeVertices));
-    c.check.require(4 * static_cast<int64_t>(room.sprites.size()) <= MaxRangeVertices, "rooms",
-                    at.start, "room %zu has too many sprites (%zu)", r, room.sprites.size());
+    c.check.require(4 * static_cast<int64_t>(room.sprites.size()) <= MaxRangeVertices, "rooms", at.start,
+                    "room %zu has too many sprites (%zu)", r, room.sprites.size());
 }
 
 bool withinWorld(int64_t v) { return v >= -MaxWorldCoordinate && v <= MaxWorldCoordinate; }
@@ -122,8 +120,8 @@ void checkRoomPlace(Context& c, size_t r) {
                     "rooms", c.at.rooms[r].start,
                     "room %zu spans x %d..%lld, z %d..%lld, y %d..%d; coordinates must lie within "
                     "+-%lld",
-                    r, info.x, static_cast<long long>(xEnd), info.z, static_cast<long long>(zEnd),
-                    info.yTop, info.yBottom, static_cast<long long>(MaxWorldCoordinate));
+                    r, info.x, static_cast<long long>(xEnd), info.z, static_cast<long long>(zEnd), info.yTop,
+                    info.yBottom, static_cast<long long>(MaxWorldCoordinate));
 }
 
 void checkRoomLinks(Context& c, size_t r) {
@@ -131,14 +129,12 @@ void checkRoomLinks(Context& c, size_t r) {
     const RoomOffsets& at = c.at.rooms[r];
     size_t rooms = c.roomCount();
     c.check.require(room.xSectors >= 1 && room.zSectors >= 1, "rooms", at.sectors - 4,
-                    "room %zu has an empty sector grid (%u x %u)", r, room.xSectors,
-                    room.zSectors);
+                    "room %zu has an empty sector grid (%u x %u)", r, room.xSectors, room.zSectors);
     checkRoomPlace(c, r);
     for (size_t i = 0; i < room.portals.size() && c.check.ok; ++i)
         c.check.require(room.portals[i].adjoiningRoom < rooms, "rooms",
-                        at.portals + 32 * static_cast<int64_t>(i),
-                        "room %zu portal %zu names room %u of %zu", r, i,
-                        room.portals[i].adjoiningRoom, rooms);
+                        at.portals + 32 * static_cast<int64_t>(i), "room %zu portal %zu names room %u of %zu",
+                        r, i, room.portals[i].adjoiningRoom, rooms);
     size_t words = c.level.floorData.size();
     const RoomLargest& largest = at.largest;
     bool sectorsInside = (largest.floorIndex < words || largest.floorIndex == 0) &&
@@ -147,8 +143,7 @@ void checkRoomLinks(Context& c, size_t r) {
         const Sector& s = room.sectors[i];
         int64_t byte = at.sectors + 8 * static_cast<int64_t>(i);
         c.check.require(s.floorIndex < words || s.floorIndex == 0, "rooms", byte,
-                        "room %zu sector %zu names floor data word %u of %zu", r, i, s.floorIndex,
-                        words);
+                        "room %zu sector %zu names floor data word %u of %zu", r, i, s.floorIndex, words);
         c.check.require(roomLink(s.roomBelow, rooms), "rooms", byte + 4,
                         "room %zu sector %zu names room below %u of %zu", r, i, s.roomBelow, rooms);
         c.check.require(roomLink(s.roomAbove, rooms), "rooms", byte + 6,
@@ -184,8 +179,8 @@ void checkFloorList(Context& c, size_t room, size_t sector, uint16_t first) {
                 if (!word(operand)) return;
                 if (!c.check.require(operand < c.roomCount(), "floorData",
                                      base + 2 * static_cast<int64_t>(i - 1),
-                                     "room %zu sector %zu hands over to room %u of %zu", room,
-                                     sector, operand, c.roomCount()))
+                                     "room %zu sector %zu hands over to room %u of %zu", room, sector,
+                                     operand, c.roomCount()))
                     return;
                 break;
             case FloorSlope:
@@ -202,13 +197,12 @@ void checkFloorList(Context& c, size_t room, size_t sector, uint16_t first) {
                 } while (!(a & FloorEndBit));
                 if (!c.check.require(count <= MaxTriggerWords, "floorData",
                                      base + 2 * static_cast<int64_t>(i - 1),
-                                     "room %zu sector %zu has a trigger of %d words; at most %d",
-                                     room, sector, count, MaxTriggerWords))
+                                     "room %zu sector %zu has a trigger of %d words; at most %d", room,
+                                     sector, count, MaxTriggerWords))
                     return;
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         if (w & FloorEndBit) return;
     }
@@ -259,8 +253,7 @@ template <int Corners>
 void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int nv, bool textured) {
     uint16_t count = 0;
     int64_t byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
-    if (!c.check.require(m.word(count), "meshData", byte, "mesh at byte %zu is cut short", offset))
-        return;
+    if (!c.check.require(m.word(count), "meshData", byte, "mesh at byte %zu is cut short", offset)) return;
     if (meshFacesInside<Corners>(m, count, nv, textured, c.level.objectTextures.size())) {
         m.i += static_cast<size_t>(count) * (Corners + 1);
         return;
@@ -270,20 +263,16 @@ void checkMeshFaces(Context& c, MeshCursor& m, size_t offset, int nv, bool textu
         for (int k = 0; k < Corners && c.check.ok; ++k) {
             uint16_t v = 0;
             byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
-            if (c.check.require(m.word(v), "meshData", byte, "mesh at byte %zu is cut short",
-                                offset))
-                c.check.require(v < nv, "meshData", byte,
-                                "mesh at byte %zu face %u names vertex %u of %d", offset, f, v,
-                                nv);
+            if (c.check.require(m.word(v), "meshData", byte, "mesh at byte %zu is cut short", offset))
+                c.check.require(v < nv, "meshData", byte, "mesh at byte %zu face %u names vertex %u of %d",
+                                offset, f, v, nv);
         }
         uint16_t t = 0;
         byte = c.at.meshData + 2 * static_cast<int64_t>(m.i);
-        if (!c.check.require(m.word(t), "meshData", byte, "mesh at byte %zu is cut short", offset))
-            return;
+        if (!c.check.require(m.word(t), "meshData", byte, "mesh at byte %zu is cut short", offset)) return;
         if (textured)
             c.check.require(t < textures, "meshData", byte,
-                            "mesh at byte %zu face %u names texture %u of %zu", offset, f, t,
-                            textures);
+                            "mesh at byte %zu face %u names texture %u of %zu", offset, f, t, textures);
     }
 }
 
@@ -293,19 +282,18 @@ size_t checkMeshRecord(Context& c, size_t start) {
     size_t offset = 2 * start;
     int64_t byte = c.at.meshData + static_cast<int64_t>(offset);
     uint16_t w = 0;
-    if (!c.check.require(m.skip(5) && m.word(w), "meshData", byte, "mesh at byte %zu is cut short",
-                         offset))
+    if (!c.check.require(m.skip(5) && m.word(w), "meshData", byte, "mesh at byte %zu is cut short", offset))
         return 0;
     int nv = static_cast<int16_t>(w);
-    if (!c.check.require(nv >= 0 && m.skip(3 * static_cast<size_t>(nv)) && m.word(w), "meshData",
-                         byte, "mesh at byte %zu has a bad vertex list (%d vertices)", offset, nv))
+    if (!c.check.require(nv >= 0 && m.skip(3 * static_cast<size_t>(nv)) && m.word(w), "meshData", byte,
+                         "mesh at byte %zu has a bad vertex list (%d vertices)", offset, nv))
         return 0;
     int nn = static_cast<int16_t>(w);
     size_t shadeWords = nn > 0 ? 3 * static_cast<size_t>(nn) : static_cast<size_t>(-nn);
     int shades = nn > 0 ? nn : -nn;
     if (!c.check.require((shades >= nv || nn == 0) && m.skip(shadeWords), "meshData", byte,
-                         "mesh at byte %zu has %d normals or light values for %d vertices", offset,
-                         shades, nv))
+                         "mesh at byte %zu has %d normals or light values for %d vertices", offset, shades,
+                         nv))
         return 0;
     checkMeshFaces<4>(c, m, offset, nv, true);
     checkMeshFaces<3>(c, m, offset, nv, true);
@@ -325,15 +313,15 @@ void checkMeshes(Context& c) {
     }
 }
 
-bool frameInside(const Animation& a, uint16_t frame) {
-    return frame >= a.firstFrame && frame <= a.lastFrame;
-}
+bool frameInside(const Animation& a, uint16_t frame) { return frame >= a.firstFrame && frame <= a.lastFrame; }
 
 // Operand counts of the animation command opcodes.
 int commandOperands(int16_t opcode) {
     switch (opcode) {
         case 1: return 3;
-        case 2: case 5: case 6: return 2;
+        case 2:
+        case 5:
+        case 6: return 2;
         default: return 0;
     }
 }
@@ -345,21 +333,18 @@ void checkAnimation(Context& c, size_t i) {
     size_t n = l.animations.size();
     c.check.require(a.frameRate >= 1, "animations", byte + 4, "animation %zu has frame rate 0", i);
     c.check.require(a.lastFrame >= a.firstFrame, "animations", byte + 18,
-                    "animation %zu ends at frame %u before its first frame %u", i, a.lastFrame,
-                    a.firstFrame);
+                    "animation %zu ends at frame %u before its first frame %u", i, a.lastFrame, a.firstFrame);
     c.check.require(a.frameOffset / 2 + 10 <= l.frameData.size(), "animations", byte,
                     "animation %zu starts at frame data byte %u of %zu", i, a.frameOffset,
                     2 * l.frameData.size());
     if (c.check.require(a.nextAnimation < n, "animations", byte + 20,
                         "animation %zu leads to animation %u of %zu", i, a.nextAnimation, n))
-        c.check.require(frameInside(l.animations[a.nextAnimation], a.nextFrame), "animations",
-                        byte + 22, "animation %zu leads to frame %u outside animation %u", i,
-                        a.nextFrame, a.nextAnimation);
-    c.check.require(a.firstStateChange + static_cast<size_t>(a.stateChangeCount) <=
-                        l.stateChanges.size(),
+        c.check.require(frameInside(l.animations[a.nextAnimation], a.nextFrame), "animations", byte + 22,
+                        "animation %zu leads to frame %u outside animation %u", i, a.nextFrame,
+                        a.nextAnimation);
+    c.check.require(a.firstStateChange + static_cast<size_t>(a.stateChangeCount) <= l.stateChanges.size(),
                     "animations", byte + 24, "animation %zu names state changes %u..%u of %zu", i,
-                    a.firstStateChange, a.firstStateChange + a.stateChangeCount,
-                    l.stateChanges.size());
+                    a.firstStateChange, a.firstStateChange + a.stateChangeCount, l.stateChanges.size());
     size_t w = a.firstCommand;
     for (int k = 0; k < a.commandCount && c.check.ok; ++k) {
         bool inside = w < l.animCommands.size();
@@ -388,9 +373,9 @@ void checkAnimations(Context& c) {
         if (c.check.require(r.nextAnimation < l.animations.size(), "animRanges", byte + 4,
                             "range %zu leads to animation %u of %zu", i, r.nextAnimation,
                             l.animations.size()))
-            c.check.require(frameInside(l.animations[r.nextAnimation], r.nextFrame), "animRanges",
-                            byte + 6, "range %zu leads to frame %u outside animation %u", i,
-                            r.nextFrame, r.nextAnimation);
+            c.check.require(frameInside(l.animations[r.nextAnimation], r.nextFrame), "animRanges", byte + 6,
+                            "range %zu leads to frame %u outside animation %u", i, r.nextFrame,
+                            r.nextAnimation);
     }
 }
 
@@ -399,16 +384,14 @@ void checkModels(Context& c) {
     for (size_t i = 0; i < l.models.size() && c.check.ok; ++i) {
         const Model& m = l.models[i];
         int64_t byte = c.at.models + 18 * static_cast<int64_t>(i);
-        c.check.require(m.firstMesh + static_cast<size_t>(m.meshCount) <= l.meshOffsets.size(),
-                        "models", byte + 6, "model %zu names meshes %u..%u of %zu", i,
-                        m.firstMesh, m.firstMesh + m.meshCount, l.meshOffsets.size());
+        c.check.require(m.firstMesh + static_cast<size_t>(m.meshCount) <= l.meshOffsets.size(), "models",
+                        byte + 6, "model %zu names meshes %u..%u of %zu", i, m.firstMesh,
+                        m.firstMesh + m.meshCount, l.meshOffsets.size());
         size_t joints = m.meshCount > 0 ? 4 * static_cast<size_t>(m.meshCount - 1) : 0;
-        c.check.require(m.meshTree >= l.meshTree.size() || m.meshTree + joints <= l.meshTree.size(),
-                        "models", byte + 8, "model %zu mesh tree runs past word %zu", i,
-                        l.meshTree.size());
+        c.check.require(m.meshTree >= l.meshTree.size() || m.meshTree + joints <= l.meshTree.size(), "models",
+                        byte + 8, "model %zu mesh tree runs past word %zu", i, l.meshTree.size());
         c.check.require(m.animation < l.animations.size(), "models", byte + 16,
-                        "model %zu names animation %u of %zu", i, m.animation,
-                        l.animations.size());
+                        "model %zu names animation %u of %zu", i, m.animation, l.animations.size());
     }
     for (size_t i = 0; i < l.staticMeshes.size() && c.check.ok; ++i)
         c.check.require(l.staticMeshes[i].mesh < l.meshOffsets.size(), "staticMeshes",
@@ -420,8 +403,7 @@ void checkModels(Context& c) {
 void checkTextures(Context& c) {
     const LevelData& l = c.level;
     c.check.require(l.tileCount <= MaxTiles, "tiles", 4,
-                    "the level has %u tiles; at most %u fit the texture atlas", l.tileCount,
-                    MaxTiles);
+                    "the level has %u tiles; at most %u fit the texture atlas", l.tileCount, MaxTiles);
     // A texture names one of the level's tiles; a level without tiles draws
     // every texture plain white, whatever tile it names.
     auto tileInside = [&](uint32_t tile) { return l.tileCount == 0 || tile < l.tileCount; };
@@ -434,8 +416,7 @@ void checkTextures(Context& c) {
     for (size_t i = 0; i < l.spriteTextures.size() && c.check.ok; ++i)
         c.check.require(tileInside(l.spriteTextures[i].tile), "spriteTextures",
                         c.at.spriteTextures + 16 * static_cast<int64_t>(i),
-                        "sprite texture %zu names tile %u of %u", i, l.spriteTextures[i].tile,
-                        l.tileCount);
+                        "sprite texture %zu names tile %u of %u", i, l.spriteTextures[i].tile, l.tileCount);
     for (size_t i = 0; i < l.spriteSequences.size() && c.check.ok; ++i) {
         const SpriteSequence& s = l.spriteSequences[i];
         c.check.require(s.length >= 1 && s.firstTexture >= 0 &&
@@ -449,13 +430,10 @@ void checkTextures(Context& c) {
     size_t w = 1;
     for (int g = 0; g < at[0] && c.check.ok; ++g) {
         int64_t byte = c.at.animTextureData + 2 * static_cast<int64_t>(w);
-        if (!c.check.require(w < at.size(), "animTextureData", byte,
-                             "group %d runs past the end", g))
-            return;
+        if (!c.check.require(w < at.size(), "animTextureData", byte, "group %d runs past the end", g)) return;
         int n = static_cast<int16_t>(at[w++]);
-        if (!c.check.require(n >= 0 && w + static_cast<size_t>(n) + 1 <= at.size(),
-                             "animTextureData", byte, "group %d of %d textures runs past the end",
-                             g, n + 1))
+        if (!c.check.require(n >= 0 && w + static_cast<size_t>(n) + 1 <= at.size(), "animTextureData", byte,
+                             "group %d of %d textures runs past the end", g, n + 1))
             return;
         for (int k = 0; k <= n && c.check.ok; ++k, ++w)
             c.check.require(at[w] < l.objectTextures.size(), "animTextureData",
@@ -467,10 +445,10 @@ void checkTextures(Context& c) {
 void checkPlacements(Context& c) {
     const LevelData& l = c.level;
     for (size_t i = 0; i < l.cameraSpots.size() && c.check.ok; ++i)
-        c.check.require(l.cameraSpots[i].room >= 0 &&
-                            static_cast<size_t>(l.cameraSpots[i].room) < c.roomCount(),
-                        "cameraSpots", c.at.cameraSpots + 16 * static_cast<int64_t>(i) + 12,
-                        "camera %zu names room %d of %zu", i, l.cameraSpots[i].room, c.roomCount());
+        c.check.require(
+            l.cameraSpots[i].room >= 0 && static_cast<size_t>(l.cameraSpots[i].room) < c.roomCount(),
+            "cameraSpots", c.at.cameraSpots + 16 * static_cast<int64_t>(i) + 12,
+            "camera %zu names room %d of %zu", i, l.cameraSpots[i].room, c.roomCount());
     for (size_t i = 0; i < l.cameraSpots.size() && c.check.ok; ++i) {
         const CameraSpot& s = l.cameraSpots[i];
         c.check.require(withinWorld(s.x) && withinWorld(s.y) && withinWorld(s.z), "cameraSpots",
@@ -481,8 +459,8 @@ void checkPlacements(Context& c) {
     for (size_t i = 0; i < l.itemCount && c.check.ok; ++i) {
         const Item& it = l.items[i];
         int64_t byte = c.at.items + 22 * static_cast<int64_t>(i);
-        if (!c.check.require(it.room >= 0 && static_cast<size_t>(it.room) < c.roomCount(), "items",
-                             byte + 2, "item %zu names room %d of %zu", i, it.room, c.roomCount()))
+        if (!c.check.require(it.room >= 0 && static_cast<size_t>(it.room) < c.roomCount(), "items", byte + 2,
+                             "item %zu names room %d of %zu", i, it.room, c.roomCount()))
             break;
         c.check.require(withinWorld(it.x) && withinWorld(it.y) && withinWorld(it.z), "items", byte + 4,
                         "item %zu at (%d, %d, %d) lies beyond +-%lld", i, it.x, it.y, it.z,
@@ -494,9 +472,9 @@ void checkSounds(Context& c) {
     const LevelData& l = c.level;
     for (size_t i = 0; i < l.soundMap.size() && c.check.ok; ++i) {
         int16_t e = l.soundMap[i];
-        c.check.require(e == -1 || (e >= 0 && static_cast<size_t>(e) < l.soundInfos.size()),
-                        "soundMap", c.at.soundMap + 2 * static_cast<int64_t>(i),
-                        "sound %zu names sound info %d of %zu", i, e, l.soundInfos.size());
+        c.check.require(e == -1 || (e >= 0 && static_cast<size_t>(e) < l.soundInfos.size()), "soundMap",
+                        c.at.soundMap + 2 * static_cast<int64_t>(i), "sound %zu names sound info %d of %zu",
+                        i, e, l.soundInfos.size());
     }
     for (size_t i = 0; i < l.soundInfos.size() && c.check.ok; ++i) {
         const SoundInfo& s = l.soundInfos[i];
@@ -510,8 +488,7 @@ void checkSounds(Context& c) {
     for (size_t i = 0; i < l.sampleOffsets.size() && c.check.ok; ++i)
         c.check.require(l.sampleOffsets[i] < l.sampleData.size(), "sampleOffsets",
                         c.at.sampleOffsets + 4 * static_cast<int64_t>(i),
-                        "sample %zu starts at byte %u of %zu", i, l.sampleOffsets[i],
-                        l.sampleData.size());
+                        "sample %zu starts at byte %u of %zu", i, l.sampleOffsets[i], l.sampleData.size());
 }
 
 // The goal is a pick-up of the level file's own Items: collecting it is what
@@ -522,15 +499,16 @@ void checkGoal(Context& c) {
     const size_t goal = static_cast<size_t>(l.goalItem);
     int64_t byte = c.at.goal + static_cast<int64_t>(sizeof GoalRecordTag);
     if (!c.check.require(goal < l.itemCount, "goal", byte, "names item %zu of %u", goal, l.itemCount)) return;
-    c.check.require(isPickupType(l.items[goal].type), "goal", byte, "names item %zu, of type %d, which is not a pick-up",
-                    goal, l.items[goal].type);
+    c.check.require(isPickupType(l.items[goal].type), "goal", byte,
+                    "names item %zu, of type %d, which is not a pick-up", goal, l.items[goal].type);
 }
 
 }  // namespace
 
 bool roomGridHolds(const Room& room, int64_t x, int64_t z) {
     int64_t dx = x - room.info.x, dz = z - room.info.z;
-    return dx >= 0 && dz >= 0 && dx < int64_t{room.xSectors} * SectorSize && dz < int64_t{room.zSectors} * SectorSize;
+    return dx >= 0 && dz >= 0 && dx < int64_t{room.xSectors} * SectorSize &&
+           dz < int64_t{room.zSectors} * SectorSize;
 }
 
 int32_t roomHoldingPoint(const LevelData& level, int64_t x, int64_t y, int64_t z) {

@@ -43,8 +43,7 @@ void EffectActor::update() {
     if (done) world->removeActor(itemIndex);
 }
 
-int32_t spawnEffect(World* world, int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
-                    int32_t mode) {
+int32_t spawnEffect(World* world, int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, int32_t mode) {
     int32_t index = world->spawnItem(type, room, x, y, z, 0, -1);
     if (index < 0) return -1;
     const auto& rooms = world->level.rooms;

@@ -27,5 +27,4 @@ public:
 
 // Places an effect of the given type and mode; the new Item index, or -1 when
 // no slot is free.
-int32_t spawnEffect(World* world, int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
-                    int32_t mode);
+int32_t spawnEffect(World* world, int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, int32_t mode);

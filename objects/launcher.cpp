@@ -12,8 +12,7 @@ bool LauncherActor::activate(TriggerAction* record) {
     // The muzzle: 256 units behind the launcher's facing and 512 up.
     float h = static_cast<float>(launcher.angle) / 16384.0f * PI / 2.0f;
     float a = PI - h;
-    vec3 p{static_cast<float>(launcher.x) - 256.0f * sinFloat(a),
-           static_cast<float>(launcher.y) - 512.0f,
+    vec3 p{static_cast<float>(launcher.x) - 256.0f * sinFloat(a), static_cast<float>(launcher.y) - 512.0f,
            static_cast<float>(launcher.z) + 256.0f * cosFloat(a)};
     int32_t px = wholeUnits(p.x), py = wholeUnits(p.y), pz = wholeUnits(p.z);
     int32_t index = world->spawnItem(TypeProjectile, launcher.room, px, py, pz,

@@ -67,11 +67,9 @@ void ProjectileActor::update() {
     }
     const Item& it = item();
     FloorSample sample;
-    sampleFloor(level(), it.room, wholeUnits(position.x), wholeUnits(position.z), sample, false,
-                NoRoom);
+    sampleFloor(level(), it.room, wholeUnits(position.x), wholeUnits(position.z), sample, false, NoRoom);
     bool clear = static_cast<float>(sample.ceiling) <= position.y &&
-                 position.y <= static_cast<float>(sample.floor) &&
-                 isInsideRoom(position, it.room);
+                 position.y <= static_cast<float>(sample.floor) && isInsideRoom(position, it.room);
     if (clear) {
         notYetInside = false;
         return;

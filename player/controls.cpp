@@ -49,8 +49,12 @@ int32_t controlBits(const InputStateData& in, int32_t health) {
         bool held = rowHeld(row, in);
         switch (row.combine) {
             case Combine::Set: bits = held ? row.bits : 0; break;
-            case Combine::Or: if (held) bits |= row.bits; break;
-            case Combine::Replace: if (held) bits = row.bits; break;
+            case Combine::Or:
+                if (held) bits |= row.bits;
+                break;
+            case Combine::Replace:
+                if (held) bits = row.bits;
+                break;
         }
     }
     if (health <= 0) bits = InputDeath;
@@ -61,8 +65,10 @@ int32_t controlBits(const InputStateData& in, int32_t health) {
 // starts the wait for something to take it.
 int32_t PlayerActor::readControls() {
     int32_t bits = controlBits(InputState, health);
-    if ((bits & InputAction) && !(input & InputAction)) actionPressAge = 0.0f;
-    else if (actionPressAge >= 0.0f && (actionPressAge += frameStep) > ActionPressWindow) actionPressAge = -1.0f;
+    if ((bits & InputAction) && !(input & InputAction))
+        actionPressAge = 0.0f;
+    else if (actionPressAge >= 0.0f && (actionPressAge += frameStep) > ActionPressWindow)
+        actionPressAge = -1.0f;
     return bits;
 }
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-bool isHangingState(int32_t s) {
-    return s == StateHang || s == StateShimmyLeft || s == StateShimmyRight;
-}
+bool isHangingState(int32_t s) { return s == StateHang || s == StateShimmyLeft || s == StateShimmyRight; }
 bool isClimbingUpState(int32_t s) { return s == StateClimbUp || s == StateClimbUpWalk; }
 
 }  // namespace
@@ -26,8 +24,7 @@ int32_t PlayerActor::detectFooting() {
     }
     if (isClimbingUpState(state)) return FootingHang;
     // Stay at the surface until diving or standing on a ledge.
-    if (footing == FootingSurface && state != StateDive && state != StateStand)
-        return FootingSurface;
+    if (footing == FootingSurface && state != StateDive && state != StateStand) return FootingSurface;
     if (level().rooms[getRoom()].flags & RoomFlagWater) return FootingUnderwater;
 
     const Item& it = item();
@@ -72,8 +69,10 @@ void PlayerActor::startSlide() {
     sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
     int32_t sx = s.slopeX, sz = s.slopeZ;
     int32_t quarter;
-    if (std::abs(sx) > std::abs(sz)) quarter = sx > 0 ? 3 : 1;
-    else quarter = sz > 0 ? 2 : 0;
+    if (std::abs(sx) > std::abs(sz))
+        quarter = sx > 0 ? 3 : 1;
+    else
+        quarter = sz > 0 ? 2 : 0;
     float h = static_cast<float>(quarter) * PI / 2.0f;
     int32_t anim = AnimSlide;
     // Facing uphill: slide down backwards.

@@ -55,8 +55,7 @@ constexpr StateOffset MoveOffsets[] = {
 };
 
 bool isSurfaceSwimState(int32_t s) {
-    return s == StateSurfaceSwim || s == StateSurfaceBack || s == StateSurfaceLeft ||
-           s == StateSurfaceRight;
+    return s == StateSurfaceSwim || s == StateSurfaceBack || s == StateSurfaceLeft || s == StateSurfaceRight;
 }
 
 // A blocked move on the ground stops into the blocked stand except in these.
@@ -102,8 +101,10 @@ void PlayerActor::preAnimate() {
     }
 
     bool turning = state == StateTurnRight || state == StateTurnLeft || state == StateFastTurn;
-    if (turning) turnTime += fs;
-    else turnTime = 0.0f;
+    if (turning)
+        turnTime += fs;
+    else
+        turnTime = 0.0f;
 
     float rate = turnRate(state);
     if (rate > 0.0f) {
@@ -159,8 +160,7 @@ void PlayerActor::computeVelocity() {
                     s = sampleAt(s.roomAbove, hands.x, hands.z, false);
             } else {
                 sampleFloor(level(), it.room, it.x, it.z, s, false, NoRoom);
-                const vec3 feet{static_cast<float>(it.x), static_cast<float>(it.y),
-                                static_cast<float>(it.z)};
+                const vec3 feet{static_cast<float>(it.x), static_cast<float>(it.y), static_cast<float>(it.z)};
                 laySolidObjects(*world, itemIndex, feet, feet, bodyHeight(footing), s);
             }
             velocity = floorDirection(s, heading) * speed;
@@ -178,8 +178,7 @@ void PlayerActor::computeVelocity() {
             }
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -246,10 +245,10 @@ const StepAnimation* stepAnimation(std::span<const StepAnimation> rows, int32_t 
 }  // namespace
 
 struct MoveProbe {
-    vec3 old;          // the position before the step
-    float dy;          // the step's vertical part
-    FloorSample s;     // at the new point, the world objects laid over it
-    bool intoObject;   // the path ran into the side of a world object
+    vec3 old;         // the position before the step
+    float dy;         // the step's vertical part
+    FloorSample s;    // at the new point, the world objects laid over it
+    bool intoObject;  // the path ran into the side of a world object
     float floorY, ceilingY;
     float below;       // floor under the new point (negative: the floor is above it)
     float above;       // ceiling over the new point
@@ -262,13 +261,11 @@ namespace {
 // up may not reach into the ceiling at all: it stops rising under it.
 bool airMoveAllowed(int32_t state, const MoveProbe& p) {
     const float ceilingLimit = state == StateJumpUp ? 0.0f : -AirBoxOverlap;
-    return p.floorY - (p.old.y + p.maxY) >= -AirBoxOverlap &&
-           (p.old.y + p.minY) - p.ceilingY >= ceilingLimit;
+    return p.floorY - (p.old.y + p.maxY) >= -AirBoxOverlap && (p.old.y + p.minY) - p.ceilingY >= ceilingLimit;
 }
 
 bool groundMoveAllowed(int32_t state, float below) {
-    if (state == StateWalk || state == StateWalkBack)
-        return below >= -MaxStepUp && below <= MaxWalkStepDown;
+    if (state == StateWalk || state == StateWalkBack) return below >= -MaxStepUp && below <= MaxWalkStepDown;
     if (state == StateStepRight || state == StateStepLeft)
         return below >= -MaxSideStep && below <= MaxSideStep;
     return below >= -MaxStepUp;
@@ -288,8 +285,10 @@ void PlayerActor::move() {
     const float dy = integrateVelocity();
     const MoveProbe p = probeMove(old, dy);
     const bool allowed = moveAllowed(p);
-    if (!allowed) reactToBlockedMove(p);
-    else if (footing == FootingGround) followGround(p.floorY);
+    if (!allowed)
+        reactToBlockedMove(p);
+    else if (footing == FootingGround)
+        followGround(p.floorY);
     if (footing == FootingAir) stopAtFloor(allowed ? p.floorY : floorUnderFeet());
     syncItem();
     trackRoom();
@@ -309,8 +308,7 @@ MoveProbe PlayerActor::probeMove(vec3 old, float dy) {
     MoveProbe p;
     p.old = old;
     p.dy = dy;
-    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), p.s, true,
-                NoRoom);
+    sampleFloor(level(), item().room, wholeUnits(position.x), wholeUnits(position.z), p.s, true, NoRoom);
     p.intoObject = laySolidObjects(*world, itemIndex, old, position, bodyHeight(footing), p.s);
     p.floorY = static_cast<float>(p.s.floor);
     p.ceilingY = static_cast<float>(p.s.ceiling);
@@ -331,10 +329,8 @@ BoundingBox PlayerActor::currentPoseBox() const {
     const Animation& anim = level().animations[animIndex];
     // Held at the last key, not wrapped: past its end the clock still shows
     // the animation's last pose, never its first.
-    int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0,
-                                      keyFrameCount(anim) - 1);
-    if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key)))
-        return keyFrameBox(frame);
+    int64_t key = std::clamp<int64_t>(keyFrameClock(anim, animTime).key, 0, keyFrameCount(anim) - 1);
+    if (const uint16_t* frame = currentKeyFrame(static_cast<int32_t>(key))) return keyFrameBox(frame);
     return {};
 }
 
@@ -356,24 +352,27 @@ bool PlayerActor::ledgeStillInHands(const MoveProbe& p) {
     vec3 hands = position + forward() * HandReach;
     int32_t room = p.s.roomAbove != NoRoom ? p.s.roomAbove : getRoom();
     FloorSample ledge = sampleAt(room, hands.x, hands.z, true);
-    return std::fabs(position.y - HangDepth - static_cast<float>(ledge.floor)) <
-           ShimmyLedgeTolerance;
+    return std::fabs(position.y - HangDepth - static_cast<float>(ledge.floor)) < ShimmyLedgeTolerance;
 }
 
 // The step is taken back; on the ground or hanging the player stops at the
 // wall, in the air it drops or bounces off it.
 void PlayerActor::reactToBlockedMove(const MoveProbe& p) {
     position = p.old;
-    if (footing == FootingGround || footing == FootingHang) stopAtWall(p.below);
-    else if (footing == FootingAir) reactToBlockedJump(p);
+    if (footing == FootingGround || footing == FootingHang)
+        stopAtWall(p.below);
+    else if (footing == FootingAir)
+        reactToBlockedJump(p);
 }
 
 // On the ground or hanging: stop, bumping off a high wall when running.
 void PlayerActor::stopAtWall(float below) {
     if (below <= -MinBumpWallHeight && state == StateRun)
         setAnimationForHalf(AnimRunIntoWallFirstHalf, AnimRunIntoWallSecondHalf);
-    else if (footing == FootingHang) setAnimation(AnimHang, -ShimmyStopFrame);
-    else if (wallStops(state)) setAnimation(AnimBlocked, 0);
+    else if (footing == FootingHang)
+        setAnimation(AnimHang, -ShimmyStopFrame);
+    else if (wallStops(state))
+        setAnimation(AnimBlocked, 0);
     velocity.x = 0.0f;
     velocity.z = 0.0f;
 }
@@ -391,8 +390,10 @@ void PlayerActor::reactToBlockedJump(const MoveProbe& p) {
             dy = 0.0f;
         }
     }
-    if (velocity.x != 0.0f || velocity.z != 0.0f) bounceOffWall(p.old.y, dy);
-    else position.y = p.old.y + dy;
+    if (velocity.x != 0.0f || velocity.z != 0.0f)
+        bounceOffWall(p.old.y, dy);
+    else
+        position.y = p.old.y + dy;
 }
 
 // Rising, the bounce also ends the rise.
@@ -425,8 +426,7 @@ void PlayerActor::followGround(float floorY) {
         position.y = std::min(position.y + frameStep * SinkSpeed, floorY);
     } else {
         const StepAnimation* up = stepAnimation(StepUpAnimations, state);
-        if (d >= -MaxStepUp && d <= -MinStepHeight && up)
-            setAnimationForHalf(up->firstHalf, up->secondHalf);
+        if (d >= -MaxStepUp && d <= -MinStepHeight && up) setAnimationForHalf(up->firstHalf, up->secondHalf);
         position.y = floorY;
     }
 }

@@ -22,9 +22,7 @@ const uint16_t* PlayerActor::currentKeyFrame(int32_t key) const {
     return keyFrame(level(), level().animations[animIndex], key, meshCount());
 }
 
-int32_t PlayerActor::queryHeight() {
-    return footing == FootingAir || footing == FootingGround ? 768 : 0;
-}
+int32_t PlayerActor::queryHeight() { return footing == FootingAir || footing == FootingGround ? 768 : 0; }
 
 void PlayerActor::onAnimFrame(int32_t frame, int32_t) {
     if (state != StatePickUp) return;
@@ -41,8 +39,8 @@ void PlayerActor::onAnimFrame(int32_t frame, int32_t) {
 // key frame (the first key of the next animation when this one is about to
 // wrap), raised to about chest height.
 void PlayerActor::getViewPivot(vec3& out) {
-    KeyFramePose pose = sampleKeyFrames(level(), level().animations[animIndex], animTime,
-                                        meshCount(), PoseWrapNextAnimation);
+    KeyFramePose pose = sampleKeyFrames(level(), level().animations[animIndex], animTime, meshCount(),
+                                        PoseWrapNextAnimation);
     // A key frame outside the frame data counts as a root at the feet.
     vec3 current = pose.from ? keyFrameOffset(pose.from) : vec3{};
     vec3 next = pose.to ? keyFrameOffset(pose.to) : vec3{};
@@ -52,8 +50,9 @@ void PlayerActor::getViewPivot(vec3& out) {
         next += end;
     }
     float y = lerp(current, next, pose.fraction).y;
-    if (footing >= FootingAir && footing <= FootingHang) y -= 256.0f;
-    else if (footing == FootingUnderwater || footing == FootingSurface) y -= 128.0f;
+    if (footing >= FootingAir && footing <= FootingHang)
+        y -= 256.0f;
+    else if (footing == FootingUnderwater || footing == FootingSurface)
+        y -= 128.0f;
     out = {0.0f, y, 0.0f};
 }
-

@@ -91,12 +91,12 @@ public:
     int32_t interactionItem = -1;  // none until the first pick-up
 
     Inventory carried;
-    float air = AirSeconds;      // seconds of breath left under water
-    float drowningTime = 0.0f;   // out of air: time since the last hurt
-    float timeDead = 0.0f;       // seconds since health ran out
+    float air = AirSeconds;        // seconds of breath left under water
+    float drowningTime = 0.0f;     // out of air: time since the last hurt
+    float timeDead = 0.0f;         // seconds since health ran out
     float actionPressAge = -1.0f;  // since action was pressed; -1: no press waiting
-    float keyRefusedAt = -1.0f;  // world time a key hole last wanted a key the player lacks
-    float goalReachedAt = -1.0f;  // world time the level's goal was collected; -1: not yet
+    float keyRefusedAt = -1.0f;    // world time a key hole last wanted a key the player lacks
+    float goalReachedAt = -1.0f;   // world time the level's goal was collected; -1: not yet
 
 private:
     // Hands ahead of the root, where a ledge is looked for.

@@ -12,8 +12,7 @@ namespace {
 // of the highest step it may take and the top of its head (y grows downward).
 struct Body {
     float stepTop, head;
-    Body(float feet, int32_t height)
-        : stepTop(feet - SolidStepUp), head(feet - static_cast<float>(height)) {}
+    Body(float feet, int32_t height) : stepTop(feet - SolidStepUp), head(feet - static_cast<float>(height)) {}
 };
 
 // The box reaches into the body above the step and below the top of the head.
@@ -85,16 +84,14 @@ int32_t ceilingBelow(const BoundingBox& b) { return static_cast<int32_t>(std::ce
 
 }  // namespace
 
-bool laySolidObjects(World& world, int32_t self, vec3 from, vec3 to, int32_t height,
-                     FloorSample& s) {
+bool laySolidObjects(World& world, int32_t self, vec3 from, vec3 to, int32_t height, FloorSample& s) {
     const Body before(from.y, height), after(to.y, height);
     bool blocked = false;
     auto& items = world.level.items;
     const NearRooms near(world.level, items[static_cast<size_t>(self)].room);
     for (size_t i = 0; i < items.size(); ++i) {
         Actor* actor = items[i].actor;
-        if (!actor || static_cast<int32_t>(i) == self || !near.holds(items[i].room) ||
-            !actor->isSolid())
+        if (!actor || static_cast<int32_t>(i) == self || !near.holds(items[i].room) || !actor->isSolid())
             continue;
         const BoundingBox box = actor->getBoundingBox();
         if (overOutline(box, from) && fillsBody(box, before)) continue;  // it closed on the player

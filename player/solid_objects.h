@@ -34,5 +34,4 @@ constexpr int32_t bodyHeight(int32_t footing) { return footing == FootingGround 
 // A box that already holds the player at `from` (it closed on the player) is
 // left out, so the player can walk out of it. With from equal to to this is
 // the space where the player stands.
-bool laySolidObjects(World& world, int32_t self, vec3 from, vec3 to, int32_t height,
-                     FloorSample& s);
+bool laySolidObjects(World& world, int32_t self, vec3 from, vec3 to, int32_t height, FloorSample& s);

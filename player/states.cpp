@@ -49,8 +49,7 @@ int32_t PlayerActor::stateForAir() {
         FloorSample s = sampleAt(room, hands.x, hands.z, true);
         // Climb up through the rooms stacked above until one's ceiling is
         // above the hands; a loop of rooms cannot hold the search.
-        for (size_t guard = 0; s.ceiling > handY && s.roomAbove != NoRoom &&
-                               guard < level().rooms.size();
+        for (size_t guard = 0; s.ceiling > handY && s.roomAbove != NoRoom && guard < level().rooms.size();
              ++guard) {
             room = s.roomAbove;
             s = sampleAt(room, hands.x, hands.z, true);
@@ -71,8 +70,8 @@ int32_t PlayerActor::stateForAir() {
         if ((input & InputWalk) && (input & InputForward)) return StateDiveJump;
         return StateForwardJump;
     }
-    if (isOneOf(state, {StateFall, StateReach, StateJumpBack, StateJumpRight, StateJumpLeft,
-                        StateJumpUp, StateDiveJump}))
+    if (isOneOf(state, {StateFall, StateReach, StateJumpBack, StateJumpRight, StateJumpLeft, StateJumpUp,
+                        StateDiveJump}))
         return state;
     setAnimation(AnimFall, 0);  // any other state: fall
     return state;
@@ -81,8 +80,7 @@ int32_t PlayerActor::stateForAir() {
 int32_t PlayerActor::stateForGround() {
     rotation.x = 0.0f;
     if (actionAlone() && pickUp()) return StatePickUp;
-    if ((input & InputForward) && (input & InputBack) &&
-        (state == StateRun || state == StateStand)) {
+    if ((input & InputForward) && (input & InputBack) && (state == StateRun || state == StateStand)) {
         setAnimation(AnimTurnAround, 0);
         return state;
     }
@@ -148,11 +146,10 @@ int32_t PlayerActor::stateForHang() {
 
 int32_t PlayerActor::stateForUnderwater() {
     if (actionAlone() && pickUp()) return StatePickUp;
-    if (isOneOf(state, {StateForwardJump, StateFall, StateReach, StateJumpBack, StateJumpRight,
-                        StateJumpLeft, StateJumpUp})) {
-        spawnEffect(world, TypeSplash, static_cast<int16_t>(getRoom()),
-                    wholeUnits(position.x), wholeUnits(position.y), wholeUnits(position.z),
-                    EffectPlaySequence);
+    if (isOneOf(state, {StateForwardJump, StateFall, StateReach, StateJumpBack, StateJumpRight, StateJumpLeft,
+                        StateJumpUp})) {
+        spawnEffect(world, TypeSplash, static_cast<int16_t>(getRoom()), wholeUnits(position.x),
+                    wholeUnits(position.y), wholeUnits(position.z), EffectPlaySequence);
         setAnimation(AnimEnterWater, 0);
         return state;
     }
@@ -168,8 +165,8 @@ int32_t PlayerActor::stateForUnderwater() {
 int32_t PlayerActor::stateForSurface() {
     rotation.x = 0.0f;
     if (state == StateClimbOutOfWater) return StateClimbOutOfWater;
-    if (!isOneOf(state, {StateStand, StateSurfaceTread, StateSurfaceSwim, StateSurfaceBack,
-                         StateSurfaceLeft, StateSurfaceRight})) {
+    if (!isOneOf(state, {StateStand, StateSurfaceTread, StateSurfaceSwim, StateSurfaceBack, StateSurfaceLeft,
+                         StateSurfaceRight})) {
         setAnimation(AnimReachSurface, 0);
         return state;
     }

@@ -9,9 +9,7 @@ namespace {
 
 constexpr uint16_t TriggerOnceBit = 0x100;
 
-float itemHeading(const Item& it) {
-    return static_cast<float>(it.angle) * PI / 2.0f / 16384.0f;
-}
+float itemHeading(const Item& it) { return static_cast<float>(it.angle) * PI / 2.0f / 16384.0f; }
 
 // The trigger under the player's feet and its first target, whose flags
 // decide whether it fires.
@@ -97,8 +95,7 @@ void PlayerActor::collectTriggers() {
         float d = footing == FootingGround ? 384.0f : 128.0f;
         rotation.x = 0.0f;
         rotation.y = targetHeading;
-        position = {static_cast<float>(target.x) + sinFloat(targetHeading) * d,
-                    static_cast<float>(target.y),
+        position = {static_cast<float>(target.x) + sinFloat(targetHeading) * d, static_cast<float>(target.y),
                     static_cast<float>(target.z) + cosFloat(targetHeading) * d};
         velocity = {};
         syncItem();

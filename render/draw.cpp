@@ -68,8 +68,7 @@ void drawStatics(World& world, Room& room, int32_t roomIndex, const Frustum& see
         }
         if (!definition) continue;  // names no static mesh: nothing to draw
         const int16_t* b = definition->visibilityBox;
-        BoundingBox box{{float(b[0]), float(b[2]), float(b[4])},
-                        {float(b[1]), float(b[3]), float(b[5])}};
+        BoundingBox box{{float(b[0]), float(b[2]), float(b[4])}, {float(b[1]), float(b[3]), float(b[5])}};
         rotateQuarterTurns(box, s.rotation >> 14);
         vec3 position{float(s.x), float(s.y), float(s.z)};
         box.min += position;
@@ -102,8 +101,7 @@ ShaderProgram* roomFaceProgram(World& world, const Room& room) {
 // visit, and what a later visit through another portal shows must be there
 // too (on the bench's rooms the narrowed cull saved a few per cent of the
 // indices).
-void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset,
-                      const Frustum& view) {
+void drawRoomGeometry(World& world, Room& room, int32_t roomIndex, vec3 roomOffset, const Frustum& view) {
     room.flags |= RoomFlagDrawn;
     // No point light and full ambient: the room program, which leaves the
     // lighting out, draws what the room's default program would.
@@ -186,8 +184,10 @@ void setScissor(const ScreenRect& r, const GLint viewport[4]) {
     };
     GLint x0 = std::max(viewport[0], GLint(std::floor(pixel(r.x0, viewport[0], viewport[2]))) - 1);
     GLint y0 = std::max(viewport[1], GLint(std::floor(pixel(r.y0, viewport[1], viewport[3]))) - 1);
-    GLint x1 = std::min(viewport[0] + viewport[2], GLint(std::ceil(pixel(r.x1, viewport[0], viewport[2]))) + 1);
-    GLint y1 = std::min(viewport[1] + viewport[3], GLint(std::ceil(pixel(r.y1, viewport[1], viewport[3]))) + 1);
+    GLint x1 = std::min(viewport[0] + viewport[2],
+                        GLint(std::ceil(pixel(r.x1, viewport[0], viewport[2]))) + 1);
+    GLint y1 = std::min(viewport[1] + viewport[3],
+                        GLint(std::ceil(pixel(r.y1, viewport[1], viewport[3]))) + 1);
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -212,8 +212,7 @@ void drawModel(World& world, const Model& model, const Item& item, Frustum& view
     Actor* actor = item.actor;
     int32_t anim = actor ? actor->animIndex : model.animation;
     float t = actor ? actor->animTime : world.worldTime;
-    vec3 angles =
-        actor ? actor->rotation : vec3{0.0f, float(item.angle) / 16384.0f * PI * 0.5f, 0.0f};
+    vec3 angles = actor ? actor->rotation : vec3{0.0f, float(item.angle) / 16384.0f * PI * 0.5f, 0.0f};
     if (anim < 0 || static_cast<size_t>(anim) >= level.animations.size()) return;
 
     if (angles.y != 0.0f) modelMatrix.rotateY(angles.y);
@@ -242,8 +241,7 @@ void drawModel(World& world, const Model& model, const Item& item, Frustum& view
             if (entry[0] & 2) jointStack.push(m);
             m.translate(vec3{float(entry[1]), float(entry[2]), float(entry[3])});
         }
-        Quat q = interpolateJointRotation(keyFrameAngles(pose.from, i), keyFrameAngles(pose.to, i),
-                                          f);
+        Quat q = interpolateJointRotation(keyFrameAngles(pose.from, i), keyFrameAngles(pose.to, i), f);
         m = multiply(m, quatToMatrix(q));
         mat4 saved = modelMatrix;
         modelMatrix = multiply(modelMatrix, m);
@@ -254,9 +252,8 @@ void drawModel(World& world, const Model& model, const Item& item, Frustum& view
     if (castsShadow(item.type)) {
         FloorSample sample;
         sampleFloor(level, item.room, item.x, item.z, sample, true, NoRoom);
-        drawShadow(world, vec3{float(item.x), float(sample.floor - 16), float(item.z)},
-                   (min + max) * 0.5f, (max - min) * 0.8f,
-                   float(item.angle) / 16384.0f * PI * 0.5f);
+        drawShadow(world, vec3{float(item.x), float(sample.floor - 16), float(item.z)}, (min + max) * 0.5f,
+                   (max - min) * 0.8f, float(item.angle) / 16384.0f * PI * 0.5f);
     }
 }
 
@@ -278,8 +275,7 @@ const Item* itemAt(const LevelData& level, int32_t index) {
 
 void drawItem(World& world, const Item& item, Frustum& view) {
     const LevelData& level = world.level;
-    if (item.type == -1 || item.room < 0 || static_cast<size_t>(item.room) >= level.rooms.size())
-        return;
+    if (item.type == -1 || item.room < 0 || static_cast<size_t>(item.room) >= level.rooms.size()) return;
     const Room& room = level.rooms[static_cast<size_t>(item.room)];
     if (!(room.flags & RoomFlagDrawn) || (item.flags & ItemFlagHidden)) return;
     // The camera's eye may have come close enough to cut into this Item's model.

@@ -17,7 +17,7 @@ class World;
 // transform onto modelMatrix and restores it afterwards.
 extern vec4 drawColor;
 extern vec3 lightPosition;
-extern vec4 lightColor;     // brightness in x, y, z; squared fade distance in w
+extern vec4 lightColor;  // brightness in x, y, z; squared fade distance in w
 extern vec3 ambientColor;
 
 // The GL state every picture starts from: buffers cleared to transparent

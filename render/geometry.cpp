@@ -8,7 +8,6 @@
 
 #include "core/memory.h"
 
-
 uint8_t vertexShade(uint16_t light) {
     int32_t l = static_cast<int16_t>(light);
     return static_cast<uint8_t>(255 - (l >> 5));
@@ -27,8 +26,7 @@ struct MeshRecord {
     size_t end = 0;           // word index of the next record
 };
 
-constexpr int FaceCorners[4] = {4, 3, 4,
-                                3};  // textured quads, triangles, coloured quads, triangles
+constexpr int FaceCorners[4] = {4, 3, 4, 3};  // textured quads, triangles, coloured quads, triangles
 
 // Filled where it is kept (see writeVertex for why).
 void readMeshRecord(const std::vector<uint16_t>& words, size_t start, MeshRecord& r) {
@@ -38,8 +36,7 @@ void readMeshRecord(const std::vector<uint16_t>& words, size_t start, MeshRecord
     size_t i = r.vertices + 3 * static_cast<size_t>(r.vertexCount);
     r.normalCount = static_cast<int16_t>(words[i++]);
     r.shades = i;
-    i += r.normalCount > 0 ? 3 * static_cast<size_t>(r.normalCount)
-                           : static_cast<size_t>(-r.normalCount);
+    i += r.normalCount > 0 ? 3 * static_cast<size_t>(r.normalCount) : static_cast<size_t>(-r.normalCount);
     for (int list = 0; list < 4; ++list) {
         r.faces[list] = i;
         i += 1 + static_cast<size_t>(words[i]) * (FaceCorners[list] + 1);
@@ -143,7 +140,8 @@ struct CornerBox {
         }
     }
     BoundingBox box() const {
-        return {{float(low[0]), float(low[1]), float(low[2])}, {float(high[0]), float(high[1]), float(high[2])}};
+        return {{float(low[0]), float(low[1]), float(low[2])},
+                {float(high[0]), float(high[1]), float(high[2])}};
     }
 };
 
@@ -162,8 +160,8 @@ uint16_t* writeIndices(uint16_t* out, uint16_t first) {
 // coordinates) with the face's texture coordinates, its place added to box
 // before it is stored; returns the end.
 template <int Corners, typename Box>
-Vertex* writeCorners(Vertex* out, const Vertex* templates, const uint16_t* vertexIndices, const FaceTexture& t,
-                     Box& box) {
+Vertex* writeCorners(Vertex* out, const Vertex* templates, const uint16_t* vertexIndices,
+                     const FaceTexture& t, Box& box) {
     for (int k = 0; k < Corners; ++k, ++out) {
         const Vertex& from = templates[vertexIndices[k]];
         box.add(from.coord);
@@ -195,8 +193,11 @@ class Filler {
 public:
     // templateCount: the most vertices of a room or a mesh.
     Filler(const LevelData& level, GeometryArrays& arrays, size_t templateCount)
-        : level(level), vertices(arrays.vertices.data()), indices(arrays.indices.data()),
-          textures(faceTextures(level)), templates(new Vertex[templateCount]) {}
+        : level(level),
+          vertices(arrays.vertices.data()),
+          indices(arrays.indices.data()),
+          textures(faceTextures(level)),
+          templates(new Vertex[templateCount]) {}
 
     int32_t vertexCount() const { return v; }
     int32_t indexCount() const { return i; }
@@ -246,9 +247,12 @@ public:
         int16_t uMax = static_cast<int16_t>(uMin + (t.width >> 3));
         int16_t vMax = static_cast<int16_t>(vMin + (t.height >> 3));
         int16_t u0 = static_cast<int16_t>(uMin), v0 = static_cast<int16_t>(vMin);
-        const int16_t corners[4][4] = {
-            {u0, v0, t.right, t.top}, {uMax, v0, t.left, t.top}, {uMax, vMax, t.left, t.bottom}, {u0, vMax, t.right, t.bottom}};
-        for (const auto& c : corners) writeVertex(vertices + v++, lanes(x, y, z, 0), lanes(c[0], c[1], c[2], c[3]), 0, shade);
+        const int16_t corners[4][4] = {{u0, v0, t.right, t.top},
+                                       {uMax, v0, t.left, t.top},
+                                       {uMax, vMax, t.left, t.bottom},
+                                       {u0, vMax, t.right, t.bottom}};
+        for (const auto& c : corners)
+            writeVertex(vertices + v++, lanes(x, y, z, 0), lanes(c[0], c[1], c[2], c[3]), 0, shade);
     }
 
     // Every corner of a room face is its room vertex at full light, grey from
@@ -310,7 +314,8 @@ public:
             uint16_t word = words[f + Corners];  // texture index or colour word
             Vertex* face = out;
             NoBox unboxed;
-            out = writeCorners<Corners>(out, from, &words[f], kind == MeshFaceTextured ? texture[word] : White, unboxed);
+            out = writeCorners<Corners>(out, from, &words[f],
+                                        kind == MeshFaceTextured ? texture[word] : White, unboxed);
             // Coloured faces of a mesh with normals take the palette colour.
             if (kind == MeshFaceColoured && r.normalCount > 0) {
                 const PaletteEntry& c = level.palette[word & 0xFF];
@@ -338,7 +343,8 @@ public:
             } else if (r.normalCount < 0) {
                 grey = vertexShade(shades[k]);
             }
-            writeVertex(&templates[k], lanes(int16_t(xyz[0]), int16_t(xyz[1]), int16_t(xyz[2]), 0), 0, normal, grey);
+            writeVertex(&templates[k], lanes(int16_t(xyz[0]), int16_t(xyz[1]), int16_t(xyz[2]), 0), 0, normal,
+                        grey);
         }
     }
 
@@ -347,7 +353,8 @@ public:
             float theta = static_cast<float>(k) * PI / 4.0f + PI / 8.0f;
             const uint64_t coord = lanes(static_cast<int16_t>(cosFloat(theta) * 512.0f), 0,
                                          static_cast<int16_t>(sinFloat(theta) * 512.0f), 0);
-            writeVertex(vertices + v++, coord, lanes(WhiteTexCoord, WhiteTexCoord, 0, 0), FullLightLanes, 255);
+            writeVertex(vertices + v++, coord, lanes(WhiteTexCoord, WhiteTexCoord, 0, 0), FullLightLanes,
+                        255);
         }
         for (int k = 0; k < 8; ++k) {
             indices[i++] = static_cast<uint16_t>(k);
@@ -366,7 +373,6 @@ private:
     // is read, so the array is not filled first.
     std::unique_ptr<Vertex[]> templates;
 };
-
 
 // Sizes an output array of the build. New memory for it is advised for huge
 // pages before the array is first written: a large level's geometry is a
@@ -398,8 +404,7 @@ void buildAnimatedTextures(const LevelData& level, GeometryBuilder& g) {
         for (int32_t k = 0; k <= n; ++k) {
             int16_t u, v;
             cornerTexCoord(level.objectTextures[words[w + k]], 0, u, v);
-            g.animTexOffsets.push_back(
-                vec2{static_cast<float>(u - u0), static_cast<float>(v - v0)});
+            g.animTexOffsets.push_back(vec2{static_cast<float>(u - u0), static_cast<float>(v - v0)});
         }
         w += static_cast<size_t>(n) + 1;
     }
@@ -450,7 +455,8 @@ void GeometryBuilder::build(const LevelData& level, GeometryArrays& arrays) {
     // Fill pass, in the same order.
     size_t templateCount = 0;
     for (const Room& room : level.rooms) templateCount = std::max(templateCount, room.vertices.size());
-    for (const MeshRecord& r : records) templateCount = std::max(templateCount, static_cast<size_t>(r.vertexCount));
+    for (const MeshRecord& r : records)
+        templateCount = std::max(templateCount, static_cast<size_t>(r.vertexCount));
     Filler fill(level, arrays, templateCount);
     roomChunks.clear();
     for (size_t r = 0; r < level.rooms.size(); ++r) fill.addRoom(level.rooms[r], roomRanges[r], roomChunks);

@@ -4,18 +4,16 @@
 #include "render/gl_functions.h"
 
 MeshBuffers::MeshBuffers(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices)
-    : indexTotal(static_cast<int32_t>(indices.size())),
-      vertexTotal(static_cast<int32_t>(vertices.size())) {
+    : indexTotal(static_cast<int32_t>(indices.size())), vertexTotal(static_cast<int32_t>(vertices.size())) {
     GLuint names[2] = {};
     glGenBuffers(2, names);
     indexBuffer = names[0];
     vertexBuffer = names[1];
     bindBuffers();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STATIC_DRAW);
 }
 
 MeshBuffers::~MeshBuffers() {

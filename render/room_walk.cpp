@@ -60,12 +60,10 @@ void RoomWalk::enter(int32_t roomIndex, const Frustum& seenThrough, const Screen
         if (visits >= RoomWalkMaxVisits) break;
         vec3 corners[4];
         for (int k = 0; k < 4; ++k)
-            corners[k] =
-                vec3{float(p.vertices[k].x), float(p.vertices[k].y), float(p.vertices[k].z)} +
-                roomOffset;
+            corners[k] = vec3{float(p.vertices[k].x), float(p.vertices[k].y), float(p.vertices[k].z)} +
+                         roomOffset;
         narrowed = seenThrough;
-        if (narrowed.clipPortal(corners,
-                                vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
+        if (narrowed.clipPortal(corners, vec3{float(p.normal.x), float(p.normal.y), float(p.normal.z)}))
             enter(p.adjoiningRoom, narrowed, portalRect(corners, rect), depth + 1);
     }
     onPath[static_cast<size_t>(roomIndex)] = false;

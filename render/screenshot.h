@@ -12,9 +12,7 @@ struct Picture {
 
     // The texel at (x, y) counted from the top-left corner.
     const uint8_t* at(int32_t x, int32_t y) const {
-        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
-                      static_cast<size_t>(x)) *
-                     4];
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     }
 };
 

@@ -16,10 +16,8 @@ const struct {
     size_t length;
     const char* problem;
 } OtherFormats[] = {
-    {"fLaC", 4, "FLAC files are not supported"},
-    {"FORM", 4, "AIFF files are not supported"},
-    {"\xFF\xFB", 2, "MP3 files are not supported"},
-    {"\xFF\xF3", 2, "MP3 files are not supported"},
+    {"fLaC", 4, "FLAC files are not supported"},    {"FORM", 4, "AIFF files are not supported"},
+    {"\xFF\xFB", 2, "MP3 files are not supported"}, {"\xFF\xF3", 2, "MP3 files are not supported"},
     {"\xFF\xF2", 2, "MP3 files are not supported"},
 };
 
@@ -35,7 +33,8 @@ bool skipId3Tags(Reader& r, char tag[4]) {
             size = size << 7 | header[i];
         }
         if (header[1] & Id3HasFooter) size += Id3HeaderSize;
-        if (r.remaining() < 0 || size > static_cast<uint32_t>(r.remaining()) || !r.skip(static_cast<int32_t>(size)))
+        if (r.remaining() < 0 || size > static_cast<uint32_t>(r.remaining()) ||
+            !r.skip(static_cast<int32_t>(size)))
             return false;
         if (!r.read(tag, 4)) return false;
     }
@@ -48,7 +47,8 @@ std::string notASound(const char tag[4]) {
     return "not a RIFF WAVE or Ogg Vorbis file";
 }
 
-std::unique_ptr<SoundDecoder> openSound(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind) {
+std::unique_ptr<SoundDecoder> openSound(std::unique_ptr<Reader>& source, std::string& problem,
+                                        SoundKind kind) {
     char tag[4] = {};
     if (!source->read(tag, 4)) {
         problem = source->remaining() <= 0 ? "the file is empty" : "the file is too short to be a sound";
@@ -89,7 +89,8 @@ void releaseSource(std::unique_ptr<Reader>& source) {
     source.reset();
 }
 
-std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem, SoundKind kind) {
+std::unique_ptr<SoundDecoder> openDecoder(std::unique_ptr<Reader>& source, std::string* problem,
+                                          SoundKind kind) {
     std::string why = "there is no sound";
     std::unique_ptr<SoundDecoder> decoder;
     if (source) {

@@ -15,7 +15,7 @@
 constexpr int32_t SoundMusic = 0x1;       // the music: filtered at every rate, under the music volume
 constexpr int32_t SoundPositional = 0x2;  // attenuate with distance, pan against the listener
 constexpr int32_t maxChannels = 32;
-constexpr float hearingRange = 5120.0f;    // a positional sound is silent from here on
+constexpr float hearingRange = 5120.0f;  // a positional sound is silent from here on
 // A start, a resume, a stop and the pause fade over 128 frames (2.9 ms): a
 // full-scale sound then moves at most 1/128 of full scale a frame, which does
 // not click, and 3 ms is too short to blunt the attack of a footstep or a shot.

@@ -42,7 +42,8 @@ OggDecoder::OggDecoder(std::unique_ptr<Reader> s, int32_t arenaLimit) : SoundDec
         widest = std::max(widest, l.channels);
     }
     workBuffer.resize(static_cast<size_t>(arenaBytes));
-    for (const VorbisLink& l : links) converters.emplace_back(l.sampleRate, conversionFor(l.sampleRate, false));
+    for (const VorbisLink& l : links)
+        converters.emplace_back(l.sampleRate, conversionFor(l.sampleRate, false));
     if (widest > 2) wide.resize(static_cast<size_t>(WideBlockFrames * widest));
     link = 0;
     vorbis = reopenVorbis(stream + links[0].offset, links[0].size, workBuffer);

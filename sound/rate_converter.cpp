@@ -37,8 +37,8 @@ void dotRow(const float* frames, const float* row, int32_t taps, float& left, fl
 // multiply-add, so every processor gives the same bits.
 typedef float Float8 __attribute__((vector_size(32)));
 
-__attribute__((target("avx"))) void dotRowAvx(const float* frames, const float* row, int32_t taps, float& left,
-                                                float& right) {
+__attribute__((target("avx"))) void dotRowAvx(const float* frames, const float* row, int32_t taps,
+                                              float& left, float& right) {
     Float8 ab = {0, 0, 0, 0, 0, 0, 0, 0}, cd = ab;
     for (int32_t i = 0; i < taps * 2; i += 16) {
         Float8 f0, f1, r0, r1;
@@ -176,7 +176,9 @@ void RateConverter::extendHistory(FrameSource& source, int64_t end) {
             to[2 * i + 1] = block[i].right;
         }
         // Past the end, silence, as much as the window needs.
-        int32_t silent = got > 0 ? 0 : std::min<int32_t>(room, static_cast<int32_t>(end - historyStart - historyFrames));
+        int32_t silent = got > 0 ? 0
+                                 : std::min<int32_t>(
+                                       room, static_cast<int32_t>(end - historyStart - historyFrames));
         std::fill_n(to + got * 2, silent * 2, 0.0f);
         historyFrames += got + silent;
     }

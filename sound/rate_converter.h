@@ -68,8 +68,8 @@ private:
     int64_t at = 0;
     int32_t phase = 0;
     int32_t phaseStep = 0, phaseWrap = OutputRate;
-    int64_t sourceFrames = -1;    // how many the source held, once it has ended
-    std::vector<float> history;   // left and right of source frames from historyStart on
+    int64_t sourceFrames = -1;   // how many the source held, once it has ended
+    std::vector<float> history;  // left and right of source frames from historyStart on
     int64_t historyStart = 0;
     int32_t historyFrames = 0;
 };

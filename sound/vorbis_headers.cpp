@@ -34,8 +34,14 @@ const struct {
     size_t length;
     const char* name;
 } Codecs[] = {
-    {"\x01vorbis", 7, "Vorbis"},   {"OpusHead", 8, "Opus"},     {"\x7F" "FLAC", 5, "FLAC"},
-    {"Speex   ", 8, "Speex"},      {"\x80theora", 7, "Theora"}, {"fishead", 8, "an Ogg skeleton"},
+    {"\x01vorbis", 7, "Vorbis"},
+    {"OpusHead", 8, "Opus"},
+    {"\x7F"
+     "FLAC",
+     5, "FLAC"},
+    {"Speex   ", 8, "Speex"},
+    {"\x80theora", 7, "Theora"},
+    {"fishead", 8, "an Ogg skeleton"},
 };
 
 }  // namespace

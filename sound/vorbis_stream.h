@@ -30,8 +30,8 @@ stb_vorbis* reopenVorbis(const uint8_t* data, int32_t size, std::vector<uint8_t>
 struct VorbisLink {
     int32_t offset = 0, size = 0;  // its bytes in the file
     int32_t sampleRate = 0, channels = 0;
-    int64_t frames = 0;            // at its own rate, from its last page
-    int32_t arenaBytes = 0;        // what it needs of the arena
+    int64_t frames = 0;      // at its own rate, from its last page
+    int32_t arenaBytes = 0;  // what it needs of the arena
 };
 
 struct VorbisChain {

@@ -46,7 +46,8 @@ const uint8_t* WavDecoder::nextBytes(int32_t n) {
     return r.skip(n) ? at : nullptr;
 }
 
-std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind) {
+std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem,
+                                             SoundKind kind) {
     WaveLayout layout;
     if (!readWaveLayout(*source, layout, problem)) return nullptr;
     auto decoder = std::make_unique<WavDecoder>(std::move(source), layout, kind);

@@ -35,4 +35,5 @@ private:
 // Null with problem set when the file holds nothing playable; the caller
 // keeps the source then. A data chunk without one whole frame gives a
 // decoder that plays nothing, with problem set on both.
-std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem, SoundKind kind);
+std::unique_ptr<SoundDecoder> openWavDecoder(std::unique_ptr<Reader>& source, std::string& problem,
+                                             SoundKind kind);

@@ -30,12 +30,9 @@ struct EncodingRule {
 };
 
 const EncodingRule EncodingRules[] = {
-    {FormatPcm, 8, EncodingUnsigned8, "PCM 8-bit"},
-    {FormatPcm, 16, EncodingSigned16, "PCM 16-bit"},
-    {FormatPcm, 24, EncodingSigned24, "PCM 24-bit"},
-    {FormatPcm, 32, EncodingSigned32, "PCM 32-bit"},
-    {FormatFloat, 32, EncodingFloat32, "float 32-bit"},
-    {FormatFloat, 64, EncodingFloat64, "float 64-bit"},
+    {FormatPcm, 8, EncodingUnsigned8, "PCM 8-bit"},     {FormatPcm, 16, EncodingSigned16, "PCM 16-bit"},
+    {FormatPcm, 24, EncodingSigned24, "PCM 24-bit"},    {FormatPcm, 32, EncodingSigned32, "PCM 32-bit"},
+    {FormatFloat, 32, EncodingFloat32, "float 32-bit"}, {FormatFloat, 64, EncodingFloat64, "float 64-bit"},
 };
 
 // Formats a user is likely to meet, named in the message that says they do

@@ -16,14 +16,16 @@ namespace {
 
 // In KeyCode order.
 const char* const KeyNames[KeyCodeCount] = {
-    "KeyNone", "KeyLeft", "KeyRight", "KeyUp", "KeyDown", "KeySpace", "KeyEnter", "KeyEscape",
-    "KeyShift", "KeyCtrl", "KeyAlt", "Key0", "Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
-    "Key7", "Key8", "Key9", "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH",
-    "KeyI", "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR", "KeyS",
-    "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ", "MouseLeft", "MouseRight",
-    "MouseMiddle", "Reserved1", "Reserved2", "JoyButton1", "JoyButton2", "JoyButton3",
-    "JoyButton4", "JoyButton5", "JoyButton6", "JoyButton7", "JoyButton8", "JoyButton9",
-    "JoyButton10", "JoyZPlus", "JoyZMinus", "JoyPov",
+    "KeyNone",     "KeyLeft",    "KeyRight",   "KeyUp",      "KeyDown",    "KeySpace",    "KeyEnter",
+    "KeyEscape",   "KeyShift",   "KeyCtrl",    "KeyAlt",     "Key0",       "Key1",        "Key2",
+    "Key3",        "Key4",       "Key5",       "Key6",       "Key7",       "Key8",        "Key9",
+    "KeyA",        "KeyB",       "KeyC",       "KeyD",       "KeyE",       "KeyF",        "KeyG",
+    "KeyH",        "KeyI",       "KeyJ",       "KeyK",       "KeyL",       "KeyM",        "KeyN",
+    "KeyO",        "KeyP",       "KeyQ",       "KeyR",       "KeyS",       "KeyT",        "KeyU",
+    "KeyV",        "KeyW",       "KeyX",       "KeyY",       "KeyZ",       "MouseLeft",   "MouseRight",
+    "MouseMiddle", "Reserved1",  "Reserved2",  "JoyButton1", "JoyButton2", "JoyButton3",  "JoyButton4",
+    "JoyButton5",  "JoyButton6", "JoyButton7", "JoyButton8", "JoyButton9", "JoyButton10", "JoyZPlus",
+    "JoyZMinus",   "JoyPov",
 };
 
 // strtof held to what from_chars takes: no '+', no space before, no hex, no
@@ -63,12 +65,28 @@ struct OtherName {
     KeyCode code;
 };
 const OtherName OtherNames[] = {
-    {"ShiftLeft", KeyShift},   {"ShiftRight", KeyShift},   {"LShift", KeyShift},  {"RShift", KeyShift},
-    {"ControlLeft", KeyCtrl},  {"ControlRight", KeyCtrl},  {"Control", KeyCtrl}, {"LCtrl", KeyCtrl},
-    {"RCtrl", KeyCtrl},        {"AltLeft", KeyAlt},        {"AltRight", KeyAlt},  {"LAlt", KeyAlt},
-    {"RAlt", KeyAlt},          {"Esc", KeyEscape},         {"Return", KeyEnter},  {"ArrowLeft", KeyLeft},
-    {"ArrowRight", KeyRight},  {"ArrowUp", KeyUp},         {"ArrowDown", KeyDown}, {"LeftButton", MouseLeft},
-    {"RightButton", MouseRight}, {"MiddleButton", MouseMiddle},
+    {"ShiftLeft", KeyShift},
+    {"ShiftRight", KeyShift},
+    {"LShift", KeyShift},
+    {"RShift", KeyShift},
+    {"ControlLeft", KeyCtrl},
+    {"ControlRight", KeyCtrl},
+    {"Control", KeyCtrl},
+    {"LCtrl", KeyCtrl},
+    {"RCtrl", KeyCtrl},
+    {"AltLeft", KeyAlt},
+    {"AltRight", KeyAlt},
+    {"LAlt", KeyAlt},
+    {"RAlt", KeyAlt},
+    {"Esc", KeyEscape},
+    {"Return", KeyEnter},
+    {"ArrowLeft", KeyLeft},
+    {"ArrowRight", KeyRight},
+    {"ArrowUp", KeyUp},
+    {"ArrowDown", KeyDown},
+    {"LeftButton", MouseLeft},
+    {"RightButton", MouseRight},
+    {"MiddleButton", MouseMiddle},
 };
 
 std::string lowerCase(std::string s) {
@@ -128,9 +146,11 @@ std::string controlNameTable() {
         if (g.last - g.first >= 6) {
             names += std::string(KeyNames[g.first]) + " to " + KeyNames[g.last];
         } else {
-            for (int32_t c = g.first; c <= g.last; ++c) names += std::string(c == g.first ? "" : " ") + KeyNames[c];
+            for (int32_t c = g.first; c <= g.last; ++c)
+                names += std::string(c == g.first ? "" : " ") + KeyNames[c];
         }
-        names += names.size() + 2 > Column ? "\n" + std::string(Column, ' ') : std::string(Column - names.size(), ' ');
+        names += names.size() + 2 > Column ? "\n" + std::string(Column, ' ')
+                                           : std::string(Column - names.size(), ' ');
         table += names + g.what + "\n";
     }
     return table;
@@ -138,7 +158,8 @@ std::string controlNameTable() {
 
 std::string suggestControl(const std::string& name) {
     for (const OtherName& other : OtherNames)
-        if (lowerCase(name) == lowerCase(other.name)) return std::string(" (did you mean ") + KeyNames[other.code] + "?)";
+        if (lowerCase(name) == lowerCase(other.name))
+            return std::string(" (did you mean ") + KeyNames[other.code] + "?)";
     return didYouMean(name, controlNames());
 }
 
@@ -161,16 +182,12 @@ bool parseInputScript(const std::string& text, std::vector<InputEvent>& events, 
 void applyInputEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Press:
-        case InputEvent::Release:
-            setKeyDown(e.code, e.kind == InputEvent::Press);
-            break;
+        case InputEvent::Release: setKeyDown(e.code, e.kind == InputEvent::Press); break;
         case InputEvent::Mouse:
             // As from a device: a position no window message carries is ignored,
             // a stick reading outside -1..1 or not a number is centred.
             if (isMousePosition({e.x, e.y})) InputState.mousePos = {e.x, e.y};
             break;
-        case InputEvent::Stick:
-            InputState.stickLeft = stickOrCentred({e.x, e.y});
-            break;
+        case InputEvent::Stick: InputState.stickLeft = stickOrCentred({e.x, e.y}); break;
     }
 }

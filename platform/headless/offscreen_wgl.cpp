@@ -29,8 +29,9 @@ bool OffscreenGL::open(int32_t width, int32_t height, std::string& why) {
     native = std::make_unique<Native>();
     RECT rect = {0, 0, width, height};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    native->window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0, rect.right - rect.left,
-                                     rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    native->window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, 0, 0,
+                                     rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
     if (!native->window || !(native->dc = GetDC(native->window))) {
         why = "no window to hold the OpenGL context";
         return false;

@@ -161,14 +161,16 @@ void audioDeviceEvent(const SDL_AudioDeviceEvent& event) {
     if (event.type == SDL_AUDIODEVICEREMOVED) {
         if (device == 0 || event.which != device) return;
         closeDevice();
-        reportAudio(openDefaultDevice() ? "the sound device went away; the sound goes on on the default device"
-                                        : "the sound device went away; no sound until another one appears");
+        reportAudio(openDefaultDevice()
+                        ? "the sound device went away; the sound goes on on the default device"
+                        : "the sound device went away; no sound until another one appears");
     } else if (event.type == SDL_AUDIODEVICEADDED) {
         if (isKnownDevice(SDL_GetAudioDeviceName(static_cast<int>(event.which), 0))) return;
         // It may be the new default (headphones plugged in): follow it.
         closeDevice();
-        reportAudio(openDefaultDevice() ? "a new sound device appeared; the sound goes on on the default device"
-                                        : "a new sound device appeared, but it cannot be opened (" + openFailure + ")");
+        reportAudio(openDefaultDevice()
+                        ? "a new sound device appeared; the sound goes on on the default device"
+                        : "a new sound device appeared, but it cannot be opened (" + openFailure + ")");
     }
 }
 

@@ -28,27 +28,26 @@ void buttonEvent(const SDL_MouseButtonEvent& button, SdlWindowPlatform& platform
         {WmRButtonDown, WmRButtonUp, WmRButtonDblClk},
         {WmMButtonDown, WmMButtonUp, WmMButtonDblClk},
     };
-    int which = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1
-              : button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    int which = button.button == SDL_BUTTON_LEFT     ? 0
+                : button.button == SDL_BUTTON_RIGHT  ? 1
+                : button.button == SDL_BUTTON_MIDDLE ? 2
+                                                     : -1;
     if (which < 0) return;
     // Every second click of a run is the double click, as the window system counts them.
-    int action = button.type == SDL_MOUSEBUTTONUP ? 1 : (button.clicks >= 2 && button.clicks % 2 == 0) ? 2 : 0;
+    int action = button.type == SDL_MOUSEBUTTONUP                 ? 1
+                 : (button.clicks >= 2 && button.clicks % 2 == 0) ? 2
+                                                                  : 0;
     send(platform, kinds[which][action], 0, packWords(button.x, button.y));
 }
 
 void windowEvent(const SDL_WindowEvent& event, SdlWindowPlatform& platform) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        send(platform, WmActivate, 1);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        send(platform, WmActivate, 0);
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        sendWindowSize(SDL_GetWindowFromID(event.windowID), platform);
-        break;
-    default:
-        break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: send(platform, WmActivate, 1); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: send(platform, WmActivate, 0); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            sendWindowSize(SDL_GetWindowFromID(event.windowID), platform);
+            break;
+        default: break;
     }
 }
 
@@ -64,33 +63,22 @@ void sendWindowSize(SDL_Window* window, SdlWindowPlatform& platform) {
 
 void dispatchSdlEvent(const SDL_Event& event, SdlWindowPlatform& platform) {
     switch (event.type) {
-    case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
-        send(platform, WmDestroy);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        keyEvent(event.key, platform);
-        break;
-    case SDL_MOUSEMOTION:
-        send(platform, WmMouseMove, 0, packWords(event.motion.x, event.motion.y));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        buttonEvent(event.button, platform);
-        break;
-    case SDL_WINDOWEVENT:
-        windowEvent(event.window, platform);
-        break;
-    case SDL_JOYDEVICEADDED:
-    case SDL_JOYDEVICEREMOVED:
-        send(platform, WmDeviceChange);
-        break;
-    case SDL_AUDIODEVICEADDED:
-    case SDL_AUDIODEVICEREMOVED:
-        audioDeviceEvent(event.adevice);
-        break;
-    default:
-        break;
+        case SDL_QUIT:  // the window closed, SIGINT or SIGTERM
+            send(platform, WmDestroy);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: keyEvent(event.key, platform); break;
+        case SDL_MOUSEMOTION:
+            send(platform, WmMouseMove, 0, packWords(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: buttonEvent(event.button, platform); break;
+        case SDL_WINDOWEVENT: windowEvent(event.window, platform); break;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED: send(platform, WmDeviceChange); break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED: audioDeviceEvent(event.adevice); break;
+        default: break;
     }
 }
 

@@ -83,7 +83,8 @@ private:
         reading.z = axis(2);
         reading.u = axis(3);
         reading.r = axis(4);
-        reading.pov = SDL_JoystickNumHats(device) > 0 ? povForSdlHat(SDL_JoystickGetHat(device, 0)) : JoyPovCentred;
+        reading.pov = SDL_JoystickNumHats(device) > 0 ? povForSdlHat(SDL_JoystickGetHat(device, 0))
+                                                      : JoyPovCentred;
         int buttons = SDL_JoystickNumButtons(device);
         for (int i = 0; i < buttons && i < 32; ++i)
             if (SDL_JoystickGetButton(device, i)) reading.buttons |= 1u << i;
@@ -123,15 +124,15 @@ uint32_t axisFromRest(int16_t value, int16_t rest) {
 
 uint32_t povForSdlHat(uint8_t hat) {
     switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return JoyPovCentred;
+        case SDL_HAT_UP: return 0;
+        case SDL_HAT_RIGHTUP: return 4500;
+        case SDL_HAT_RIGHT: return 9000;
+        case SDL_HAT_RIGHTDOWN: return 13500;
+        case SDL_HAT_DOWN: return 18000;
+        case SDL_HAT_LEFTDOWN: return 22500;
+        case SDL_HAT_LEFT: return 27000;
+        case SDL_HAT_LEFTUP: return 31500;
+        default: return JoyPovCentred;
     }
 }
 

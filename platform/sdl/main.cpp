@@ -72,7 +72,8 @@ bool onSomeDisplay(const Settings& s) {
     SDL_Rect wanted{s.windowX, s.windowY, s.windowWidth, s.windowHeight};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds, common;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common)) return true;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common))
+            return true;
     }
     return false;
 }
@@ -94,7 +95,8 @@ double displayRate(SDL_Window* window) {
 }
 
 double seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // The frame cap's wait (app/frame_cap.h), in whole milliseconds.
@@ -127,7 +129,8 @@ void closeWindow(SDL_Window* window, SDL_GLContext context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc), dataFolder());
+    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                                dataFolder());
     if (!line.error.empty()) {
         reportLine(line.error);
         return 2;

@@ -40,4 +40,3 @@ void openAudio() {}
 void closeAudio() { deviceOpen = false; }
 
 std::string audioProblem() { return "this platform has no audio device yet"; }
-

@@ -29,6 +29,8 @@ int64_t framesMixed = 0;
 // One context for the page's life: a new one after a level change would
 // start suspended again. Returns 0 when the browser has no Web Audio.
 // audio.queued() is how much is mixed and not yet heard, in seconds.
+// JavaScript, not C++: clang-format would break it.
+// clang-format off
 EM_JS(int, webAudioOpen, (int frameCount), {
     var audio = Module.kestruneAudio;
     if (!audio) {
@@ -82,8 +84,11 @@ EM_JS(int, webAudioOpen, (int frameCount), {
     if (!audio.timer) audio.timer = setInterval(queuePieces, 4);
     return 1;
 });
+// clang-format on
 
 // The queued pieces play out; no more are mixed.
+// JavaScript, not C++: clang-format would break it.
+// clang-format off
 EM_JS(void, webAudioStop, (), {
     var audio = Module.kestruneAudio;
     if (audio && audio.timer) {
@@ -91,11 +96,15 @@ EM_JS(void, webAudioStop, (), {
         audio.timer = 0;
     }
 });
+// clang-format on
 
+// JavaScript, not C++: clang-format would break it.
+// clang-format off
 EM_JS(void, webAudioResume, (), {
     var audio = Module.kestruneAudio;
     if (audio && audio.context.state === 'suspended') audio.context.resume();
 });
+// clang-format on
 
 }  // namespace
 

@@ -63,6 +63,8 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* key, void* userData) {
 // The drawing buffer's pixel under a point of the page, packed as the mouse
 // messages carry it; outside the canvas it runs negative or past its size,
 // as a captured mouse does.
+// JavaScript, not C++: clang-format would break it.
+// clang-format off
 EM_JS(uint32_t, canvasPixel, (int32_t clientX, int32_t clientY), {
     var canvas = document.querySelector('#canvas');
     var box = canvas.getBoundingClientRect();
@@ -70,6 +72,7 @@ EM_JS(uint32_t, canvasPixel, (int32_t clientX, int32_t clientY), {
     var y = Math.floor((clientY - box.top) * canvas.height / (box.height || 1));
     return ((x & 0xFFFF) | ((y & 0xFFFF) << 16)) >>> 0;
 });
+// clang-format on
 
 uint32_t canvasPoint(const EmscriptenMouseEvent& mouse) {
     return canvasPixel(static_cast<int32_t>(mouse.clientX), static_cast<int32_t>(mouse.clientY));
@@ -170,7 +173,8 @@ void listenToPage(WebWindowPlatform& platform) {
     emscripten_set_resize_callback(window, me, EM_TRUE, sizeEvent);
     emscripten_set_gamepadconnected_callback(me, EM_TRUE, gamepadEvent);
     emscripten_set_gamepaddisconnected_callback(me, EM_TRUE, gamepadEvent);
-    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE, pointerLockEvent);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, me, EM_TRUE,
+                                              pointerLockEvent);
     sendCanvasSize(platform);
 }
 

@@ -22,13 +22,20 @@ struct StandardButton {
 };
 
 constexpr StandardButton StandardButtons[] = {
-    {0, GamepadA},           {1, GamepadB},
-    {2, GamepadX},           {3, GamepadY},
-    {4, GamepadLeftShoulder}, {5, GamepadRightShoulder},
-    {8, GamepadBack},        {9, GamepadStart},
-    {10, GamepadLeftStickClick}, {11, GamepadRightStickClick},
-    {12, GamepadDpadUp},     {13, GamepadDpadDown},
-    {14, GamepadDpadLeft},   {15, GamepadDpadRight},
+    {0, GamepadA},
+    {1, GamepadB},
+    {2, GamepadX},
+    {3, GamepadY},
+    {4, GamepadLeftShoulder},
+    {5, GamepadRightShoulder},
+    {8, GamepadBack},
+    {9, GamepadStart},
+    {10, GamepadLeftStickClick},
+    {11, GamepadRightStickClick},
+    {12, GamepadDpadUp},
+    {13, GamepadDpadDown},
+    {14, GamepadDpadLeft},
+    {15, GamepadDpadRight},
     {16, GamepadGuide},
 };
 constexpr int StandardLeftTrigger = 6, StandardRightTrigger = 7;
@@ -109,7 +116,8 @@ private:
         if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
         int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
-            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected)
+                continue;
             if (pad.index != padIndex) menuButtons.forget();
             padIndex = pad.index;
             return true;

@@ -44,6 +44,8 @@ void note(const std::string& line) {
 
 // The drawing buffer holds the picture until the animation frame's callback
 // returns, so it is taken right after it was drawn.
+// JavaScript, not C++: clang-format would break it.
+// clang-format off
 EM_JS(void, downloadPicture, (), {
     var canvas = document.querySelector('#canvas');
     var number = Module.kestrunePictures = (Module.kestrunePictures || 0) + 1;
@@ -58,6 +60,7 @@ EM_JS(void, downloadPicture, (), {
         setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
     }, 'image/png');
 });
+// clang-format on
 
 // A page has no pending messages to hand over here: the browser runs the
 // event callbacks between frames, so the turn is the frame half alone. No

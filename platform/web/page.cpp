@@ -55,7 +55,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webPlayLevel(const char* level, const char* 
 extern "C" EMSCRIPTEN_KEEPALIVE void webStopLevel() { stopLevel(); }
 
 // The tab went to the background (1) or came back (0).
-extern "C" EMSCRIPTEN_KEEPALIVE void webSetHidden(int hidden) { holdGameForPage(PageHoldHidden, hidden != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void webSetHidden(int hidden) {
+    holdGameForPage(PageHoldHidden, hidden != 0);
+}
 
 // Leaving full screen opens the pause menu: in full screen Esc is the
 // browser's key to leave it, and the player who pressed it wanted the menu.

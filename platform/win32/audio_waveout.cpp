@@ -46,8 +46,8 @@ HANDLE refillEvent = nullptr;
 HANDLE refillThread = nullptr;
 std::atomic<bool> stopRefill{false};
 std::atomic<uint32_t> returnedBuffers{0};  // bit i: outputHeaders[i] came back
-std::atomic<bool> deviceLost{false};  // a write failed: the chain has stopped
-std::atomic<UINT> preferredAtOpen{0};  // the mapper's preferred device when it was opened
+std::atomic<bool> deviceLost{false};       // a write failed: the chain has stopped
+std::atomic<UINT> preferredAtOpen{0};      // the mapper's preferred device when it was opened
 
 // False when the device refuses the buffer (it has gone away).
 bool refillBuffer(WAVEHDR* header) {
@@ -60,8 +60,9 @@ bool refillBuffer(WAVEHDR* header) {
 
 UINT preferredDevice() {
     DWORD id = 0, flags = 0;
-    if (waveOutMessage(reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER)), DRVM_MAPPER_PREFERRED_GET,
-                       reinterpret_cast<DWORD_PTR>(&id), reinterpret_cast<DWORD_PTR>(&flags)) != MMSYSERR_NOERROR)
+    if (waveOutMessage(reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER)),
+                       DRVM_MAPPER_PREFERRED_GET, reinterpret_cast<DWORD_PTR>(&id),
+                       reinterpret_cast<DWORD_PTR>(&flags)) != MMSYSERR_NOERROR)
         return preferredAtOpen;
     return id;
 }

@@ -1,9 +1,8 @@
 // Joystick 0 on Windows: a pad XInput knows reads as a pad in the common
 // layout (app/gamepad.h), as on Linux and in the browser, its Start button
-// opening the pause menu and its d-pad, A and B working it; any other device goes through WinMM, the position with
-// everything it returns and the capabilities with the axis ranges. The
-// device is chosen when it is first read and again whenever it stops
-// answering, so a pad plugged in later is found at the next probe (the
+// opening the pause menu and its d-pad, A and B working it; any other device goes through WinMM, the position
+// with everything it returns and the capabilities with the axis ranges. The device is chosen when it is first
+// read and again whenever it stops answering, so a pad plugged in later is found at the next probe (the
 // window's WM_DEVICECHANGE asks for one).
 #include "platform/win32/win32.h"
 

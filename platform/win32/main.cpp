@@ -30,7 +30,8 @@ void writeErrorLine(const std::string& message) {
     if (!hasErrorOutput()) return;
     std::string line = message + "\n";
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+              nullptr);
 }
 
 // A failure that ends the program goes in a box when there is no standard error.
@@ -140,7 +141,8 @@ void waitForTheCap(FramePacer& pacer) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::string current = currentFolder();
     std::string besideProgram = programFolder(current);
-    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc), besideProgram);
+    GameCommandLine line = parseGameCommandLine(std::vector<std::string>(__argv + 1, __argv + __argc),
+                                                besideProgram);
     if (!line.error.empty()) {
         reportFailure(line.error);
         return 2;
@@ -157,8 +159,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Created with the system's static class; the program's own procedure is
     // installed once the game is ready, so creation messages go to the static.
     HWND window = CreateWindowExA(0, "static", "Kestrune", WS_OVERLAPPEDWINDOW, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                  nullptr, nullptr);
+                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr,
+                                  nullptr);
     if (!window) {
         reportFailure("Kestrune: cannot open the window");
         return 1;

@@ -79,6 +79,7 @@ bool XInputPads::read(int32_t slot, XInputReading& reading) const {
     auto getStateNow = reinterpret_cast<GetStateFunction>(getState);
     if (getStateNow(static_cast<DWORD>(slot), &state) != ERROR_SUCCESS) return false;
     const XINPUT_GAMEPAD& g = state.Gamepad;
-    reading = XInputReading{g.wButtons, g.bLeftTrigger, g.bRightTrigger, g.sThumbLX, g.sThumbLY, g.sThumbRX, g.sThumbRY};
+    reading = XInputReading{g.wButtons, g.bLeftTrigger, g.bRightTrigger, g.sThumbLX,
+                            g.sThumbLY, g.sThumbRX,     g.sThumbRY};
     return true;
 }

@@ -71,13 +71,14 @@ TEST(GameCommandLine, ReadsTheOptionsAndRefusesAnythingElseInOneLine) {
 TEST(GameCommandLine, AnswersHelpAndVersion) {
     EXPECT_EQ(parseGameCommandLine({"--version"}, "").answer, "kestrune " KESTRUNE_VERSION "\n");
     std::string built = parseGameCommandLine({"--help"}, "").answer;
-    EXPECT_EQ(built.rfind("usage: kestrune [--level FILE [--watch]] [--music FILE] [--windowed | --fullscreen]\n",
-                          0),
+    EXPECT_EQ(built.rfind(
+                  "usage: kestrune [--level FILE [--watch]] [--music FILE] [--windowed | --fullscreen]\n", 0),
               0u)
         << built;
     EXPECT_NE(built.find("in the current folder.\n"), std::string::npos) << built;
-    for (const char* named : {"--level FILE", "--watch", "--music FILE", "--windowed", "--fullscreen", "--version", "F5",
-                              "F9", "F2", "F8", "F12", "Esc", "Alt+Enter", "R (hold)", "settings.txt"})
+    for (const char* named :
+         {"--level FILE", "--watch", "--music FILE", "--windowed", "--fullscreen", "--version", "F5", "F9",
+          "F2", "F8", "F12", "Esc", "Alt+Enter", "R (hold)", "settings.txt"})
         EXPECT_NE(built.find(named), std::string::npos) << named;
     std::string installed = parseGameCommandLine({"--version", "--help"}, "/usr/share/kestrune").answer;
     EXPECT_NE(installed.find("in the current folder, then in\n/usr/share/kestrune.\n"), std::string::npos)
@@ -127,8 +128,8 @@ TEST(GameCommandLine, ChoosesTheFilesToPlay) {
     // --watch asks for the level to be built again as its file changes.
     GameOptions options;
     std::string message;
-    ASSERT_TRUE(chooseGameFiles(parseGameCommandLine({"--watch", "--level", "levels/mine.phd"}, ""), "/here", "",
-                                options, message));
+    ASSERT_TRUE(chooseGameFiles(parseGameCommandLine({"--watch", "--level", "levels/mine.phd"}, ""), "/here",
+                                "", options, message));
     EXPECT_TRUE(options.watchLevel);
 }
 

@@ -18,9 +18,19 @@ TEST(Gamepad, TheLeftStickPointsTheNearestOfEightDirections) {
         float degrees, length;
         uint32_t pov;
     } cases[] = {
-        {0, 1, 0},        {22, 1, 0},        {23, 1, 4500},     {90, 1, 9000},   {180, 1, 18000},
-        {-90, 1, 27000},  {-22, 1, 0},       {-23, 1, 31500},   {200, 1, 18000}, {225, 0.6f, 22500},
-        {0, 0.49f, JoyPovCentred},           {0, 0.51f, 0},     {0, 0, JoyPovCentred},
+        {0, 1, 0},
+        {22, 1, 0},
+        {23, 1, 4500},
+        {90, 1, 9000},
+        {180, 1, 18000},
+        {-90, 1, 27000},
+        {-22, 1, 0},
+        {-23, 1, 31500},
+        {200, 1, 18000},
+        {225, 0.6f, 22500},
+        {0, 0.49f, JoyPovCentred},
+        {0, 0.51f, 0},
+        {0, 0, JoyPovCentred},
     };
     for (const auto& c : cases) {
         GamepadState pad;

@@ -90,9 +90,9 @@ TEST(JoystickAxis, ScalesItsRangeOntoMinusOneToOne) {
 
 TEST_F(Joystick, SticksZHatAndButtonsOfOneReading) {
     device.reading.x = rawFor(1.0f);
-    device.reading.y = 32768;   // about 0
-    device.reading.u = 0;       // right stick x = -1
-    device.reading.r = 65535;   // right stick y = +1
+    device.reading.y = 32768;  // about 0
+    device.reading.u = 0;      // right stick x = -1
+    device.reading.r = 65535;  // right stick y = +1
     device.reading.z = rawFor(0.5f);
     device.reading.pov = 9000;
     device.reading.buttons = 0x1u | 0x200u | 0x400u;  // 1, 10 and an 11th that is ignored

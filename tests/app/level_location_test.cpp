@@ -65,20 +65,23 @@ TEST(LevelLocation, AGameRunWhereItWasBuiltLooksInTheCurrentFolderOnly) {
     EXPECT_FALSE(where.found);
     EXPECT_EQ(where.tried, std::vector<std::string>{in("/src/kestrune/build", "LEVEL2_DEMO.PHD")});
     EXPECT_EQ(missingLevelMessage(where), "Kestrune: cannot open the level file: tried " +
-                                              in("/src/kestrune/build", "LEVEL2_DEMO.PHD") + " (no such file)");
+                                              in("/src/kestrune/build", "LEVEL2_DEMO.PHD") +
+                                              " (no such file)");
 }
 
 TEST(LevelLocation, TheMissingLevelLineNamesEveryPlaceTried) {
     clear();
     std::string message = missingLevelMessage(locateLevel("/home/player", "/usr/share/kestrune/"));
-    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
-                           " (no such file), then " + in("/usr/share/kestrune/", "LEVEL2_DEMO.PHD") + " (no such file)");
+    EXPECT_EQ(message, "Kestrune: cannot open the level file: tried " +
+                           in("/home/player", "LEVEL2_DEMO.PHD") + " (no such file), then " +
+                           in("/usr/share/kestrune/", "LEVEL2_DEMO.PHD") + " (no such file)");
 
     GameOptions options;
     std::string failure;
     EXPECT_FALSE(locateGameFiles("/home/player", "data", options, failure));
-    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried " + in("/home/player", "LEVEL2_DEMO.PHD") +
-                           " (no such file), then " + in("data", "LEVEL2_DEMO.PHD") + " (no such file)");
+    EXPECT_EQ(failure, "Kestrune: cannot open the level file: tried " +
+                           in("/home/player", "LEVEL2_DEMO.PHD") + " (no such file), then " +
+                           in("data", "LEVEL2_DEMO.PHD") + " (no such file)");
     place("data/LEVEL2_DEMO.PHD");
     ASSERT_TRUE(locateGameFiles("/home/player", "data", options, failure));
     EXPECT_EQ(options.levelPath, in("data", "LEVEL2_DEMO.PHD"));
@@ -92,7 +95,7 @@ TEST(LevelLocation, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
         {"/usr/bin/", "../share/kestrune", "/usr/share/kestrune"},  // SDL's form, with the slash
         {"/tmp/stage/usr/local/bin", "../share/kestrune", "/tmp/stage/usr/local/share/kestrune"},
         {"/opt/kestrune/bin/", "../share/kestrune/", "/opt/kestrune/share/kestrune"},
-        {"/usr/bin/", "", ""},  // the game run where it was built
+        {"/usr/bin/", "", ""},          // the game run where it was built
         {"", "../share/kestrune", ""},  // the program's folder unknown
     };
     for (const Case& c : cases)

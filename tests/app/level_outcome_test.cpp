@@ -130,7 +130,8 @@ TEST_F(LevelOutcome, ADeathGoesBackToThisGamesQuickSaveWhichADeadPlayerCannotMak
     gameWorld()->player->takeDamage(MaxHealth);
     for (int32_t t = 0; t < 200 && player().health != MaxHealth; ++t) turn();
     ASSERT_EQ(player().health, MaxHealth) << "no restart";
-    for (size_t t = 0; t < saved.size(); ++t) ASSERT_EQ(turn(), saved[t]) << "turn " << t << " after the load";
+    for (size_t t = 0; t < saved.size(); ++t)
+        ASSERT_EQ(turn(), saved[t]) << "turn " << t << " after the load";
 }
 
 TEST_F(LevelOutcome, TheGoalEndsTheLevelOnceAndAFreshPressPlaysItAgain) {

@@ -58,7 +58,8 @@ protected:
         said.clear();
         ASSERT_TRUE(saveLevel(characterLevel(), "quick.phd"));
         // The player's folders, each test's own: its saves and replays are no other test's.
-        useScratchHome(std::string("home-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        useScratchHome(std::string("home-") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         quickSavePath = fs::path(userDataFolder()) / QuickSaveName;
     }
     void TearDown() override {
@@ -139,7 +140,9 @@ TEST_F(QuickSave, ARefusedFileLeavesTheGameAsItWas) {
         {"a byte changed", changed(good.size() / 2, good), "the save is damaged (its check does not match)"},
         {"its check changed", changed(good.size() - 1, good),
          "the save is damaged (its check does not match)"},
-        {"an older format", older, "a save of format 0, made by an older Kestrune; this one reads format " + std::to_string(FileFormatVersion)},
+        {"an older format", older,
+         "a save of format 0, made by an older Kestrune; this one reads format " +
+             std::to_string(FileFormatVersion)},
         {"no save at all", {'P', 'N', 'G', 0}, "not a Kestrune save"},
         {"empty", {}, "not a Kestrune save"},
     };

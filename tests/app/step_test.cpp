@@ -59,7 +59,7 @@ TEST(Steps, ALongTurnRunsThirtyStepsForEverySecondUpToTheLongestTurn) {
         uint32_t ms;
         int64_t steps;
     } cases[] = {
-        {1100000000u, 33000000},        // 12.7 days: hung before
+        {1100000000u, 33000000},       // 12.7 days: hung before
         {0xFFFFFFFFu, 128849010 + 9},  // the clock's whole range: 4294967 s and 295 ms
         {2034, 62},
     };
@@ -105,7 +105,7 @@ TEST(LoopTurns, TheClockWrappingIsAnOrdinaryTick) {
         bool runs;
         float worldTime;
     } turns[] = {
-        {start + 33, true, 0.033f},  // 7 ms before the wrap
+        {start + 33, true, 0.033f},   // 7 ms before the wrap
         {start + 33, false, 0.033f},  // the clock has not moved
         {25, true, 0.066f},           // 33 ms later, across the wrap
         {58, true, 0.099f},

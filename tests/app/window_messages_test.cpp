@@ -35,16 +35,17 @@ TEST(VirtualKeyTable, GivesTheOneBasedPositionAndKeyNoneOtherwise) {
         uint32_t virtualKey;
         KeyCode want;
     } cases[] = {
-        {0x25, KeyLeft}, {0x27, KeyRight}, {0x26, KeyUp}, {0x28, KeyDown}, {0x20, KeySpace},
+        {0x25, KeyLeft},  {0x27, KeyRight},  {0x26, KeyUp},    {0x28, KeyDown}, {0x20, KeySpace},
         {0x0D, KeyEnter}, {0x1B, KeyEscape}, {0x10, KeyShift}, {0x11, KeyCtrl}, {0x12, KeyAlt},
-        {0x30, Key0}, {0x39, Key9}, {0x41, KeyA}, {0x44, KeyD}, {0x45, KeyE}, {0x51, KeyQ},
-        {0x52, KeyR}, {0x53, KeyS}, {0x57, KeyW}, {0x5A, KeyZ},
+        {0x30, Key0},     {0x39, Key9},      {0x41, KeyA},     {0x44, KeyD},    {0x45, KeyE},
+        {0x51, KeyQ},     {0x52, KeyR},      {0x53, KeyS},     {0x57, KeyW},    {0x5A, KeyZ},
         {0x70, KeyNone},  // F1
         {0x79, KeyNone},  // F10
-        {0x00, KeyNone}, {0x2F, KeyNone}, {0x3A, KeyNone}, {0x40, KeyNone}, {0x5B, KeyNone},
+        {0x00, KeyNone},  {0x2F, KeyNone},   {0x3A, KeyNone},  {0x40, KeyNone}, {0x5B, KeyNone},
         {0xA0, KeyNone},  // left shift as its own code is not in the table
     };
-    for (const auto& c : cases) EXPECT_EQ(keyCodeForVirtualKey(c.virtualKey), c.want) << std::hex << c.virtualKey;
+    for (const auto& c : cases)
+        EXPECT_EQ(keyCodeForVirtualKey(c.virtualKey), c.want) << std::hex << c.virtualKey;
 }
 
 TEST_F(WindowMessages, KeysGoDownAndUpThroughBothKindsOfKeyMessage) {
@@ -53,11 +54,9 @@ TEST_F(WindowMessages, KeysGoDownAndUpThroughBothKindsOfKeyMessage) {
         uint64_t virtualKey;
         KeyCode code;
     } cases[] = {
-        {WmKeyDown, WmKeyUp, 0x57, KeyW},
-        {WmKeyDown, WmKeyUp, 0x70, KeyNone},        // F1
+        {WmKeyDown, WmKeyUp, 0x57, KeyW},          {WmKeyDown, WmKeyUp, 0x70, KeyNone},  // F1
         {WmSysKeyDown, WmSysKeyUp, 0x79, KeyNone},  // F10 is a system key
-        {WmSysKeyDown, WmSysKeyUp, 0x12, KeyAlt},
-        {WmSysKeyDown, WmSysKeyUp, 0x52, KeyR},     // R with Alt held
+        {WmSysKeyDown, WmSysKeyUp, 0x12, KeyAlt},  {WmSysKeyDown, WmSysKeyUp, 0x52, KeyR},  // R with Alt held
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.virtualKey);
@@ -81,10 +80,9 @@ TEST_F(WindowMessages, EscPausesAndResumesOnEachFreshPress) {
         uint32_t lParam;
         bool paused;
     } steps[] = {
-        {WmKeyDown, 0, true},            {WmKeyDown, KeyWasDown, true},  // an auto-repeat
-        {WmKeyUp, 0, true},              {WmSysKeyDown, 0, true},        // with Alt: not the pause
-        {WmSysKeyUp, 0, true},           {WmKeyDown, 0, false},
-        {WmKeyUp, 0, false},
+        {WmKeyDown, 0, true},  {WmKeyDown, KeyWasDown, true},  // an auto-repeat
+        {WmKeyUp, 0, true},    {WmSysKeyDown, 0, true},        // with Alt: not the pause
+        {WmSysKeyUp, 0, true}, {WmKeyDown, 0, false},         {WmKeyUp, 0, false},
     };
     for (const auto& step : steps) {
         send(step.kind, 0x1B, step.lParam);
@@ -209,8 +207,7 @@ TEST_F(WindowMessages, ButtonsLatchThePressPositionAndCaptureTheMouse) {
             if (other != slot) {
                 EXPECT_EQ(InputState.mousePressPos[other].x, 0.0f);
             }
-        EXPECT_EQ(platform.calls,
-                  (std::vector<std::string>{"capture", "capture", "release", "capture"}));
+        EXPECT_EQ(platform.calls, (std::vector<std::string>{"capture", "capture", "release", "capture"}));
     }
 }
 

@@ -35,8 +35,7 @@ struct Shape {
 };
 
 TEST(StressLevel, LoadsAtEverySizeTheBenchmarksUse) {
-    for (Shape s : {Shape{100, 200, true}, Shape{25, 200, true}, Shape{400, 200, true},
-                    Shape{800, 200, true},
+    for (Shape s : {Shape{100, 200, true}, Shape{25, 200, true}, Shape{400, 200, true}, Shape{800, 200, true},
                     Shape{100, 3200, true}, Shape{100, 50, false}}) {
         StressShape shape;
         shape.rooms = s.rooms;

@@ -166,7 +166,8 @@ TEST_F(CameraTest, MouseDragRestartsAtEachPress) {
     EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "from the new press, not from 300";
     run(1, 1.0f / 30.0f);
     EXPECT_NEAR(c.angleOffset.y, 1.5f, 1e-5f) << "a movement counts once";
-    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 100.0f) << "the camera leaves the input alone";
+    EXPECT_EQ(InputState.mousePressPos[MouseRight - MouseLeft].x, 100.0f)
+        << "the camera leaves the input alone";
 }
 
 // The limit holds for the orbit and the owner's own pitch together (a
@@ -281,8 +282,8 @@ TEST_F(CameraTest, LookAtWithoutTimerStaysAndEndsWithAPendingTimer) {
 
 TEST_F(CameraTest, TriggerIndicesOutsideTheLevelAreIgnored) {
     Camera& c = makeCamera({0, 0, 0});
-    trigger(ActionCamera, 2, 3.0f);                // two spots only
-    trigger(ActionCameraTarget, 1000, 0.0f);      // two Items plus the spare slots
+    trigger(ActionCamera, 2, 3.0f);           // two spots only
+    trigger(ActionCameraTarget, 1000, 0.0f);  // two Items plus the spare slots
     trigger(ActionCamera, -1, 0.0f);
     EXPECT_EQ(c.fixedCamera, -1);
     EXPECT_EQ(c.lookAtItem, -1);

@@ -188,8 +188,8 @@ TEST(CharacterData, KeyFrameBoxesHoldTheJoints) {
                         stack.pop_back();
                     }
                     if (j[0] & 2) stack.push_back(mtx);
-                    mtx.translate({static_cast<float>(j[1]), static_cast<float>(j[2]),
-                                   static_cast<float>(j[3])});
+                    mtx.translate(
+                        {static_cast<float>(j[1]), static_cast<float>(j[2]), static_cast<float>(j[3])});
                 }
                 vec3 angles = keyFrameAngles(f, i);
                 mtx.rotateY(angles.y);
@@ -200,8 +200,8 @@ TEST(CharacterData, KeyFrameBoxesHoldTheJoints) {
                 EXPECT_TRUE(p.x >= box.min.x - slack && p.x <= box.max.x + slack &&
                             p.y >= box.min.y - slack && p.y <= box.max.y + slack &&
                             p.z >= box.min.z - slack && p.z <= box.max.z + slack)
-                    << "animation " << a << " key " << k << " joint " << i << " at (" << p.x
-                    << ", " << p.y << ", " << p.z << ")";
+                    << "animation " << a << " key " << k << " joint " << i << " at (" << p.x << ", " << p.y
+                    << ", " << p.z << ")";
             }
         }
 }
@@ -273,8 +273,7 @@ TEST(CharacterData, MeshesAreBoxesFacingOutward) {
             vec3 c[4];
             for (int k = 0; k < 4; ++k)
                 c[k] = {s(verts + 3 * quad[k]), s(verts + 3 * quad[k] + 1), s(verts + 3 * quad[k] + 2)};
-            vec3 n{s(normals + 3 * quad[0]), s(normals + 3 * quad[0] + 1),
-                   s(normals + 3 * quad[0] + 2)};
+            vec3 n{s(normals + 3 * quad[0]), s(normals + 3 * quad[0] + 1), s(normals + 3 * quad[0] + 2)};
             vec3 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
             EXPECT_GT(dot(n, mid - centre), 0) << "mesh " << i << " side " << f;
             EXPECT_LT(dot(cross(c[1] - c[0], c[2] - c[0]), n), 0) << "mesh " << i << " side " << f;

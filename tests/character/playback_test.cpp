@@ -70,12 +70,12 @@ TEST_F(Playback, TransitionsTheHandlersAskForOpen) {
         std::vector<int32_t> wanted;
     } cases[] = {
         {AnimStand,
-         {StateWalk, StateRun, StateMoveBack, StateWalkBack, StateTurnRight, StateTurnLeft,
-          StateStepRight, StateStepLeft, StateJumpPrep, StatePickUp, StateSwitch, StateSwitchBack,
-          StateUseKey, StateDeath, StateTreadWater}},
+         {StateWalk, StateRun, StateMoveBack, StateWalkBack, StateTurnRight, StateTurnLeft, StateStepRight,
+          StateStepLeft, StateJumpPrep, StatePickUp, StateSwitch, StateSwitchBack, StateUseKey, StateDeath,
+          StateTreadWater}},
         {AnimBlocked,
-         {StateWalk, StateRun, StateMoveBack, StateTurnRight, StateTurnLeft, StateJumpPrep,
-          StatePickUp, StateSwitch, StateUseKey}},
+         {StateWalk, StateRun, StateMoveBack, StateTurnRight, StateTurnLeft, StateJumpPrep, StatePickUp,
+          StateSwitch, StateUseKey}},
         {AnimWalk, {StateStand, StateRun, StateJumpPrep}},
         {AnimRun, {StateStand, StateWalk, StateForwardJump}},
         {AnimTurnRight, {StateStand, StateTurnLeft, StateWalk, StateRun, StateFastTurn}},
@@ -85,8 +85,7 @@ TEST_F(Playback, TransitionsTheHandlersAskForOpen) {
         {AnimWalkBack, {StateStand}},
         {AnimStepRight, {StateStand, StateStepLeft}},
         {AnimStepLeft, {StateStand, StateStepRight}},
-        {AnimJumpPrep,
-         {StateForwardJump, StateJumpBack, StateJumpRight, StateJumpLeft, StateJumpUp}},
+        {AnimJumpPrep, {StateForwardJump, StateJumpBack, StateJumpRight, StateJumpLeft, StateJumpUp}},
         {AnimJumpFlight, {StateReach, StateDiveJump, StateRun, StateStand}},
         {AnimBackFlight, {StateStand}},
         {AnimRightFlight, {StateStand}},
@@ -165,8 +164,7 @@ TEST_F(Playback, ClimbsEndOnTheLedge) {
     struct Case {
         int32_t anim;
         float rise;
-    } cases[] = {
-        {AnimClimbLow, 512}, {AnimClimbHigh, 768}, {AnimClimbUp, 735}, {AnimClimbUpWalk, 735}};
+    } cases[] = {{AnimClimbLow, 512}, {AnimClimbHigh, 768}, {AnimClimbUp, 735}, {AnimClimbUpWalk, 735}};
     for (const Case& c : cases) {
         actor->position = {CharacterX, 0, CharacterZ};
         actor->rotation = {0, PI / 2, 0};  // facing +x

@@ -15,7 +15,10 @@ TEST(Angles, DeltaTakesTheShortWay) {
     struct Case {
         float from, to, want;
     } cases[] = {
-        {3.0f, -3.0f, 0.2831855f}, {-3.0f, 3.0f, -0.2831855f}, {0.0f, PI, -PI}, {PI, 0.0f, -PI},
+        {3.0f, -3.0f, 0.2831855f},
+        {-3.0f, 3.0f, -0.2831855f},
+        {0.0f, PI, -PI},
+        {PI, 0.0f, -PI},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(angleDelta(c.from, c.to), c.want) << c.from << " " << c.to;
     EXPECT_EQ(angleDelta(0.0f, PI), -PI);
@@ -88,11 +91,8 @@ TEST(Boxes, QuarterTurns) {
         int k;
         vec3 min, max;
     } cases[] = {
-        {1, {3, 2, -4}, {6, 5, -1}},
-        {2, {-4, 2, -6}, {-1, 5, -3}},
-        {3, {-6, 2, 1}, {-3, 5, 4}},
-        {0, {1, 2, 3}, {4, 5, 6}},
-        {7, {1, 2, 3}, {4, 5, 6}},
+        {1, {3, 2, -4}, {6, 5, -1}}, {2, {-4, 2, -6}, {-1, 5, -3}}, {3, {-6, 2, 1}, {-3, 5, 4}},
+        {0, {1, 2, 3}, {4, 5, 6}},   {7, {1, 2, 3}, {4, 5, 6}},
     };
     for (const auto& c : cases) {
         BoundingBox b{{1, 2, 3}, {4, 5, 6}};

@@ -18,7 +18,7 @@ TEST(MemoryReader, ReadsFromItsOwnStartAndNeverPastTheEnd) {
     uint32_t too = 0xDEADBEEF;
     EXPECT_FALSE(r.readValue(too));  // only 2 bytes are left
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(too, 0u);              // nothing of the neighbour was read
+    EXPECT_EQ(too, 0u);  // nothing of the neighbour was read
     EXPECT_EQ(r.position, 2);
     EXPECT_FALSE(r.skip(3));
     EXPECT_FALSE(r.skip(-3));

@@ -3,7 +3,6 @@
 // decoder, and the music through the real Ogg Vorbis decoder.
 #include <gtest/gtest.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -67,7 +66,7 @@ TEST_F(DemoContent, TheLevelLoadsWithTenLitRoomsSideBySideAndStacked) {
         if (room.flags & RoomFlagWater) ++water;
     }
     EXPECT_GE(sideways, 14);  // seven doorways, a portal each way
-    EXPECT_GE(vertical, 4);  // the pool over the water and the shaft over the hall, both ways
+    EXPECT_GE(vertical, 4);   // the pool over the water and the shaft over the hall, both ways
     EXPECT_EQ(water, 1);
     EXPECT_FALSE(level->animTextureData.empty()) << "the water's animated texture";
     EXPECT_FALSE(level->cameraSpots.empty());
@@ -76,7 +75,7 @@ TEST_F(DemoContent, TheLevelLoadsWithTenLitRoomsSideBySideAndStacked) {
 TEST_F(DemoContent, EveryObjectHasAModelAndEveryEffectASequence) {
     ASSERT_TRUE(loaded) << message;
     const int32_t modelled[] = {TypePlayer,   TypeFrozen, TypeCreature, TypeProjectile,
-                                TypeLauncher, TypeLever, TypeDoor,     TypeKeyHole};
+                                TypeLauncher, TypeLever,  TypeDoor,     TypeKeyHole};
     for (int32_t type : modelled) EXPECT_NE(model(type), nullptr) << "type " << type;
     for (int32_t type : {TypeSplash, TypeLaunchFlash, TypeImpact})
         EXPECT_TRUE(hasSequence(type)) << "effect " << type;
@@ -133,7 +132,8 @@ TEST_F(DemoContent, EverySoundDecodesAndTheFormatsVary) {
             uint32_t rate = wave[24] | wave[25] << 8 | wave[26] << 16 | static_cast<uint32_t>(wave[27]) << 24;
             formats.insert({rate, static_cast<uint16_t>(wave[34] | wave[35] << 8),
                             static_cast<uint16_t>(wave[22] | wave[23] << 8)});
-            auto source = std::make_unique<Reader>(sampleReader(*level, s.firstSample + static_cast<uint32_t>(v)));
+            auto source = std::make_unique<Reader>(
+                sampleReader(*level, s.firstSample + static_cast<uint32_t>(v)));
             std::unique_ptr<SoundDecoder> decoder = openDecoder(source);
             ASSERT_NE(decoder, nullptr) << "sound " << id;
             StereoFrame frames[4096];

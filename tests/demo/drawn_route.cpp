@@ -56,9 +56,10 @@ std::string demoGlIdentity() {
 
 // The loop of kestrune-run without its trace and sound: the same clock
 // steps, input events and pictures, so that the pictures are the runner's.
-bool drawDemoRoute(const std::string& script, int32_t turns, int32_t every, int32_t referenceEvery,
-                   const std::function<void(int32_t turn, const Picture& picture, const Picture* reference)>& seen,
-                   std::string& why) {
+bool drawDemoRoute(
+    const std::string& script, int32_t turns, int32_t every, int32_t referenceEvery,
+    const std::function<void(int32_t turn, const Picture& picture, const Picture* reference)>& seen,
+    std::string& why) {
     std::vector<InputEvent> events;
     if (!openContext(why) || !readEvents(script, events, why)) return false;
     // As in a fresh process: nothing held from an earlier run in this one,

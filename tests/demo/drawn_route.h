@@ -22,6 +22,7 @@ std::string demoGlIdentity();
 // same moment drawn as the reference pictures were (room faces lit, rooms not
 // kept to their portals' openings: setReferenceDrawing), else null; false
 // with the reason when it could not be played.
-bool drawDemoRoute(const std::string& script, int32_t turns, int32_t every, int32_t referenceEvery,
-                   const std::function<void(int32_t turn, const Picture& picture, const Picture* reference)>& seen,
-                   std::string& why);
+bool drawDemoRoute(
+    const std::string& script, int32_t turns, int32_t every, int32_t referenceEvery,
+    const std::function<void(int32_t turn, const Picture& picture, const Picture* reference)>& seen,
+    std::string& why);

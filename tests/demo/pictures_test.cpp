@@ -70,8 +70,8 @@ struct PictureDifference {
 
 struct Shot {
     int32_t turn = 0;
-    double clearShare = 0;  // of its pixels, those still at the clear colour (black)
-    uint64_t checksum = 0;  // FNV-1a over the reference drawing's RGBA bytes; reference turns only
+    double clearShare = 0;            // of its pixels, those still at the clear colour (black)
+    uint64_t checksum = 0;            // FNV-1a over the reference drawing's RGBA bytes; reference turns only
     PictureDifference fromReference;  // reference turns only
 };
 
@@ -90,7 +90,8 @@ std::map<int32_t, uint64_t> references(const std::string& route) {
         std::istringstream fields(line);
         std::string name, checksum;
         int32_t turn = 0;
-        if (fields >> name >> turn >> checksum && name == route) out[turn] = std::stoull(checksum, nullptr, 16);
+        if (fields >> name >> turn >> checksum && name == route)
+            out[turn] = std::stoull(checksum, nullptr, 16);
     }
     return out;
 }
@@ -118,7 +119,8 @@ constexpr int32_t MaxCrackPixels = 64;
 int32_t pixelDifference(const Picture& a, const Picture& b, int32_t x, int32_t y) {
     size_t p = 4 * (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x));
     int32_t most = 0;
-    for (size_t c = 0; c < 4; ++c) most = std::max(most, std::abs(int32_t(a.rgba[p + c]) - int32_t(b.rgba[p + c])));
+    for (size_t c = 0; c < 4; ++c)
+        most = std::max(most, std::abs(int32_t(a.rgba[p + c]) - int32_t(b.rgba[p + c])));
     return most;
 }
 
@@ -194,11 +196,13 @@ constexpr double MostClear = 0.001;
 void expectNoVoid(const Route& route) {
     const Drawn& d = drawn(route);
     ASSERT_TRUE(d.played) << d.why;
-    ASSERT_EQ(d.shots.size(), static_cast<size_t>(route.turns / route.voidEvery)) << "every picture was drawn";
+    ASSERT_EQ(d.shots.size(), static_cast<size_t>(route.turns / route.voidEvery))
+        << "every picture was drawn";
     int32_t bad = 0;
     for (const Shot& s : d.shots) {
         if (s.clearShare > MostClear && ++bad <= 5)
-            ADD_FAILURE() << "turn " << s.turn << ": " << s.clearShare * 100 << "% of the picture is empty space";
+            ADD_FAILURE() << "turn " << s.turn << ": " << s.clearShare * 100
+                          << "% of the picture is empty space";
     }
     EXPECT_EQ(bad, 0);
 }
@@ -210,22 +214,24 @@ void expectAsBefore(const Route& route) {
     const Drawn& d = drawn(route);
     ASSERT_TRUE(d.played) << d.why;
     std::map<int32_t, uint64_t> expected = references(route.name);
-    ASSERT_EQ(expected.size(), static_cast<size_t>(route.turns / route.referenceEvery)) << "reference_pictures.txt";
+    ASSERT_EQ(expected.size(), static_cast<size_t>(route.turns / route.referenceEvery))
+        << "reference_pictures.txt";
     std::map<int32_t, uint64_t> got;
     for (const Shot& s : d.shots)
         if (s.turn % route.referenceEvery == 0) got[s.turn] = s.checksum;
     for (const auto& [turn, checksum] : expected) {
         ASSERT_TRUE(got.count(turn)) << "no picture for turn " << turn;
-        EXPECT_EQ(got[turn], checksum) << route.name << " turn " << turn << " differs (now " << route.name << " "
-                                       << turn << " 0x" << std::hex << got[turn] << "); kept in "
-                                       << keptFolder(route).string();
+        EXPECT_EQ(got[turn], checksum)
+            << route.name << " turn " << turn << " differs (now " << route.name << " " << turn << " 0x"
+            << std::hex << got[turn] << "); kept in " << keptFolder(route).string();
     }
     for (const Shot& s : d.shots) {
         if (s.turn % route.referenceEvery != 0) continue;
         const PictureDifference& f = s.fromReference;
         EXPECT_TRUE(f.rounded <= MaxRoundedPixels && f.cracks <= MaxCrackPixels && f.other == 0)
-            << route.name << " turn " << s.turn << ": the game's picture differs from the reference drawing on "
-            << f.rounded << " pixels by 1/255, " << f.cracks << " in cracks and " << f.other << " others";
+            << route.name << " turn " << s.turn
+            << ": the game's picture differs from the reference drawing on " << f.rounded
+            << " pixels by 1/255, " << f.cracks << " in cracks and " << f.other << " others";
     }
 }
 

@@ -44,8 +44,9 @@ constexpr int32_t RouteTurns = 6100;
 // runner failed.
 std::vector<TraceTurn> play(const std::string& name, const std::string& script, int32_t count) {
     std::string run = KESTRUNE_RUN_PATH " --level " DEMO_CONTENT "/LEVEL2_DEMO.PHD --music " DEMO_CONTENT
-                      "/05.ogg --no-render --turns " + std::to_string(count) + " --input " + script + " --trace " +
-                      name + ".jsonl > " + name + ".out 2>&1";
+                                        "/05.ogg --no-render --turns " +
+                      std::to_string(count) + " --input " + script + " --trace " + name + ".jsonl > " + name +
+                      ".out 2>&1";
     std::vector<TraceTurn> turns;
     if (std::system(run.c_str()) != 0) return turns;
     std::ifstream in(name + ".jsonl");
@@ -92,8 +93,8 @@ TEST_F(Playthrough, VisitsTheRoomsInRouteOrder) {
         if (rooms.empty() || rooms.back() != t.room) rooms.push_back(t.room);
     // The tower and back, into the water from the pool room above, out again
     // onto its far ledge, across the chasm.
-    std::vector<int32_t> route = {HallRoom, TowerRoom, HallRoom,  SwitchRoom, DartRoom,  GalleryRoom, PoolRoom,
-                                  WaterRoom, PoolRoom, KeyRoom,   ChasmRoom,  EndRoom,   VaultRoom};
+    std::vector<int32_t> route = {HallRoom,  TowerRoom, HallRoom, SwitchRoom, DartRoom, GalleryRoom, PoolRoom,
+                                  WaterRoom, PoolRoom,  KeyRoom,  ChasmRoom,  EndRoom,  VaultRoom};
     EXPECT_EQ(rooms, route);
 }
 
@@ -199,7 +200,8 @@ TEST_F(Playthrough, TheKeyTurnsInTheKeyHoleWithForwardHeldAgainstItsPlate) {
     EXPECT_EQ(at(used - 1).carried(TypeKey), 1);
     // Bumped against the plate just before, W held all along.
     int32_t bumped = firstTurn([](const TraceTurn& t) {
-        return t.room == KeyRoom && (t.anim == AnimRunIntoWallFirstHalf || t.anim == AnimRunIntoWallSecondHalf);
+        return t.room == KeyRoom &&
+               (t.anim == AnimRunIntoWallFirstHalf || t.anim == AnimRunIntoWallSecondHalf);
     });
     ASSERT_GE(bumped, 0);
     EXPECT_LT(bumped, used);
@@ -279,10 +281,11 @@ TEST(ClosedDoors, HoldingForwardFromTheStartStopsAtTheLeverInFrontOfTheFirstDoor
 
 TEST(ClosedDoors, PastTheLeverUnpulledTheShutDoorStopsTheRunAtItsFace) {
     // Into the lever's post, a side step to the right round it, on at the door.
-    std::vector<TraceTurn> turns = play("shut_door", scriptFile("shut_door",
-                                                                "1 +KeyW\n320 -KeyW\n"
-                                                                "330 +KeyShift\n330 +KeyD\n348 -KeyD\n348 -KeyShift\n"
-                                                                "350 +KeyW\n"),
+    std::vector<TraceTurn> turns = play("shut_door",
+                                        scriptFile("shut_door",
+                                                   "1 +KeyW\n320 -KeyW\n"
+                                                   "330 +KeyShift\n330 +KeyD\n348 -KeyD\n348 -KeyShift\n"
+                                                   "350 +KeyW\n"),
                                         500);
     ASSERT_EQ(turns.size(), 500u);
     EXPECT_GT(turns[349].x, 2656.0f) << "clear of the post";
@@ -332,15 +335,17 @@ std::string playthroughUpTo(int32_t upTo) {
 
 TEST(HeldForward, ThenActionUsesEachSwitchAndKeyHole) {
     const HeldForward cases[] = {
-        {"the first lever, against its post", "1 +KeyW\n146 -KeyW\n170 +KeyE\n172 -KeyE\n220 +KeyW\n330 +KeyE\n332 -KeyE\n",
-         420, 330, StateSwitch},
+        {"the first lever, against its post",
+         "1 +KeyW\n146 -KeyW\n170 +KeyE\n172 -KeyE\n220 +KeyW\n330 +KeyE\n332 -KeyE\n", 420, 330,
+         StateSwitch},
         {"the timed lever, over its sectors", playthroughUpTo(5709) + "5690 +KeyE\n5692 -KeyE\n", 5760, 5690,
          StateSwitch},
     };
     for (const HeldForward& c : cases) {
         std::vector<TraceTurn> turns = play("held_forward", scriptFile("held_forward", c.script), c.turns);
         ASSERT_EQ(turns.size(), static_cast<size_t>(c.turns)) << c.name;
-        int32_t used = firstTurnOf(turns, [&](const TraceTurn& t) { return t.state == c.wanted; }, c.pressAt - 1);
+        int32_t used = firstTurnOf(
+            turns, [&](const TraceTurn& t) { return t.state == c.wanted; }, c.pressAt - 1);
         ASSERT_GE(used, 0) << c.name;
         EXPECT_LT(used - c.pressAt, 30) << c.name << ": within a second of the press";
     }
@@ -357,12 +362,15 @@ TEST(HallLedges, ClimbsTheLowLedgeGrabsTheHighWallAndDropsOntoTheMiddleOne) {
     };
     int32_t climb = first([](const TraceTurn& t) { return t.state == StateClimbLow; });
     ASSERT_GE(climb, 0);
-    int32_t onLow = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -512.0f; }, static_cast<size_t>(climb));
+    int32_t onLow = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -512.0f; },
+                          static_cast<size_t>(climb));
     ASSERT_GE(onLow, 0);
-    int32_t hang = first([](const TraceTurn& t) { return t.state == StateHang && t.footing == 3; }, static_cast<size_t>(onLow));
+    int32_t hang = first([](const TraceTurn& t) { return t.state == StateHang && t.footing == 3; },
+                         static_cast<size_t>(onLow));
     ASSERT_GE(hang, 0) << "the jump at the wall of 1024 catches its top";
     EXPECT_FLOAT_EQ(turns[static_cast<size_t>(hang)].y, -1536.0f + 735.0f);
-    int32_t onHigh = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -1536.0f; }, static_cast<size_t>(hang));
+    int32_t onHigh = first([](const TraceTurn& t) { return t.footing == 1 && t.y == -1536.0f; },
+                           static_cast<size_t>(hang));
     ASSERT_GE(onHigh, 0);
     int32_t fell = first([](const TraceTurn& t) { return t.footing == 0; }, static_cast<size_t>(onHigh));
     ASSERT_GE(fell, 0);

@@ -12,8 +12,8 @@ struct TraceTurn {
     int32_t health = 0;
     float worldTime = 0, goalReachedAt = -1;
     std::map<int32_t, int32_t> carriedCounts;  // pick-up type -> how many the player carries
-    std::map<int32_t, int32_t> itemFlags;  // index -> flags
-    std::map<int32_t, int32_t> itemTypes;  // index -> type
+    std::map<int32_t, int32_t> itemFlags;      // index -> flags
+    std::map<int32_t, int32_t> itemTypes;      // index -> type
 
     int32_t flags(int32_t index) const {
         auto it = itemFlags.find(index);

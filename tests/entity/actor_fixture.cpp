@@ -21,8 +21,7 @@ Animation anim(uint16_t state, uint16_t first, uint16_t last, uint16_t next, uin
     return a;
 }
 
-void addStateChange(LevelData& l, Animation& a, uint16_t state,
-                    std::initializer_list<AnimRange> ranges) {
+void addStateChange(LevelData& l, Animation& a, uint16_t state, std::initializer_list<AnimRange> ranges) {
     if (a.stateChangeCount == 0) a.firstStateChange = static_cast<uint16_t>(l.stateChanges.size());
     ++a.stateChangeCount;
     l.stateChanges.push_back(
@@ -45,9 +44,16 @@ void addAnimations(LevelData& l) {
     // first frame is a 100-unit cube; later ones grow by 10 units per key.
     for (int k = 0; k < 12; ++k) {
         int16_t e = static_cast<int16_t>(100 + 10 * k);
-        uint16_t f[10] = {static_cast<uint16_t>(-e), static_cast<uint16_t>(e),
-                          static_cast<uint16_t>(-2 * e), 0,
-                          static_cast<uint16_t>(-e), static_cast<uint16_t>(e), 0, 0, 0, 0};
+        uint16_t f[10] = {static_cast<uint16_t>(-e),
+                          static_cast<uint16_t>(e),
+                          static_cast<uint16_t>(-2 * e),
+                          0,
+                          static_cast<uint16_t>(-e),
+                          static_cast<uint16_t>(e),
+                          0,
+                          0,
+                          0,
+                          0};
         l.frameData.insert(l.frameData.end(), f, f + 10);
     }
 
@@ -77,7 +83,7 @@ void addAnimations(LevelData& l) {
     // Models by type: objects share the two-state animations.
     for (uint32_t type : {35u, 36u, 37u, 38u, 40u, 55u, 56u, 57u, 118u, 137u})
         l.models.push_back({type, 0, 0, 0, 0, AnimOff});
-    l.models.push_back({6, 0, 0, 0, 0, AnimWalkA});   // creature
+    l.models.push_back({6, 0, 0, 0, 0, AnimWalkA});  // creature
     l.models.push_back({TypeFrozen, 0, 0, 0, 0, AnimOff});
     l.models.push_back({TypeProjectile, 0, 0, 0, 0, AnimFly});
     l.models.push_back({200, 0, 0, 0, 0, AnimTimed});  // plain actor for tests
@@ -99,9 +105,9 @@ LevelBuilder actorKit() {
     kit.addSpriteSequence(TypeLaunchFlash, std::vector<SpriteTexture>(5, sprite));
     kit.addSpriteSequence(TypeImpact, std::vector<SpriteTexture>(3, sprite));
 
-    kit.addSound(FixtureSoundId, {std::vector<uint8_t>(100, 0), std::vector<uint8_t>(200, 0)},
-                 32768);
-    for (int id : {SoundRandomEffect, SoundLaunch, SoundTriggerFlag}) kit.level.soundMap[id] = 0;  // the same SoundInfo
+    kit.addSound(FixtureSoundId, {std::vector<uint8_t>(100, 0), std::vector<uint8_t>(200, 0)}, 32768);
+    for (int id : {SoundRandomEffect, SoundLaunch, SoundTriggerFlag})
+        kit.level.soundMap[id] = 0;  // the same SoundInfo
     return kit;
 }
 

@@ -60,9 +60,9 @@ TEST_F(ActorTest, SetAnimationFramesAndCommandFrame) {
     struct Case {
         int32_t anim, frame, relative, commandFrame;
     } cases[] = {
-        {AnimTimed, 0, 0, -1},    // first frame: its commands run in the next animate
-        {AnimTimed, 15, 5, 4},    // absolute frame
-        {AnimTimed, -3, 3, 2},    // negated relative frame
+        {AnimTimed, 0, 0, -1},     // first frame: its commands run in the next animate
+        {AnimTimed, 15, 5, 4},     // absolute frame
+        {AnimTimed, -3, 3, 2},     // negated relative frame
         {AnimAfter, 113, 63, 61},  // 63 / 30 * 30 is just below 63 in single precision
     };
     for (const Case& c : cases) {
@@ -185,11 +185,11 @@ TEST_F(ActorTest, ChangeStateScansTheStateChanges) {
         bool result;
         int32_t animAfter;
     } cases[] = {
-        {10, 3, true, AnimTimed},    // already the animation's state
-        {10, 1, true, AnimTimed},    // listed, but no range holds frame 10
-        {16, 2, true, AnimOnHigh},   // listed and in range
-        {10, 2, true, AnimTimed},    // listed, frame 10 outside 15..20
-        {16, 7, false, AnimTimed},   // not listed at all
+        {10, 3, true, AnimTimed},   // already the animation's state
+        {10, 1, true, AnimTimed},   // listed, but no range holds frame 10
+        {16, 2, true, AnimOnHigh},  // listed and in range
+        {10, 2, true, AnimTimed},   // listed, frame 10 outside 15..20
+        {16, 7, false, AnimTimed},  // not listed at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wanted);
@@ -256,8 +256,11 @@ TEST_F(ActorTest, FaceSectorEdgeTurnsToTheNearestSide) {
     struct Case {
         float x, z, heading;
     } cases[] = {
-        {900, 500, PI * 0.5f}, {100, 500, 3.0f * PI * 0.5f}, {500, 950, 0.0f},
-        {500, 60, 2.0f * PI * 0.5f}, {512, 512, 2.0f * PI * 0.5f},
+        {900, 500, PI * 0.5f},
+        {100, 500, 3.0f * PI * 0.5f},
+        {500, 950, 0.0f},
+        {500, 60, 2.0f * PI * 0.5f},
+        {512, 512, 2.0f * PI * 0.5f},
         {2048 + 900, 1024 + 500, PI * 0.5f},  // only the offset inside the sector counts
     };
     for (const Case& c : cases) {
@@ -273,10 +276,10 @@ TEST_F(ActorTest, InsideRoomIncludesAllSixBoundaryPlanes) {
         vec3 p;
         bool inside;
     } cases[] = {
-        {{0, -1000, 2000}, true},    {{4096, -1000, 2000}, true},  {{2000, -2048, 2000}, true},
-        {{2000, 0, 2000}, true},     {{2000, -1000, 0}, true},     {{2000, -1000, 4096}, true},
-        {{-0.5f, -1000, 2000}, false}, {{4096.5f, -1000, 2000}, false},
-        {{2000, 0.5f, 2000}, false}, {{2000, -2049, 2000}, false}, {{2000, -1000, 4097}, false},
+        {{0, -1000, 2000}, true},      {{4096, -1000, 2000}, true},     {{2000, -2048, 2000}, true},
+        {{2000, 0, 2000}, true},       {{2000, -1000, 0}, true},        {{2000, -1000, 4096}, true},
+        {{-0.5f, -1000, 2000}, false}, {{4096.5f, -1000, 2000}, false}, {{2000, 0.5f, 2000}, false},
+        {{2000, -2049, 2000}, false},  {{2000, -1000, 4097}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(actor->isInsideRoom(c.p, 0), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
@@ -329,7 +332,7 @@ TEST_F(ActorTest, BoundingBoxTurnsWithTheItemsQuarter) {
 }
 
 TEST(KeyFrame, StaysInsideTheFrameData) {
-    LevelData l = actorLevel();  // 12 key frames of 10 words
+    LevelData l = actorLevel();                        // 12 key frames of 10 words
     const Animation& after = l.animations[AnimAfter];  // 11 keys
     EXPECT_EQ(keyFrameCount(after), 11);
     EXPECT_EQ(keyFrame(l, after, 0, 0), l.frameData.data());
@@ -345,7 +348,7 @@ TEST(KeyFrame, StaysInsideTheFrameData) {
 }
 
 TEST(KeyFrame, PoseBlendsTheClocksKeyWithTheNextOrTheFollowingAnimation) {
-    LevelData l = actorLevel();  // key k of every animation is frame word 10k
+    LevelData l = actorLevel();                        // key k of every animation is frame word 10k
     const Animation& timed = l.animations[AnimTimed];  // 11 keys, then AnimAfter at its key 2
     const uint16_t* data = l.frameData.data();
     struct Case {
@@ -376,9 +379,18 @@ TEST(KeyFrame, PoseBlendsTheClocksKeyWithTheNextOrTheFollowingAnimation) {
 TEST(KeyFrame, ReadsBoxOffsetAndJointAngles) {
     // Mesh 0 turns x 1023, y 256, z 5 in units of 2 pi / 1024: the value
     // 0x3FF40005, low word first.
-    const uint16_t frame[12] = {static_cast<uint16_t>(-10), 20, static_cast<uint16_t>(-30), 40,
-                                static_cast<uint16_t>(-50), 60, 7, static_cast<uint16_t>(-8), 9,
-                                0, 0x0005, 0x3FF4};
+    const uint16_t frame[12] = {static_cast<uint16_t>(-10),
+                                20,
+                                static_cast<uint16_t>(-30),
+                                40,
+                                static_cast<uint16_t>(-50),
+                                60,
+                                7,
+                                static_cast<uint16_t>(-8),
+                                9,
+                                0,
+                                0x0005,
+                                0x3FF4};
     BoundingBox box = keyFrameBox(frame);
     EXPECT_EQ(box.min, (vec3{-10, -30, -50}));
     EXPECT_EQ(box.max, (vec3{20, 40, 60}));

@@ -20,7 +20,8 @@ Kind kindOf(Actor* a) {
     if (typeid(*a) == typeid(FrozenActor)) return Kind::Frozen;
     if (typeid(*a) == typeid(GatedObjectActor)) return Kind::Gated;
     if (typeid(*a) == typeid(LauncherActor)) return Kind::Launcher;
-    if (auto* o = dynamic_cast<ObjectActor*>(a)) return o->passOnAtOnce ? Kind::ObjectAtOnce : Kind::ObjectAtEnd;
+    if (auto* o = dynamic_cast<ObjectActor*>(a))
+        return o->passOnAtOnce ? Kind::ObjectAtOnce : Kind::ObjectAtEnd;
     return Kind::None;
 }
 
@@ -29,18 +30,18 @@ TEST(ActorFactory, ChoosesTheClassByItemType) {
         int16_t type;
         Kind kind;
     } cases[] = {
-        {-1, Kind::None},     {-5, Kind::None},      {1, Kind::None},
-        {5, Kind::None},      {6, Kind::Looping},    {8, Kind::Looping},
-        {9, Kind::Frozen},    {10, Kind::Looping},   {20, Kind::Looping},
-        {21, Kind::None},     {22, Kind::None},      {23, Kind::Looping},
-        {24, Kind::Looping},  {25, Kind::None},      {27, Kind::Looping},
-        {28, Kind::None},     {34, Kind::None},      {35, Kind::ObjectAtOnce},
+        {-1, Kind::None},         {-5, Kind::None},         {1, Kind::None},
+        {5, Kind::None},          {6, Kind::Looping},       {8, Kind::Looping},
+        {9, Kind::Frozen},        {10, Kind::Looping},      {20, Kind::Looping},
+        {21, Kind::None},         {22, Kind::None},         {23, Kind::Looping},
+        {24, Kind::Looping},      {25, Kind::None},         {27, Kind::Looping},
+        {28, Kind::None},         {34, Kind::None},         {35, Kind::ObjectAtOnce},
         {36, Kind::ObjectAtOnce}, {37, Kind::ObjectAtOnce}, {38, Kind::Gated},
-        {39, Kind::None},     {40, Kind::Launcher},  {41, Kind::None},
-        {54, Kind::None},     {55, Kind::ObjectAtEnd}, {56, Kind::ObjectAtEnd},
+        {39, Kind::None},         {40, Kind::Launcher},     {41, Kind::None},
+        {54, Kind::None},         {55, Kind::ObjectAtEnd},  {56, Kind::ObjectAtEnd},
         {57, Kind::ObjectAtOnce}, {66, Kind::ObjectAtOnce}, {67, Kind::None},
-        {117, Kind::None},    {118, Kind::ObjectAtEnd}, {119, Kind::None},
-        {136, Kind::None},    {137, Kind::ObjectAtEnd}, {138, Kind::None},
+        {117, Kind::None},        {118, Kind::ObjectAtEnd}, {119, Kind::None},
+        {136, Kind::None},        {137, Kind::ObjectAtEnd}, {138, Kind::None},
         {0x7FFF, Kind::None},
     };
     LevelBuilder kit = actorKit();

@@ -50,7 +50,9 @@ struct Portal {
     vec3 normal;
 };
 Portal squareAt(float cx, float cy, float z, float half) {
-    return {{{cx + half, cy - half, z}, {cx + half, cy + half, z}, {cx - half, cy + half, z},
+    return {{{cx + half, cy - half, z},
+             {cx + half, cy + half, z},
+             {cx - half, cy + half, z},
              {cx - half, cy - half, z}},
             {0, 0, -1}};
 }
@@ -171,11 +173,17 @@ TEST(ClipByPlane, SquareAcrossAPlaneGainsTwoPointsAndKeepsNearCorners) {
          4,
          {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}},
         {"wholly outside", 4, {{-5, 0, 0}, {-2, 0, 0}, {-2, 1, 0}, {-5, 1, 0}}, 0, {}},
-        {"one corner in", 4, {{8, 0, 0}, {-8, 8, 0}, {-8, 0, 0}, {-8, -8, 0}}, 3,
+        {"one corner in",
+         4,
+         {{8, 0, 0}, {-8, 8, 0}, {-8, 0, 0}, {-8, -8, 0}},
+         3,
          {{8, 0, 0}, {0, 4, 0}, {0, -4, 0}}},
         // The last edge's crossing lies beyond the kept corner, outside the
         // square; the corner stands for it.
-        {"corner kept behind, next far behind", 4, {{10, 0, 0}, {10, 10, 0}, {-0.5f, 10, 0}, {-20, 0, 0}}, 4,
+        {"corner kept behind, next far behind",
+         4,
+         {{10, 0, 0}, {10, 10, 0}, {-0.5f, 10, 0}, {-20, 0, 0}},
+         4,
          {{10, 0, 0}, {10, 10, 0}, {-0.5f, 10, 0}, {0, 0, 0}}},
         {"empty stays empty", 0, {}, 0, {}},
     };
@@ -188,8 +196,8 @@ TEST(ClipByPlane, SquareAcrossAPlaneGainsTwoPointsAndKeepsNearCorners) {
         clipByPlane(in, out, xPositive);
         ASSERT_EQ(out.count, c.outCount);
         for (int i = 0; i < c.outCount; ++i) {
-            EXPECT_EQ(out.vertices[i], c.out[i]) << i << ": " << out.vertices[i].x << ", "
-                                                 << out.vertices[i].y;
+            EXPECT_EQ(out.vertices[i], c.out[i])
+                << i << ": " << out.vertices[i].x << ", " << out.vertices[i].y;
         }
     }
 }
@@ -231,10 +239,8 @@ TEST_F(FrustumTest, ModelBoxIsMovedByTheModelMatrix) {
         vec3 at;
         float turn;
     } cases[] = {
-        {"ahead, unturned", {0, 0, 3000}, 0},
-        {"ahead, quarter turn", {0, 0, 3000}, PI / 2},
-        {"far to the left", {-9000, 0, 3000}, PI / 2},
-        {"behind, off to the side", {3000, 0, -2000}, -PI / 2},
+        {"ahead, unturned", {0, 0, 3000}, 0},          {"ahead, quarter turn", {0, 0, 3000}, PI / 2},
+        {"far to the left", {-9000, 0, 3000}, PI / 2}, {"behind, off to the side", {3000, 0, -2000}, -PI / 2},
         {"near the right edge", {1800, 0, 1200}, PI},
     };
     for (const auto& c : cases) {

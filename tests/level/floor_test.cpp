@@ -22,9 +22,9 @@ TEST(FindSector, PicksXMajorSectorAndClampsToTheGrid) {
     struct Case {
         int32_t x, z, sector, dx;
     } cases[] = {
-        {1000 - 100, 2000 + 10, 0, 0},       // left of the room: column 0
-        {1000 + 9000, 2000 + 10, 9, 0},      // beyond the far x edge: the last column
-        {INT32_MIN, INT32_MAX, 2, 0},        // far away clamps, never overflows
+        {1000 - 100, 2000 + 10, 0, 0},   // left of the room: column 0
+        {1000 + 9000, 2000 + 10, 9, 0},  // beyond the far x edge: the last column
+        {INT32_MIN, INT32_MAX, 2, 0},    // far away clamps, never overflows
     };
     for (const auto& c : cases) {
         s = findSector(l, 0, c.x, c.z, dx, dz);
@@ -49,7 +49,10 @@ TEST(SampleFloor, FloorSlopesAlongX) {
         int8_t lo;
         int32_t dx, floor;
     } cases[] = {
-        {2, 0, -512}, {2, 1023, -1023}, {-2, 0, -1024}, {-2, 1023, -512},
+        {2, 0, -512},
+        {2, 1023, -1023},
+        {-2, 0, -1024},
+        {-2, 1023, -512},
     };
     for (const auto& c : cases) {
         LevelData l = slopeLevel({c.lo, 0}, {});
@@ -157,8 +160,8 @@ TEST(SampleFloor, ALongChainBelowEndsAtItsLowestRoom) {
     LevelBuilder kit;
     const int rooms = 40;
     for (int i = 0; i < rooms; ++i)
-        kit.addRoom(openGrid(0, 0, 1, 1, static_cast<int8_t>(-88 + 2 * (i + 1)),
-                             static_cast<int8_t>(-88 + 2 * i)));
+        kit.addRoom(
+            openGrid(0, 0, 1, 1, static_cast<int8_t>(-88 + 2 * (i + 1)), static_cast<int8_t>(-88 + 2 * i)));
     for (int i = 0; i + 1 < rooms; ++i) ASSERT_EQ(kit.connect(i, i + 1), 2);
     LevelData l = kit.build();
     FloorSample s;

@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GoalCase{"nothing after the last block", {}, -1},
                     GoalCase{"other bytes after it", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, -1},
                     GoalCase{"a record cut inside its tag", {'K', 'S', 'T', 'R'}, -2, 4},
-                    GoalCase{"a record cut inside its index", {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L', 1}, -2, 8},
+                    GoalCase{
+                        "a record cut inside its index", {'K', 'S', 'T', 'R', 'G', 'O', 'A', 'L', 1}, -2, 8},
                     GoalCase{"the goal record", goalRecord(1), 1},
                     GoalCase{"a goal that is no pick-up", goalRecord(0), -2, 8},
                     GoalCase{"a goal past the items", goalRecord(2), -2, 8}));

@@ -55,8 +55,8 @@ LevelData twoRooms() {
 }
 
 void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(LevelInfo, JsonListsEveryBlockInOrderAndEachRoom) {
@@ -65,11 +65,12 @@ TEST(LevelInfo, JsonListsEveryBlockInOrderAndEachRoom) {
     Outcome r = inspect({"--json", "two_rooms.phd"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.err.empty());
-    const char* keys[] = {"version", "tiles", "rooms", "floorData", "meshData", "meshOffsets",
-                          "animations", "stateChanges", "animRanges", "animCommands", "meshTree",
-                          "frameData", "models", "staticMeshes", "objectTextures",
-                          "spriteTextures", "spriteSequences", "cameraSpots", "animTextureData",
-                          "items", "soundInfos", "sampleData", "sampleOffsets", "roomList"};
+    const char* keys[] = {"version",         "tiles",        "rooms",           "floorData",
+                          "meshData",        "meshOffsets",  "animations",      "stateChanges",
+                          "animRanges",      "animCommands", "meshTree",        "frameData",
+                          "models",          "staticMeshes", "objectTextures",  "spriteTextures",
+                          "spriteSequences", "cameraSpots",  "animTextureData", "items",
+                          "soundInfos",      "sampleData",   "sampleOffsets",   "roomList"};
     size_t at = 0;
     for (const char* k : keys) {
         std::string key = std::string(1, '"').append(k).append("\": ");
@@ -182,7 +183,7 @@ TEST(LevelInfo, ListsTheObjectsSolidForThePlayerWithTheirBoxes) {
     kit.addTile(materialTile({Material::Stone}));
     kit.addObjectTexture(cellTexture(0, 0));
     kit.addRoom(boxGrid(0, 0, 4, 4, 0, -8));
-    kit.addModel(stillModel(57, {-512, 512, -2048, 0, -48, 48}));  // a door
+    kit.addModel(stillModel(57, {-512, 512, -2048, 0, -48, 48}));   // a door
     kit.addModel(stillModel(10, {-100, 100, -100, 0, -100, 100}));  // looping scenery
     kit.addItem(TypePlayer, 0, 1500, 0, 1500);
     kit.addItem(10, 0, 1000, 0, 1000);
@@ -211,9 +212,12 @@ TEST(LevelInfo, ListsTheObjectsSolidForThePlayerWithTheirBoxes) {
 
 TEST(LevelInfo, BadArgumentsPrintUsage) {
     write("two_rooms.phd", writeLevel(twoRooms()));
-    const std::vector<std::string> cases[] = {
-        {}, {"--json"}, {"--yaml", "two_rooms.phd"}, {"two_rooms.phd", "two_rooms.phd"},
-        {"--json", "--json", "two_rooms.phd"}, {"--check", "--json", "two_rooms.phd"}};
+    const std::vector<std::string> cases[] = {{},
+                                              {"--json"},
+                                              {"--yaml", "two_rooms.phd"},
+                                              {"two_rooms.phd", "two_rooms.phd"},
+                                              {"--json", "--json", "two_rooms.phd"},
+                                              {"--check", "--json", "two_rooms.phd"}};
     for (const auto& args : cases) {
         Outcome r = inspect(args);
         EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
@@ -254,16 +258,18 @@ TEST(LevelInfo, ListsTheKeyHolesWithTheirKeysAndTheGoal) {
               std::string::npos)
         << text.out;
     Outcome json = inspect({"--json", "keys.phd"});
-    EXPECT_NE(json.out.find("\"keyHoles\": [{\"index\": 1, \"type\": 137, \"keyType\": 129, \"keys\": [2, 3]}], "
-                            "\"goal\": 4}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("\"keyHoles\": [{\"index\": 1, \"type\": 137, \"keyType\": 129, \"keys\": [2, 3]}], "
+                      "\"goal\": 4}"),
+        std::string::npos)
         << json.out;
 
     // Without a key of its type in the level it opens with action alone.
     kit.level.items[2].type = kit.level.items[3].type = TypeGem;
     write("keys.phd", writeLevel(kit.build()));
-    EXPECT_NE(inspect({"keys.phd"}).out.find("    item 1: type 137 takes a key of type 129, which no item of the "
-                                             "level is: it opens with action alone\n"),
+    EXPECT_NE(inspect({"keys.phd"})
+                  .out.find("    item 1: type 137 takes a key of type 129, which no item of the "
+                            "level is: it opens with action alone\n"),
               std::string::npos);
 }
 

@@ -24,8 +24,8 @@ TEST(Textures, TilesArePaintedFromThePaletteRampsAndOnlyClearIsSeeThrough) {
         std::vector<uint8_t> out;
         for (int y = 0; y < CellSize; ++y)
             for (int x = 0; x < CellSize; ++x)
-                out.push_back(tile[static_cast<size_t>(((cell / 4) * CellSize + y) * 256 +
-                                                       (cell % 4) * CellSize + x)]);
+                out.push_back(
+                    tile[static_cast<size_t>(((cell / 4) * CellSize + y) * 256 + (cell % 4) * CellSize + x)]);
         return out;
     };
     const Material ramps[] = {Material::Stone, Material::Brick, Material::Wood, Material::Water,
@@ -68,8 +68,7 @@ TEST(Textures, TextureRecordsAddressTheirTexels) {
     int32_t a = kit.addObjectTexture(cellTexture(0, 0));
     int32_t b = kit.addObjectTexture(cellTexture(0, 1));
     int32_t c = kit.addObjectTexture(cellTexture(0, 2));
-    kit.addAnimatedTextures({static_cast<uint16_t>(a), static_cast<uint16_t>(b),
-                             static_cast<uint16_t>(c)});
+    kit.addAnimatedTextures({static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)});
     kit.addAnimatedTextures({static_cast<uint16_t>(c), static_cast<uint16_t>(a)});
     s.tile = 0;  // the kit's one tile
     int32_t seq = kit.addSpriteSequence(161, {s, s, s});
@@ -85,7 +84,8 @@ TEST(Textures, TextureRecordsAddressTheirTexels) {
     const RoomVertex& v = l.rooms[0].vertices[l.rooms[0].sprites[0].vertex];
     EXPECT_EQ(v.x, 1500);
     EXPECT_EQ(v.y, -300);
-    EXPECT_EQ(l.palette[rampStart(Material::Brick) + 31].red, kitPalette()[rampStart(Material::Brick) + 31].red);
+    EXPECT_EQ(l.palette[rampStart(Material::Brick) + 31].red,
+              kitPalette()[rampStart(Material::Brick) + 31].red);
 }
 
 TEST(Sounds, WaveFilesCarryTheirFormat) {

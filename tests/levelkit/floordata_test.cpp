@@ -30,12 +30,10 @@ TEST(FloorData, ListsEncodeWithTheEndBitOnTheLastFunction) {
     // The camera action's extra word carries the timer and, last, the end bit.
     FloorList trigger;
     trigger.trigger = TriggerSpec{2, 5, true, {{ActionItem, 5}, {ActionCamera, 2, 3}}};
-    EXPECT_EQ(encodeFloorList(trigger),
-              (std::vector<uint16_t>{0x8204, 0x0105, 0x0005, 0x0402, 0x8003}));
+    EXPECT_EQ(encodeFloorList(trigger), (std::vector<uint16_t>{0x8204, 0x0105, 0x0005, 0x0402, 0x8003}));
     FloorList slopeAndFlag = floorSlope({1, 0});
     slopeAndFlag.trigger = TriggerSpec{0, 0, false, {{ActionFlag, 3}}};
-    EXPECT_EQ(encodeFloorList(slopeAndFlag),
-              (std::vector<uint16_t>{0x0002, 0x0001, 0x8004, 0x0000, 0xA803}));
+    EXPECT_EQ(encodeFloorList(slopeAndFlag), (std::vector<uint16_t>{0x0002, 0x0001, 0x8004, 0x0000, 0xA803}));
 }
 
 TEST(FloorData, WordZeroIsNeverASectorsList) {

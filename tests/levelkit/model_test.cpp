@@ -55,7 +55,7 @@ TEST(Model, AnimationsFramesAndStateChangesAreNumberedThroughTheModel) {
     EXPECT_EQ(w.firstFrame, 5);
     EXPECT_EQ(w.lastFrame, 6);
     EXPECT_EQ(w.nextAnimation, 1);
-    EXPECT_EQ(w.nextFrame, 3);  // frame 3 of the idle animation
+    EXPECT_EQ(w.nextFrame, 3);             // frame 3 of the idle animation
     EXPECT_EQ(w.speed, 12 << 16 | 32768);  // 12 + 32768 / 65535
     ASSERT_EQ(a.stateChangeCount, 1);
     const StateChange& sc = l.stateChanges[a.firstStateChange];

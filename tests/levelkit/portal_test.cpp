@@ -105,7 +105,7 @@ TEST(Connect, RoomsAboveAndBelowShareTheirFloorAndCeiling) {
     const Room& up = l.rooms[upper];
     const Room& down = l.rooms[lower];
     ASSERT_EQ(up.portals.size(), 1u);
-    EXPECT_EQ(up.portals[0].normal.y, -1);   // seen from above
+    EXPECT_EQ(up.portals[0].normal.y, -1);  // seen from above
     EXPECT_EQ(down.portals.at(0).normal.y, 1);
     expectSeenFromOwner(up.portals[0], 500, -3000, 2000);
     expectSeenFromOwner(down.portals[0], 2000, -1000, 2000);

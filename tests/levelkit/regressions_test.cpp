@@ -31,8 +31,7 @@ TEST(Regressions, EveryKeptInputLoadsOrIsRejected) {
             for (int32_t x = -1024; x <= rm.xSectors * 1024 + 1024; x += 512)
                 for (int32_t z = -1024; z <= rm.zSectors * 1024 + 1024; z += 512) {
                     FloorSample s;
-                    sampleFloor(l, static_cast<int32_t>(room), rm.info.x + x, rm.info.z + z, s,
-                                true, NoRoom);
+                    sampleFloor(l, static_cast<int32_t>(room), rm.info.x + x, rm.info.z + z, s, true, NoRoom);
                     EXPECT_LE(s.actionCount, MaxTriggerWords);
                 }
         }

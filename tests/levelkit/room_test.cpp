@@ -104,8 +104,8 @@ TEST(RoomGrid, SlopedFloorFacesMatchTheFloorQuery) {
                 FloorSample s;
                 sampleFloor(l, 0, x, z, s, false, NoRoom);
                 int32_t want = v.y < -1500 ? s.ceiling : s.floor;
-                EXPECT_NEAR(v.y, want, 3) << int(slope.x) << "," << int(slope.z) << " at " << v.x
-                                          << "," << v.z;
+                EXPECT_NEAR(v.y, want, 3)
+                    << int(slope.x) << "," << int(slope.z) << " at " << v.x << "," << v.z;
                 ++checked;
             }
         }

@@ -87,9 +87,9 @@ TEST(RoomWindingOnGl, RoomsAreSeenFromInsideAndClosed) {
     LevelBuilder kit;
     kit.addObjectTexture(cellTexture(0, 0));
     RoomGrid hall = boxGrid(0, 0, 5, 5, 0, -10);
-    hall.at(2, 2).floor = -2;          // a block
-    hall.at(1, 3).ceiling = -7;        // a lowered ceiling
-    hall.at(3, 1).floorSlope = {3, 0}; // a ramp down to the block's side
+    hall.at(2, 2).floor = -2;           // a block
+    hall.at(1, 3).ceiling = -7;         // a lowered ceiling
+    hall.at(3, 1).floorSlope = {3, 0};  // a ramp down to the block's side
     int32_t a = kit.addRoom(hall);
     int32_t b = kit.addRoom(boxGrid(3072, 0, 4, 5, 1, -6));  // beyond a's +x side
     int32_t c = kit.addRoom(boxGrid(0, 0, 5, 5, -10, -18));  // above a
@@ -111,7 +111,7 @@ TEST(RoomWindingOnGl, RoomsAreSeenFromInsideAndClosed) {
         SCOPED_TRACE(testing::Message() << "looking at " << t.x << "," << t.y << "," << t.z);
         EXPECT_GT(coverage(l, eye, t, GL_FRONT), 0.995);  // no face culled, no gap
         EXPECT_GT(coverage(box, eye, t, GL_FRONT), 0.995);
-        EXPECT_EQ(coverage(box, eye, t, GL_BACK), 0.0);   // every face turns its back outward
+        EXPECT_EQ(coverage(box, eye, t, GL_BACK), 0.0);  // every face turns its back outward
     }
 }
 

@@ -112,10 +112,11 @@ TEST(Map, EachPixelShowsWhatLiesThere) {
 TEST(Map, TracePathsComeFromEveryTurn) {
     MapPaths paths;
     std::string why;
-    ASSERT_TRUE(readTracePaths("{\"turn\":1,\"worldTime\":0.033,\"player\":{\"pos\":[1.5,-2,3.25],\"rot\":[0,0,0]},"
-                               "\"camera\":{\"pos\":[-4,5,6e2],\"room\":0}}\n"
-                               "{\"turn\":2,\"worldTime\":0.066,\"player\":null,\"camera\":{\"pos\":[7,8,9]}}\n",
-                               paths, why))
+    ASSERT_TRUE(
+        readTracePaths("{\"turn\":1,\"worldTime\":0.033,\"player\":{\"pos\":[1.5,-2,3.25],\"rot\":[0,0,0]},"
+                       "\"camera\":{\"pos\":[-4,5,6e2],\"room\":0}}\n"
+                       "{\"turn\":2,\"worldTime\":0.066,\"player\":null,\"camera\":{\"pos\":[7,8,9]}}\n",
+                       paths, why))
         << why;
     ASSERT_EQ(paths.player.size(), 1u);
     EXPECT_EQ(paths.player[0].x, 1.5f);
@@ -130,9 +131,11 @@ TEST(Map, TracePathsComeFromEveryTurn) {
 // of the plan's size, and the player's path lies over floor all the way.
 TEST(Map, TheDemoWithItsRoute) {
     ASSERT_TRUE(copyDemoLevel());
-    ASSERT_EQ(run(KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_ROUTE " --trace route.jsonl"), 0)
+    ASSERT_EQ(run(KESTRUNE_RUN_PATH " --no-render --turns 1800 --input " DEMO_ROUTE " --trace route.jsonl"),
+              0)
         << fileText("run.out");
-    ASSERT_EQ(run(KESTRUNE_MAP_PATH " LEVEL2_DEMO.PHD -o route.png --trace route.jsonl"), 0) << fileText("run.out");
+    ASSERT_EQ(run(KESTRUNE_MAP_PATH " LEVEL2_DEMO.PHD -o route.png --trace route.jsonl"), 0)
+        << fileText("run.out");
 
     LevelData level;
     ASSERT_TRUE(loadFile("LEVEL2_DEMO.PHD", level));
@@ -166,7 +169,8 @@ TEST(Map, TheDemoWithItsRoute) {
     int32_t onFloor = 0, elsewhere = 0;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            if (std::equal(with.picture.at(x, y), with.picture.at(x, y) + 4, without.picture.at(x, y))) continue;
+            if (std::equal(with.picture.at(x, y), with.picture.at(x, y) + 4, without.picture.at(x, y)))
+                continue;
             (without.kindAt(x, y) == MapFloor ? onFloor : elsewhere) += 1;
             if (without.kindAt(x, y) != MapFloor && elsewhere < 5)
                 ADD_FAILURE() << "path pixel (" << x << ", " << y << ") is not over floor";
@@ -233,12 +237,16 @@ TEST(Map, BadArgumentsAndFiles) {
         int code;
         const char* message;
     } cases[] = {
-        {"", 2, "kestrune-map: a level and -o MAP.png are needed (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
-        {"LEVEL2_DEMO.PHD -o m.png --scale 1", 2, "kestrune-map: --scale needs a whole number from 2 to 128, not '1' (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
+        {"", 2,
+         "kestrune-map: a level and -o MAP.png are needed (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
+        {"LEVEL2_DEMO.PHD -o m.png --scale 1", 2,
+         "kestrune-map: --scale needs a whole number from 2 to 128, not '1' (usage: kestrune-map LEVEL -o MAP.png [--trace T.jsonl] [--room R] [--scale PX])\n"},
         {"LEVEL2_DEMO.PHD -o m.png --room 99", 2, "kestrune-map: --room 99: the level has rooms 0 to 11\n"},
         {"missing.phd -o m.png", 1, "kestrune-map: missing.phd: the file cannot be opened (no such file)\n"},
-        {"LEVEL2_DEMO.PHD -o m.png --trace none.jsonl", 2, "kestrune-map: cannot read the trace none.jsonl (no such file)\n"},
-        {"LEVEL2_DEMO.PHD -o m.png --trace bad.jsonl", 2, "kestrune-map: bad.jsonl: line 1 is not a runner trace line (no player or camera position)\n"},
+        {"LEVEL2_DEMO.PHD -o m.png --trace none.jsonl", 2,
+         "kestrune-map: cannot read the trace none.jsonl (no such file)\n"},
+        {"LEVEL2_DEMO.PHD -o m.png --trace bad.jsonl", 2,
+         "kestrune-map: bad.jsonl: line 1 is not a runner trace line (no player or camera position)\n"},
         {"LEVEL2_DEMO.PHD -o nowhere/m.png", 2, "kestrune-map: cannot write the picture nowhere/m.png\n"},
     };
     for (const Case& c : cases) {

@@ -252,8 +252,8 @@ namespace {
 // answer and the one the tools read from the Item type agree.
 TEST_F(ObjectTest, OnlyWorldObjectsWithAModelAreSolid) {
     // Every type the fixture has a model for, and 58: an object without one.
-    const int16_t types[] = {6, TypeFrozen, 35, 36, 37, TypeGatedObject, TypeLauncher,
-                             55, 56, 57, 118, 137, 58};
+    const int16_t types[] = {6,  TypeFrozen, 35,  36,  37, TypeGatedObject, TypeLauncher, 55,
+                             56, 57,         118, 137, 58};
     LevelBuilder kit = actorKit();
     for (int16_t t : types) addItem(kit, t, 2048, 0, 2048);
     w = loadLogicWorld(kit.build());

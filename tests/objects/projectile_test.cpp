@@ -98,8 +98,8 @@ TEST(Projectile, EndsAtARaisedFloor) {
 
 TEST(Projectile, UnderARaisedFloorCountsAsSolid) {
     LevelBuilder kit = actorKit();
-    kit.grid(0).at(2, 2).floor = -4;                // floor at -1024 over z 2048..3072
-    Flight f(2500, -500, 2100, 0, kit.build());     // under that floor, heading +z
+    kit.grid(0).at(2, 2).floor = -4;             // floor at -1024 over z 2048..3072
+    Flight f(2500, -500, 2100, 0, kit.build());  // under that floor, heading +z
     ASSERT_TRUE(f.shot);
     for (int i = 0; i < 5; ++i) f.w->updateActors();
     EXPECT_TRUE(f.shot->notYetInside);

@@ -11,14 +11,15 @@ namespace {
 TEST(InputScript, ParsesEveryKindOfEvent) {
     std::vector<InputEvent> events;
     std::string message;
-    ASSERT_TRUE(parseInputScript("# a run\n"
-                                 "0 +KeyW\n"
-                                 "\n"
-                                 "  12 -KeyW   # let go\n"
-                                 "3 mouse 640 -20.5\n"
-                                 "4 stick 0.5 -1\n"
-                                 "5 +JoyPov\n",
-                                 events, message))
+    ASSERT_TRUE(
+        parseInputScript("# a run\n"
+                         "0 +KeyW\n"
+                         "\n"
+                         "  12 -KeyW   # let go\n"
+                         "3 mouse 640 -20.5\n"
+                         "4 stick 0.5 -1\n"
+                         "5 +JoyPov\n",
+                         events, message))
         << message;
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, InputEvent::Press);
@@ -79,7 +80,7 @@ std::vector<std::string> namesIn(const std::string& text, char quote) {
     }
     auto unquoted = [&](const std::string& w) {
         return quote && w.size() > 2 && w.front() == quote && w.back() == quote ? w.substr(1, w.size() - 2)
-                                                                              : (quote ? "" : w);
+                                                                                : (quote ? "" : w);
     };
     const std::vector<std::string>& all = controlNames();
     auto indexOf = [&](const std::string& n) { return std::find(all.begin(), all.end(), n) - all.begin(); };
@@ -105,8 +106,10 @@ std::string readmeControlTable() {
     std::string line, table;
     bool inside = false;
     while (std::getline(in, line)) {
-        if (line.rfind("| control names", 0) == 0) inside = true;
-        else if (inside && line.rfind("|", 0) != 0) break;
+        if (line.rfind("| control names", 0) == 0)
+            inside = true;
+        else if (inside && line.rfind("|", 0) != 0)
+            break;
         if (inside) table += line + "\n";
     }
     return table;

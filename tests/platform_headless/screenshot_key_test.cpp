@@ -76,7 +76,8 @@ TEST(ScreenshotKey, WritesTheNextFreeNumberIntoThePicturesFolder) {
 
     std::string first = (pictures / "kestrune-0000.png").string();
     std::string second = (pictures / "kestrune-0002.png").string();
-    EXPECT_EQ(reported, (std::vector<std::string>{"Kestrune: screenshot " + first, "Kestrune: screenshot " + second}));
+    EXPECT_EQ(reported,
+              (std::vector<std::string>{"Kestrune: screenshot " + first, "Kestrune: screenshot " + second}));
     EXPECT_FALSE(fs::exists(pictures / "kestrune-0003.png"));
     EXPECT_FALSE(fs::exists("levels/kestrune-0000.png"));
     int width = 0, height = 0, channels = 0;
@@ -114,7 +115,8 @@ TEST(ScreenshotKey, MakesThePicturesFolderOrSaysWhyItCannot) {
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[0], "Kestrune: screenshot " + (fresh / "kestrune-0000.png").string());
     EXPECT_EQ(reported[1].rfind("Kestrune: no screenshot: cannot make the folder " +
-                                    (blocked / "Pictures" / "Kestrune").string() + ": ", 0),
+                                    (blocked / "Pictures" / "Kestrune").string() + ": ",
+                                0),
               0u)
         << reported[1];
 }
@@ -138,7 +140,9 @@ TEST(PauseMenuPicture, IsDrawnOverTheFrozenPicture) {
     Picture menu = readPicture(Width, Height);
     writePng(menu, (testProgramFolder() / "pause-menu.png").string());
     MenuLayout layout = layoutMenu(menuView(), Width, Height);
-    auto pixel = [](const Picture& p, int32_t x, int32_t y) { return &p.rgba[static_cast<size_t>((y * p.width + x) * 4)]; };
+    auto pixel = [](const Picture& p, int32_t x, int32_t y) {
+        return &p.rgba[static_cast<size_t>((y * p.width + x) * 4)];
+    };
     // Outside the panel: the frozen picture, darker.
     int32_t outsideX = static_cast<int32_t>(layout.panel.x) / 2, outsideY = Height / 2;
     for (int32_t c = 0; c < 3; ++c)
@@ -147,7 +151,8 @@ TEST(PauseMenuPicture, IsDrawnOverTheFrozenPicture) {
     const OverlayRect& resume = layout.rows[0];
     int32_t lit = 0;
     for (int32_t y = static_cast<int32_t>(resume.y); y < static_cast<int32_t>(resume.y + resume.height); ++y)
-        for (int32_t x = static_cast<int32_t>(resume.x); x < static_cast<int32_t>(resume.x + resume.width); ++x)
+        for (int32_t x = static_cast<int32_t>(resume.x); x < static_cast<int32_t>(resume.x + resume.width);
+             ++x)
             lit += pixel(menu, x, y)[0] > 200;
     EXPECT_GT(lit, 20) << "the chosen row's text";
     EXPECT_TRUE(menuOpen());

@@ -107,9 +107,9 @@ TEST_F(Pad, TheRightStickOrbitsTheCamera) {
 TEST_F(Pad, EachButtonOfTheTableGivesItsControl) {
     struct Case {
         const char* name;
-        int button;        // -1: a trigger instead
-        int trigger;       // PadLeftTrigger or PadRightTrigger
-        int16_t position;  // of the trigger's axis
+        int button;         // -1: a trigger instead
+        int trigger;        // PadLeftTrigger or PadRightTrigger
+        int16_t position;   // of the trigger's axis
         int32_t joyButton;  // KeyNone: nothing
         int32_t bits;
     } cases[] = {
@@ -200,9 +200,10 @@ TEST(PadConfig, AMappingFromTheEnvironmentMakesAJoystickAPad) {
     pumpEvents();
 
     // A pad whose face buttons come in the other order, its triggers on axes 2 and 5.
-    std::string mapping = guid + ",Kestrune test pad,a:b3,b:b2,x:b1,y:b0,start:b9,leftshoulder:b4,"
-                                 "rightshoulder:b5,lefttrigger:a2,righttrigger:a5,leftx:a0,lefty:a1,"
-                                 "rightx:a3,righty:a4,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,";
+    std::string mapping = guid +
+                          ",Kestrune test pad,a:b3,b:b2,x:b1,y:b0,start:b9,leftshoulder:b4,"
+                          "rightshoulder:b5,lefttrigger:a2,righttrigger:a5,leftx:a0,lefty:a1,"
+                          "rightx:a3,righty:a4,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,";
     setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
     ASSERT_TRUE(restartJoysticks());
     ASSERT_TRUE(attachJoystick(6, 10, 1));

@@ -126,7 +126,8 @@ TEST(SdlProgram, WatchesTheLevelItWasGiven) {
     std::string folder = freshFolder("kestrune-watch-");
     std::string level = folder + "/mine.phd";
     ASSERT_TRUE(writeSmallLevel(level));
-    Started run = start(folder, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, {"--level", "mine.phd", "--watch"});
+    Started run = start(folder, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+                        {"--level", "mine.phd", "--watch"});
     ASSERT_GT(run.pid, 0);
     usleep(600 * 1000);
     ASSERT_TRUE(writeSmallLevel(level));
@@ -135,7 +136,8 @@ TEST(SdlProgram, WatchesTheLevelItWasGiven) {
     ASSERT_NE(f, nullptr);
     std::fputs("not a level", f);
     std::fclose(f);
-    EXPECT_TRUE(waitForLine(run, "Kestrune: the level on screen stays: mine.phd: ")) << readFile(run.errorFile);
+    EXPECT_TRUE(waitForLine(run, "Kestrune: the level on screen stays: mine.phd: "))
+        << readFile(run.errorFile);
     EXPECT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "still playing";
     kill(run.pid, SIGTERM);
     EXPECT_EQ(waitExit(run.pid), 0) << readFile(run.errorFile);

@@ -33,14 +33,30 @@ TEST(SdlKeys, MapOntoTheVirtualKeyTable) {
         const char* name;
         KeyCode want;
     } cases[] = {
-        {"Left", KeyLeft},        {"Right", KeyRight},          {"Up", KeyUp},
-        {"Down", KeyDown},        {"Space", KeySpace},          {"Return", KeyEnter},
-        {"Keypad Enter", KeyEnter}, {"Escape", KeyEscape},      {"Left Shift", KeyShift},
-        {"Right Shift", KeyShift}, {"Left Ctrl", KeyCtrl},      {"Right Ctrl", KeyCtrl},
-        {"Left Alt", KeyAlt},     {"Right Alt", KeyAlt},        {"0", Key0},
-        {"9", Key9},              {"A", KeyA},                  {"R", KeyR},
-        {"W", KeyW},              {"Z", KeyZ},                  {"F1", KeyNone},
-        {"F10", KeyNone},         {"Tab", KeyNone},             {"Keypad 5", KeyNone},
+        {"Left", KeyLeft},
+        {"Right", KeyRight},
+        {"Up", KeyUp},
+        {"Down", KeyDown},
+        {"Space", KeySpace},
+        {"Return", KeyEnter},
+        {"Keypad Enter", KeyEnter},
+        {"Escape", KeyEscape},
+        {"Left Shift", KeyShift},
+        {"Right Shift", KeyShift},
+        {"Left Ctrl", KeyCtrl},
+        {"Right Ctrl", KeyCtrl},
+        {"Left Alt", KeyAlt},
+        {"Right Alt", KeyAlt},
+        {"0", Key0},
+        {"9", Key9},
+        {"A", KeyA},
+        {"R", KeyR},
+        {"W", KeyW},
+        {"Z", KeyZ},
+        {"F1", KeyNone},
+        {"F10", KeyNone},
+        {"Tab", KeyNone},
+        {"Keypad 5", KeyNone},
     };
     for (const auto& c : cases) {
         int32_t key = sdlKeyNamed(c.name);
@@ -54,9 +70,9 @@ TEST(SdlHat, DirectionsInHundredthsOfADegree) {
         uint8_t hat;
         uint32_t pov;
     } cases[] = {
-        {HatCentred, 0xFFFF}, {HatUp, 0}, {HatUp | HatRight, 4500}, {HatRight, 9000},
-        {HatRight | HatDown, 13500}, {HatDown, 18000}, {HatDown | HatLeft, 22500},
-        {HatLeft, 27000}, {HatLeft | HatUp, 31500},
+        {HatCentred, 0xFFFF},        {HatUp, 0},       {HatUp | HatRight, 4500},   {HatRight, 9000},
+        {HatRight | HatDown, 13500}, {HatDown, 18000}, {HatDown | HatLeft, 22500}, {HatLeft, 27000},
+        {HatLeft | HatUp, 31500},
     };
     for (const auto& c : cases) EXPECT_EQ(povForHat(c.hat), c.pov) << int(c.hat);
 }
@@ -147,7 +163,7 @@ TEST_F(SdlBackend, JoystickZeroThroughTheJoystickApi) {
     pumpEvents();  // the device-added event probes it
     EXPECT_TRUE(InputState.joyPresent);
 
-    setJoystickAxis(0, 32767);   // left stick full right
+    setJoystickAxis(0, 32767);  // left stick full right
     setJoystickAxis(1, 0);
     setJoystickAxis(2, -32768);  // Z full negative
     setJoystickAxis(3, -32768);  // U: right stick x
@@ -183,11 +199,12 @@ TEST(SdlRawAxis, IsMeasuredFromItsRest) {
         int16_t value, rest;
         uint32_t want;
     } cases[] = {
-        {0, 0, 32768},          {-32768, 0, 0},         {32767, 0, 65535},    {1234, 0, 34002},
-        {-32768, -32768, 32768}, {0, -32768, 49151},    {32767, -32768, 65535},
-        {32767, 32767, 32768},  {-32768, 32767, 0},     {1000, 1000, 32768},
+        {0, 0, 32768},           {-32768, 0, 0},      {32767, 0, 65535},      {1234, 0, 34002},
+        {-32768, -32768, 32768}, {0, -32768, 49151},  {32767, -32768, 65535}, {32767, 32767, 32768},
+        {-32768, 32767, 0},      {1000, 1000, 32768},
     };
-    for (const auto& c : cases) EXPECT_EQ(rawAxisFromRest(c.value, c.rest), c.want) << c.value << " from " << c.rest;
+    for (const auto& c : cases)
+        EXPECT_EQ(rawAxisFromRest(c.value, c.rest), c.want) << c.value << " from " << c.rest;
 }
 
 TEST_F(SdlBackend, AnAxisRestingAtOneEndDoesNotReadAsHeld) {

@@ -49,13 +49,31 @@ std::string joystickGuid();
 bool restartJoysticks();
 
 enum PadButton : int {
-    PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStickClick, PadRightStickClick,
-    PadLeftShoulder, PadRightShoulder, PadDpadUp, PadDpadDown, PadDpadLeft, PadDpadRight, PadButtons
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadGuide,
+    PadStart,
+    PadLeftStickClick,
+    PadRightStickClick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadDpadUp,
+    PadDpadDown,
+    PadDpadLeft,
+    PadDpadRight,
+    PadButtons
 };
 enum PadAxis : int { PadLeftX, PadLeftY, PadRightX, PadRightY, PadLeftTrigger, PadRightTrigger, PadAxes };
 
 uint32_t povForHat(uint8_t hat);
 uint32_t rawAxisFromRest(int16_t value, int16_t rest);
 enum : uint8_t {
-    HatCentred = 0, HatUp = 1, HatRight = 2, HatDown = 4, HatLeft = 8,
+    HatCentred = 0,
+    HatUp = 1,
+    HatRight = 2,
+    HatDown = 4,
+    HatLeft = 8,
 };

@@ -59,8 +59,8 @@ Started start(const std::string& folder, const std::string& program = programPat
     info.hStdOutput = errorWrite;
     info.hStdError = errorWrite;
     std::string command = "\"" + program + "\"" + args;
-    s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          folder.c_str(), &info, &s.process) != 0;
+    s.ok = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                          &info, &s.process) != 0;
     CloseHandle(errorWrite);
     return s;
 }
@@ -170,7 +170,8 @@ TEST(Program, AMissingOrDamagedLevelGivesOneLineAndExitCodeOne) {
             // The full path it tried, in the form the system writes it.
             char full[MAX_PATH] = {};
             GetFullPathNameA(level.c_str(), MAX_PATH, full, nullptr);
-            EXPECT_NE(text.find("cannot open the level file: tried " + std::string(full)), std::string::npos) << text;
+            EXPECT_NE(text.find("cannot open the level file: tried " + std::string(full)), std::string::npos)
+                << text;
         }
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // exactly one line
@@ -204,7 +205,8 @@ TEST(Program, AnUnknownOptionIsOneLineAndExitCodeTwo) {
     DWORD code = 99;
     GetExitCodeProcess(s.process.hProcess, &code);
     EXPECT_EQ(code, 2u);
-    EXPECT_EQ(readWritten(s.errorRead), "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
+    EXPECT_EQ(readWritten(s.errorRead),
+              "kestrune: unknown argument '--levle'; kestrune --help lists the options\n");
     finish(s);
 }
 
@@ -238,7 +240,8 @@ TEST(Program, WithADamagedLevelNamesTheBlockAndExitsOne) {
         std::vector<uint8_t> bytes;
         const char* block;
     } cases[] = {
-        {"cut inside the rooms", std::vector<uint8_t>(whole.begin(), whole.begin() + 4 + 4 + 65536 + 4 + 200), "rooms"},
+        {"cut inside the rooms", std::vector<uint8_t>(whole.begin(), whole.begin() + 4 + 4 + 65536 + 4 + 200),
+         "rooms"},
         {"cut three bytes short", std::vector<uint8_t>(whole.begin(), whole.end() - 3), "sampleOffsets"},
         {"an item in a room past the end", writeLevel(roomPastTheEnd), "items"},
     };

@@ -26,8 +26,8 @@ TEST(Wgl, ContextIsCurrentAndFindsGl20EntryPoints) {
     ASSERT_NE(version, nullptr);
     EXPECT_GE(std::atoi(version), 2) << version;
     for (const char* name : {"glCreateShader", "glShaderSource", "glCompileShader", "glCreateProgram",
-                             "glLinkProgram", "glUseProgram", "glGenBuffers", "glBindBuffer",
-                             "glBufferData", "glVertexAttribPointer", "glUniformMatrix4fv"})
+                             "glLinkProgram", "glUseProgram", "glGenBuffers", "glBindBuffer", "glBufferData",
+                             "glVertexAttribPointer", "glUniformMatrix4fv"})
         EXPECT_NE(platformGLLookup(name), nullptr) << name;
     // 1.1 functions come from opengl32 itself; unknown names give null.
     EXPECT_EQ(platformGLLookup("glClear"), reinterpret_cast<void*>(&glClear));
@@ -46,8 +46,7 @@ TEST(Wgl, ContextIsCurrentAndFindsGl20EntryPoints) {
     ReleaseDC(window, dc);
     DestroyWindow(window);
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 // Vsync where the driver offers wglSwapIntervalEXT: the driver then holds
@@ -86,6 +85,5 @@ TEST(Wgl, VsyncWhereTheDriverOffersIt) {
     ReleaseDC(window, dc);
     DestroyWindow(window);
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }

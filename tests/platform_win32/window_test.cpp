@@ -24,8 +24,8 @@ class Win32Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         resetFrameState();
-        window = CreateWindowExA(0, "static", "Kestrune test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                                 nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowExA(0, "static", "Kestrune test", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
         if (!window) return;
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
         ShowWindow(window, SW_SHOWDEFAULT);
@@ -37,8 +37,7 @@ protected:
         DestroyWindow(window);
         // The procedure answers WM_DESTROY with the quit message; take it off.
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     }
     void SetUp() override {
         ASSERT_NE(window, nullptr);

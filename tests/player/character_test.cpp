@@ -78,7 +78,7 @@ TEST(PlayerCharacter, ClimbsAHalfSectorLedgeFromStanding) {
 // sink below the floor for a step, whatever the jump or fall.
 struct CharacterLanding {
     const char* name;
-    int32_t startY;   // 0 stands on the floor; higher up starts falling
+    int32_t startY;    // 0 stands on the floor; higher up starts falling
     int32_t runTurns;  // W held this long before the jump (0: no run)
     bool jump;
     int8_t wallAhead;  // the floor byte of rows 3 on (0: flat)
@@ -99,9 +99,11 @@ TEST_P(CharacterLands, TheFeetStopOnTheFloor) {
     for (int32_t i = 0; i < c.runTurns; ++i) s.step({KeyW});
     bool airborne = false, landed = false;
     for (int32_t i = 0; i < 200 && !landed; ++i) {
-        if (c.jump && !airborne) s.step(c.runTurns ? std::initializer_list<KeyCode>{KeyW, KeySpace}
-                                               : std::initializer_list<KeyCode>{KeySpace});
-        else s.step();
+        if (c.jump && !airborne)
+            s.step(c.runTurns ? std::initializer_list<KeyCode>{KeyW, KeySpace}
+                              : std::initializer_list<KeyCode>{KeySpace});
+        else
+            s.step();
         FloorSample under;
         sampleFloor(s.level(), s.item().room, s.item().x, s.item().z, under, true, NoRoom);
         ASSERT_LE(s.item().y, under.floor) << c.name << ": below the floor at step " << i;

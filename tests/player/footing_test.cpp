@@ -59,19 +59,28 @@ TEST_P(PlayerFooting, DetectFootingDecides) {
 
 const FootingCase FootingCases[] = {
     {"hanging with action holds on", FixtureAnimHang, 3, InputAction, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
-    {"climbing up from a ledge keeps the hang", FixtureAnimClimbUp, 3, 0, 0, 1536, -300, 0, 0.0f, 3, -300, -1},
-    {"at the surface stays at the surface", FixtureAnimSurfaceTread, 5, 0, 0, 1536, -100, 0, 0.0f, 5, -100, -1},
+    {"climbing up from a ledge keeps the hang", FixtureAnimClimbUp, 3, 0, 0, 1536, -300, 0, 0.0f, 3, -300,
+     -1},
+    {"at the surface stays at the surface", FixtureAnimSurfaceTread, 5, 0, 0, 1536, -100, 0, 0.0f, 5, -100,
+     -1},
     {"standing ends the surface", FixtureAnimStand, 5, 0, 0, 1536, 0, 0, 0.0f, 1, 0, -1},
     {"a water room", FixtureAnimTread, 1, 0, 1, 1536, 1000, 0, 0.0f, 4, 1000, -1},
-    {"standing 200 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -200, 0, 0.0f, 1, -200, -1},
-    {"standing 256 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -256, 0, 0.0f, 1, -256, -1},
-    {"standing 257 above the floor is in the air", FixtureAnimStand, 1, 0, 0, 1536, -257, 0, 0.0f, 0, -257, -1},
+    {"standing 200 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -200, 0, 0.0f, 1, -200,
+     -1},
+    {"standing 256 above the floor keeps the ground", FixtureAnimStand, 1, 0, 0, 1536, -256, 0, 0.0f, 1, -256,
+     -1},
+    {"standing 257 above the floor is in the air", FixtureAnimStand, 1, 0, 0, 1536, -257, 0, 0.0f, 0, -257,
+     -1},
     {"falling one unit above the floor", FixtureAnimFall, 0, 0, 0, 1536, -1, 0, 10.0f, 0, -1, -1},
     {"falling into the floor lands and snaps", FixtureAnimFall, 0, 0, 0, 1536, 3, 0, 10.0f, 1, 0, -1},
-    {"falling onto a steep slope facing downhill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, 10.0f, 2, SlopeFloor, AnimSlide},
-    {"falling onto a steep slope facing uphill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 16384, 10.0f, 2, SlopeFloor, AnimSlideBack},
-    {"rising over a steep slope never slides", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152, -10.0f, 0, SlopeFloor - 5, -1},
-    {"standing 9 above a steep slope", FixtureAnimStand, 1, 0, 0, SlopeZ, SlopeFloor - 9, 49152, 0.0f, 1, SlopeFloor - 9, -1},
+    {"falling onto a steep slope facing downhill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152,
+     10.0f, 2, SlopeFloor, AnimSlide},
+    {"falling onto a steep slope facing uphill", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 16384,
+     10.0f, 2, SlopeFloor, AnimSlideBack},
+    {"rising over a steep slope never slides", FixtureAnimFall, 0, 0, 0, SlopeZ, SlopeFloor - 5, 49152,
+     -10.0f, 0, SlopeFloor - 5, -1},
+    {"standing 9 above a steep slope", FixtureAnimStand, 1, 0, 0, SlopeZ, SlopeFloor - 9, 49152, 0.0f, 1,
+     SlopeFloor - 9, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerFooting, testing::ValuesIn(FootingCases));
@@ -118,7 +127,7 @@ TEST(PlayerFootingDetail, SlidingMovesDownhill) {
     EXPECT_EQ(p.footing, FootingSlide);
     EXPECT_EQ(p.animIndex, AnimSlide);
     s.steps(3);
-    EXPECT_LT(s.item().x, 1536);      // downhill is -x
+    EXPECT_LT(s.item().x, 1536);        // downhill is -x
     EXPECT_GT(s.item().y, SlopeFloor);  // and lower
 }
 
@@ -159,8 +168,11 @@ TEST(PlayerPivot, RootOfThePoseRaisedByFooting) {
     const struct {
         int32_t footing;
         float y;
-    } cases[] = {{FootingGround, -656.0f}, {FootingAir, -656.0f}, {FootingHang, -656.0f},
-                 {FootingUnderwater, -528.0f}, {FootingSurface, -528.0f}};
+    } cases[] = {{FootingGround, -656.0f},
+                 {FootingAir, -656.0f},
+                 {FootingHang, -656.0f},
+                 {FootingUnderwater, -528.0f},
+                 {FootingSurface, -528.0f}};
     for (const auto& c : cases) {
         PlayerScenario s(footingLevel(), FixtureAnimStand, c.footing);
         vec3 pivot{1, 1, 1};
@@ -218,11 +230,12 @@ TEST_P(PlayerLanding, OnlyAFallOntoASteepSlopeSoundsTheLanding) {
     freeChannels();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlayerLanding,
-    testing::Values(
-        LandingCase{"falling onto a steep slope", FixtureAnimFall, 0, SlopeZ, SlopeFloor - 5, 10.0f, 1},
-        LandingCase{"walking onto a steep slope", FixtureAnimStand, 1, SlopeZ, SlopeFloor, 0.0f, 0},
-        LandingCase{"falling onto a flat floor", FixtureAnimFall, 0, 1536, 3, 10.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, PlayerLanding,
+                         testing::Values(LandingCase{"falling onto a steep slope", FixtureAnimFall, 0, SlopeZ,
+                                                     SlopeFloor - 5, 10.0f, 1},
+                                         LandingCase{"walking onto a steep slope", FixtureAnimStand, 1,
+                                                     SlopeZ, SlopeFloor, 0.0f, 0},
+                                         LandingCase{"falling onto a flat floor", FixtureAnimFall, 0, 1536, 3,
+                                                     10.0f, 0}));
 
 }  // namespace

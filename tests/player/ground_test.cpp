@@ -133,12 +133,12 @@ TEST(PlayerGround, ASideStepIsBlockedByAStepAHalfSectorHigh) {
 // Backing over a drop behind the player, which faces away from it (-z).
 struct BackEdgeCase {
     const char* name;
-    int8_t drop;       // floor byte beyond the edge, in steps of 256
-    bool walk;         // walk back (Shift) rather than move back
-    int32_t speed;     // units per step of the animation
-    int32_t footing;   // after the step that crosses the edge
-    int32_t y;         // the feet after that step
-    bool blocked;      // the step was taken back
+    int8_t drop;      // floor byte beyond the edge, in steps of 256
+    bool walk;        // walk back (Shift) rather than move back
+    int32_t speed;    // units per step of the animation
+    int32_t footing;  // after the step that crosses the edge
+    int32_t y;        // the feet after that step
+    bool blocked;     // the step was taken back
 };
 
 class PlayerBackEdge : public testing::TestWithParam<BackEdgeCase> {};
@@ -148,8 +148,10 @@ TEST_P(PlayerBackEdge, BackingOverAnEdgeFallsStepsDownOrStops) {
     const int32_t startZ = EdgeZ - 5 * c.speed - 5;
     PlayerScenario s(withPlayerAt(corridor(c.drop), startZ, 32768));
     auto back = [&](int32_t n) {
-        if (c.walk) s.steps(n, {KeyS, KeyShift});
-        else s.steps(n, {KeyS});
+        if (c.walk)
+            s.steps(n, {KeyS, KeyShift});
+        else
+            s.steps(n, {KeyS});
     };
     back(5);
     ASSERT_EQ(s.item().z, EdgeZ - 5);
@@ -158,11 +160,12 @@ TEST_P(PlayerBackEdge, BackingOverAnEdgeFallsStepsDownOrStops) {
     EXPECT_EQ(p.footing, c.footing) << c.name;
     EXPECT_EQ(s.item().y, c.y) << c.name;
     EXPECT_EQ(s.item().z, c.blocked ? EdgeZ - 5 : EdgeZ - 5 + c.speed) << c.name;
-    if (c.footing == FootingAir) EXPECT_EQ(p.animIndex, AnimFall) << c.name;
-    else if (c.blocked) EXPECT_EQ(p.animIndex, AnimBlocked) << c.name;
+    if (c.footing == FootingAir)
+        EXPECT_EQ(p.animIndex, AnimFall) << c.name;
+    else if (c.blocked)
+        EXPECT_EQ(p.animIndex, AnimBlocked) << c.name;
     else
-        EXPECT_TRUE(p.animIndex == AnimBackStepDownFirstHalf ||
-                    p.animIndex == AnimBackStepDownSecondHalf)
+        EXPECT_TRUE(p.animIndex == AnimBackStepDownFirstHalf || p.animIndex == AnimBackStepDownSecondHalf)
             << c.name << ": " << p.animIndex;
 }
 
@@ -195,10 +198,9 @@ TEST_P(PlayerWall, RunningIntoAHighWallStopsWithTheBumpOfItsHalf) {
     EXPECT_EQ(s.player().velocity.z, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Halves, PlayerWall,
-    testing::Values(WallCase{"early in the cycle", 2, AnimRunIntoWallFirstHalf},
-                    WallCase{"late in the cycle", 12, AnimRunIntoWallSecondHalf}));
+INSTANTIATE_TEST_SUITE_P(Halves, PlayerWall,
+                         testing::Values(WallCase{"early in the cycle", 2, AnimRunIntoWallFirstHalf},
+                                         WallCase{"late in the cycle", 12, AnimRunIntoWallSecondHalf}));
 
 struct ClimbCase {
     const char* name;

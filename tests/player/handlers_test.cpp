@@ -45,8 +45,8 @@ constexpr Handler Fallback = &PlayerActor::stateFallback;
 constexpr Handler Death = &PlayerActor::stateForDeath;
 constexpr Handler Air = &PlayerActor::stateForAir;
 
-constexpr int32_t F = InputForward, B = InputBack, L = InputLeft, R = InputRight,
-                  J = InputJump, W = InputWalk, A = InputAction;
+constexpr int32_t F = InputForward, B = InputBack, L = InputLeft, R = InputRight, J = InputJump,
+                  W = InputWalk, A = InputAction;
 
 const HandlerCase HandlerCases[] = {
     {"no control stands", Ground, FixtureAnimStand, 1, 0, 0, StateStand, -1},
@@ -65,7 +65,8 @@ const HandlerCase HandlerCases[] = {
     {"jump and forward in a forward jump runs", Ground, FixtureAnimForwardJump, 1, J | F, 0, StateRun, -1},
     {"jump during the backward slide", Ground, AnimSlideBack, 1, J, 0, StateSlideBack, -1},
     {"action alone with nothing near stands", Ground, FixtureAnimStand, 1, A, 0, StateStand, -1},
-    {"forward and back while running", Ground, FixtureAnimRun, 1, F | B, 0, FixtureStateTurnAround, AnimTurnAround},
+    {"forward and back while running", Ground, FixtureAnimRun, 1, F | B, 0, FixtureStateTurnAround,
+     AnimTurnAround},
     {"forward and back while walking walks on", Ground, FixtureAnimWalk, 1, F | B, 0, StateRun, -1},
     {"preparation and left", Ground, FixtureAnimJumpPrep, 1, L, 0, StateJumpLeft, -1},
     {"preparation and right", Ground, FixtureAnimJumpPrep, 1, R, 0, StateJumpRight, -1},
@@ -86,11 +87,14 @@ const HandlerCase HandlerCases[] = {
     {"surface back", Surface, FixtureAnimSurfaceTread, 5, B, 0, StateSurfaceBack, -1},
     {"surface walk and left", Surface, FixtureAnimSurfaceTread, 5, W | L, 0, StateSurfaceLeft, -1},
     {"surface walk and right", Surface, FixtureAnimSurfaceTread, 5, W | R, 0, StateSurfaceRight, -1},
-    {"surface forward and jump dives", Surface, FixtureAnimSurfaceTread, 5, F | J, 0, StateDive, AnimSurfaceDive},
-    {"arriving at the surface swimming", Surface, FixtureAnimSwim, 5, 0, 0, StateSurfaceTread, AnimReachSurface},
+    {"surface forward and jump dives", Surface, FixtureAnimSurfaceTread, 5, F | J, 0, StateDive,
+     AnimSurfaceDive},
+    {"arriving at the surface swimming", Surface, FixtureAnimSwim, 5, 0, 0, StateSurfaceTread,
+     AnimReachSurface},
     {"in the air from standing falls", Air, FixtureAnimStand, 0, 0, 0, StateFall, AnimFall},
     {"a forward jump goes on", Air, FixtureAnimForwardJump, 0, 0, 0, StateForwardJump, -1},
-    {"a forward jump with walk and forward dives", Air, FixtureAnimForwardJump, 0, W | F, 0, StateDiveJump, -1},
+    {"a forward jump with walk and forward dives", Air, FixtureAnimForwardJump, 0, W | F, 0, StateDiveJump,
+     -1},
     {"a forward jump with action reaches", Air, FixtureAnimForwardJump, 0, A, 0, StateReach, -1},
     {"death", Death, FixtureAnimRun, 1, InputDeath, 0, StateDeath, -1},
     {"fallback keeps the dive", Fallback, FixtureAnimDive, 4, 0, 0, StateDive, -1},

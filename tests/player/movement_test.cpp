@@ -48,7 +48,13 @@ const float Decay = 1.0f - 2.0f / 30.0f;
 
 const VelocityCase VelocityCases[] = {
     {"running", FixtureAnimRun, 1, 0.0f, 0, {}, {0, 0, RunSpeed}},
-    {"accelerating walk, ten frames in", FixtureAnimWalk, 1, 10.0f / 30.0f, 0, {}, {0, 0, 20.0f + 10.0f * (32768.0f / 65535.0f)}},
+    {"accelerating walk, ten frames in",
+     FixtureAnimWalk,
+     1,
+     10.0f / 30.0f,
+     0,
+     {},
+     {0, 0, 20.0f + 10.0f * (32768.0f / 65535.0f)}},
     {"a fraction over 65535", FixtureAnimWalkBack, 1, 0.0f, 0, {}, {0, 0, 1.0f + 32768.0f / 65535.0f}},
     {"the turn-around's second half runs backwards", AnimTurnAroundEnd, 1, 0.0f, 0, {}, {0, 0, -10}},
     {"standing", FixtureAnimStand, 1, 0.0f, 0, {5, 5, 5}, {0, 0, 0}},
@@ -57,7 +63,13 @@ const VelocityCase VelocityCases[] = {
     {"treading at the surface", FixtureAnimSurfaceTread, 5, 0.0f, 0, {0, 9, 0}, {0, 0, 0}},
     {"swimming, nose down 90 degrees", FixtureAnimSwim, 4, 0.0f, -PI / 2.0f, {}, {0, 35, 0}},
     {"diving from the surface", AnimSurfaceDive, 4, 0.0f, 0, {}, {0, 0, 15}},
-    {"treading water decays", FixtureAnimTread, 4, 0.0f, 0, {30, -15, 60}, {30 * Decay, -15 * Decay, 60 * Decay}},
+    {"treading water decays",
+     FixtureAnimTread,
+     4,
+     0.0f,
+     0,
+     {30, -15, 60},
+     {30 * Decay, -15 * Decay, 60 * Decay}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayerVelocity, testing::ValuesIn(VelocityCases));

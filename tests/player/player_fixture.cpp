@@ -70,7 +70,7 @@ constexpr AnimRow AnimRows[] = {
     {AnimBackStepDownSecondHalf, FixtureStateStepDown, 20, 0, FixtureAnimWalkBack, false},
     {AnimSlide, StateSlide, 30, 20, -1, false},
     {AnimHang, StateHang, 30, 0, FixtureAnimHang, false},  // grab, and shimmy blocked
-    {AnimStand, StateStand, 40, 0, -1, true},             // the second stand
+    {AnimStand, StateStand, 40, 0, -1, true},              // the second stand
     {AnimSlideBack, StateSlideBack, 30, 20, -1, false},
     {AnimEnterWater, StateTreadWater, 20, 0, FixtureAnimTread, false},
     {AnimReachSurface, StateSurfaceTread, 20, 0, FixtureAnimSurfaceTread, false},
@@ -129,8 +129,7 @@ void addAnimations(LevelData& l) {
                     break;
                 }
             l.stateChanges.push_back({state, StateRun, static_cast<uint16_t>(l.animRanges.size())});
-            l.animRanges.push_back({static_cast<int16_t>(a.firstFrame),
-                                    static_cast<int16_t>(a.lastFrame),
+            l.animRanges.push_back({static_cast<int16_t>(a.firstFrame), static_cast<int16_t>(a.lastFrame),
                                     static_cast<uint16_t>(target),
                                     static_cast<uint16_t>(PlayerLevel::firstFrame(target))});
             ++a.stateChangeCount;
@@ -141,9 +140,12 @@ void addAnimations(LevelData& l) {
     const struct {
         uint16_t state;
         int32_t anim;
-    } requested[] = {{StatePickUp, FixtureAnimPickUp},   {StateSwitch, FixtureAnimSwitch},
-                     {StateSwitchBack, FixtureAnimSwitchBack}, {StateUseKey, FixtureAnimKey},
-                     {StateClimbUp, FixtureAnimClimbUp},   {StateClimbUpWalk, FixtureAnimClimbUp},
+    } requested[] = {{StatePickUp, FixtureAnimPickUp},
+                     {StateSwitch, FixtureAnimSwitch},
+                     {StateSwitchBack, FixtureAnimSwitchBack},
+                     {StateUseKey, FixtureAnimKey},
+                     {StateClimbUp, FixtureAnimClimbUp},
+                     {StateClimbUpWalk, FixtureAnimClimbUp},
                      {StateDive, FixtureAnimDive}};
     for (int32_t i = 0; i < FixtureAnimCount; ++i) {
         const AnimRow* row = rowFor(i);
@@ -151,13 +153,11 @@ void addAnimations(LevelData& l) {
         Animation& a = l.animations[i];
         // Rewrite this animation's list with the requested states appended.
         std::vector<StateChange> mine(l.stateChanges.begin() + a.firstStateChange,
-                                      l.stateChanges.begin() + a.firstStateChange +
-                                          a.stateChangeCount);
+                                      l.stateChanges.begin() + a.firstStateChange + a.stateChangeCount);
         for (const auto& r : requested) {
             if (r.state == a.state) continue;
             mine.push_back({r.state, StateRun, static_cast<uint16_t>(l.animRanges.size())});
-            l.animRanges.push_back({static_cast<int16_t>(a.firstFrame),
-                                    static_cast<int16_t>(a.lastFrame),
+            l.animRanges.push_back({static_cast<int16_t>(a.firstFrame), static_cast<int16_t>(a.lastFrame),
                                     static_cast<uint16_t>(r.anim),
                                     static_cast<uint16_t>(PlayerLevel::firstFrame(r.anim))});
         }
@@ -173,8 +173,8 @@ void addAnimations(LevelData& l) {
 
 }  // namespace
 
-RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
-                  int8_t ceiling, uint16_t flags) {
+RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor, int8_t ceiling,
+                  uint16_t flags) {
     RoomGrid g = openGrid(x, z, xSectors, zSectors, floor, ceiling);
     g.flags = flags;
     return g;
@@ -209,8 +209,8 @@ PlayerLevel PlayerLevel::withCharacter() {
     return p;
 }
 
-int32_t PlayerLevel::addItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z,
-                             uint16_t angle, uint16_t flags) {
+int32_t PlayerLevel::addItem(int16_t type, int16_t room, int32_t x, int32_t y, int32_t z, uint16_t angle,
+                             uint16_t flags) {
     return kit.addItem(type, room, x, y, z, angle, flags);
 }
 

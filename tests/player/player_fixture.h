@@ -65,13 +65,13 @@ enum FixtureState : int32_t {
 constexpr int32_t FixtureAnimCount = 148;
 constexpr int32_t RunSpeed = 40;  // units per frame of the run animation
 constexpr int32_t WalkSpeed = 20;
-constexpr int16_t ClimbUpRise = 735;   // the climb-up animation's end offset
+constexpr int16_t ClimbUpRise = 735;  // the climb-up animation's end offset
 constexpr int16_t ClimbUpReach = 224;
 
 // One room of xSectors x zSectors open sectors, all with the same heights (in
 // units of 256, y downward).
-RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor,
-                  int8_t ceiling, uint16_t flags = 0);
+RoomGrid makeRoom(int32_t x, int32_t z, uint16_t xSectors, uint16_t zSectors, int8_t floor, int8_t ceiling,
+                  uint16_t flags = 0);
 
 struct PlayerLevel {
     // Rooms, Items and sounds go in through the kit; the model and its
@@ -115,4 +115,3 @@ private:
     PlayerActor* actor = nullptr;
     std::unique_ptr<PlayerActor> owned;
 };
-

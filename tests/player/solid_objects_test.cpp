@@ -20,7 +20,7 @@ constexpr int32_t S = 1024;
 constexpr int32_t ObjectAt = 5 * S;  // the object's x and z
 constexpr int32_t StartAt = 2 * S;   // the player's start along its path
 constexpr int16_t SlabHalfDepth = 48;
-constexpr int16_t Lift = 1920;       // how far the door's slab rises when on
+constexpr int16_t Lift = 1920;  // how far the door's slab rises when on
 constexpr uint8_t LiftFrames = 30;
 constexpr float NearFace = ObjectAt - SlabHalfDepth, FarFace = ObjectAt + SlabHalfDepth;
 constexpr float Passes = std::numeric_limits<float>::quiet_NaN();
@@ -49,9 +49,7 @@ KeyFrame frame(const int16_t box[6], int16_t dy = 0) {
     return k;
 }
 
-MeshDesc meshOf(const int16_t box[6]) {
-    return boxMesh({box[0], box[2], box[4]}, {box[1], box[3], box[5]});
-}
+MeshDesc meshOf(const int16_t box[6]) { return boxMesh({box[0], box[2], box[4]}, {box[1], box[3], box[5]}); }
 
 // A slab across a doorway, 1024 wide, 2048 high and 96 thick: off (shut),
 // opening (it rises by Lift over LiftFrames frames), open, closing.
@@ -94,7 +92,7 @@ ModelSpec stillModel(uint32_t type, const int16_t box[6], float speed = 0) {
 
 constexpr int16_t LowBoxShape[6] = {-512, 512, -384, 0, -512, 512};  // the highest step
 constexpr int16_t HighBoxShape[6] = {-512, 512, -512, 0, -512, 512};
-constexpr int16_t BarShape[6] = {-512, 512, -2048, 0, -8, 8};  // thinner than a run step
+constexpr int16_t BarShape[6] = {-512, 512, -2048, 0, -8, 8};         // thinner than a run step
 constexpr int16_t BigBoxShape[6] = {-512, 512, -1024, 0, -256, 256};  // scenery and the dart
 
 // A room of 10 x 10 sectors, floor 0, ceiling 3072 up, with a model for
@@ -153,12 +151,12 @@ ProjectileActor* placeProjectile(PlayerScenario& s, vec3 at, uint16_t angle) {
 
 struct PathCase {
     const char* name;
-    int16_t type;     // the object across the path; TypeProjectile: a dart placed at run time
-    bool open;        // the door switched on and lifted out of the way
-    bool alongX;      // object and player turned a quarter turn: the run goes along +x
-    bool walk;        // walk (Shift) rather than run
-    float stopBefore; // the face the player stops at; Passes: never stopped
-    bool bump;        // the stop starts the run-into-wall bump, not the blocked stand
+    int16_t type;      // the object across the path; TypeProjectile: a dart placed at run time
+    bool open;         // the door switched on and lifted out of the way
+    bool alongX;       // object and player turned a quarter turn: the run goes along +x
+    bool walk;         // walk (Shift) rather than run
+    float stopBefore;  // the face the player stops at; Passes: never stopped
+    bool bump;         // the stop starts the run-into-wall bump, not the blocked stand
 };
 
 class SolidPath : public testing::TestWithParam<PathCase> {};
@@ -184,8 +182,10 @@ TEST_P(SolidPath, TheObjectStopsThePlayerAtItsFaceOrLetsItThrough) {
     float furthest = along();
     for (int32_t turn = 0; turn < turns; ++turn) {
         float before = along();
-        if (c.walk) stepWorld(s, {KeyW, KeyShift});
-        else stepWorld(s, {KeyW});
+        if (c.walk)
+            stepWorld(s, {KeyW, KeyShift});
+        else
+            stepWorld(s, {KeyW});
         furthest = std::max(furthest, along());
         if (firstStop < 0 && along() == before) {
             firstStop = turn;
@@ -213,12 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SolidPath,
     testing::Values(
         PathCase{"running into a shut door bumps at its face", TypeDoor, false, false, false, NearFace, true},
-        PathCase{"walking into it stops into the blocked stand", TypeDoor, false, false, true, NearFace, false},
-        PathCase{"a door turned a quarter turn blocks a run along x", TypeDoor, false, true, false, NearFace, true},
+        PathCase{"walking into it stops into the blocked stand", TypeDoor, false, false, true, NearFace,
+                 false},
+        PathCase{"a door turned a quarter turn blocks a run along x", TypeDoor, false, true, false, NearFace,
+                 true},
         PathCase{"the same door open lets the run through", TypeDoor, true, false, false, Passes, false},
         PathCase{"a box 512 high is a step too high, too low to bump", TypeHighBox, false, false, false,
                  ObjectAt - 512, false},
-        PathCase{"a bar thinner than a step is not stepped over", TypeBar, false, false, false, ObjectAt - 8, true},
+        PathCase{"a bar thinner than a step is not stepped over", TypeBar, false, false, false, ObjectAt - 8,
+                 true},
         PathCase{"a dart in the path is no obstacle", TypeProjectile, false, false, false, Passes, false},
         PathCase{"looping scenery is no obstacle", TypeCreature, false, false, false, Passes, false},
         PathCase{"a frozen statue is no obstacle", TypeFrozen, false, false, false, Passes, false}));
@@ -234,8 +237,10 @@ TEST_P(StepOnto, ALowBoxIsAFloorToStepOntoStandOnAndLeave) {
     const StepCase& c = GetParam();
     PlayerScenario s(course(TypeLowBox, 0, {ObjectAt, 0, StartAt}, 0));
     auto go = [&] {
-        if (c.walk) stepWorld(s, {KeyW, KeyShift});
-        else stepWorld(s, {KeyW});
+        if (c.walk)
+            stepWorld(s, {KeyW, KeyShift});
+        else
+            stepWorld(s, {KeyW});
     };
     const float top = -384.0f, nearSide = ObjectAt - 512, farSide = ObjectAt + 512;
     bool steppedUp = false;
@@ -340,8 +345,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShutOnPlayer,
 TEST(SolidBox, AJumpUpUnderABoxStopsRisingAtItsUnderside) {
     // A box hanging with its underside 1200 up; the player's pose reaches 700
     // above its feet, and a jump up may not take its top into a ceiling.
-    PlayerScenario s(course(TypeHighBox, 0, {ObjectAt, -100, ObjectAt}, 0, -1200),
-                     FixtureAnimJumpUp, FootingAir);
+    PlayerScenario s(course(TypeHighBox, 0, {ObjectAt, -100, ObjectAt}, 0, -1200), FixtureAnimJumpUp,
+                     FootingAir);
     s.player().velocity.y = -90.0f;
     float highest = 0.0f;
     for (int32_t i = 0; i < 60 && s.player().footing == FootingAir; ++i) {

@@ -63,11 +63,29 @@ TEST_P(PlayerPickup, ActionAloneNextToAnItemPicksItUp) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlayerPickup,
     testing::Values(
-        PickupCase{"on the ground", 0, FootingGround, FixtureAnimStand, 0, 100, 50, 84, true, 40,
-                   {100, 0, 50}},
-        PickupCase{"under water, 256 back and up", 1, FootingUnderwater, FixtureAnimTread, 1000, 100, 50,
-                   143, true, 16, {100, -256, 50 - 256}},
-        PickupCase{"at the edge of reach", 0, FootingGround, FixtureAnimStand, 0, -256, 256, 110, true, 40,
+        PickupCase{
+            "on the ground", 0, FootingGround, FixtureAnimStand, 0, 100, 50, 84, true, 40, {100, 0, 50}},
+        PickupCase{"under water, 256 back and up",
+                   1,
+                   FootingUnderwater,
+                   FixtureAnimTread,
+                   1000,
+                   100,
+                   50,
+                   143,
+                   true,
+                   16,
+                   {100, -256, 50 - 256}},
+        PickupCase{"at the edge of reach",
+                   0,
+                   FootingGround,
+                   FixtureAnimStand,
+                   0,
+                   -256,
+                   256,
+                   110,
+                   true,
+                   40,
                    {-256, 0, 256}},
         PickupCase{"out of reach", 0, FootingGround, FixtureAnimStand, 0, 257, 0, 84, false, 0, {}},
         PickupCase{"not a pickup type", 0, FootingGround, FixtureAnimStand, 0, 10, 0, 88, false, 0, {}}));
@@ -217,8 +235,7 @@ TEST(PlayerTrigger, ACameraActionWithoutItsTimerWordGetsTimerZero) {
     if (l.floorData.empty()) l.floorData.push_back(0);  // word 0 means "no floor data"
     l.rooms[0].sectors[1 * 3 + 1].floorIndex = static_cast<uint16_t>(l.floorData.size());
     l.floorData.insert(l.floorData.end(), {0x8000 | (TriggerPlain << 8) | FloorTrigger, 0x0009,
-                                           (ActionFlag << 10) | 1,
-                                           0x8000 | (ActionCamera << 10) | 4});
+                                           (ActionFlag << 10) | 1, 0x8000 | (ActionCamera << 10) | 4});
     PlayerScenario s(l);
     PlayerActor& p = s.player();
     s.step();
@@ -284,9 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerTypeCase{"standing, under water", TriggerStanding, 4, 0, 0, 0, false, StateStand},
         TriggerTypeCase{"switch, action, facing", TriggerSwitch, 1, InputAction, 0, 0, true, StateSwitch},
         TriggerTypeCase{"switch without action", TriggerSwitch, 1, 0, 0, 0, false, StateStand},
-        TriggerTypeCase{"switch facing 90 degrees off", TriggerSwitch, 1, InputAction, 16384, 0, false, StateStand},
-        TriggerTypeCase{"switch already on, on the ground", TriggerSwitch, 1, InputAction, 0, Active, true, StateSwitchBack},
-        TriggerTypeCase{"switch already on, not on the ground", TriggerSwitch, 4, InputAction, 0, Active, true, StateSwitch},
+        TriggerTypeCase{"switch facing 90 degrees off", TriggerSwitch, 1, InputAction, 16384, 0, false,
+                        StateStand},
+        TriggerTypeCase{"switch already on, on the ground", TriggerSwitch, 1, InputAction, 0, Active, true,
+                        StateSwitchBack},
+        TriggerTypeCase{"switch already on, not on the ground", TriggerSwitch, 4, InputAction, 0, Active,
+                        true, StateSwitch},
         TriggerTypeCase{"key, action, facing", TriggerKey, 1, InputAction, 0, 0, true, StateUseKey},
         TriggerTypeCase{"key, already used", TriggerKey, 1, InputAction, 0, Active, false, StateStand},
         TriggerTypeCase{"while active, target active", TriggerWhileActive, 1, 0, 0, Active, true, StateStand},

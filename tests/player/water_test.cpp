@@ -134,7 +134,8 @@ TEST(PlayerWater, ClimbingOutWaitsUntilStandingIsOpen) {
     const Animation& tread = l.animations[FixtureAnimSurfaceTread];
     for (int32_t i = 0; i < tread.stateChangeCount; ++i) {
         const StateChange& sc = l.stateChanges[tread.firstStateChange + i];
-        if (sc.state == StateStand) l.animRanges[sc.firstRange].low = static_cast<int16_t>(tread.firstFrame + 10);
+        if (sc.state == StateStand)
+            l.animRanges[sc.firstRange].low = static_cast<int16_t>(tread.firstFrame + 10);
     }
     PlayerScenario s(level, FixtureAnimSurfaceTread, FootingSurface);
     PlayerActor& p = s.player();

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!deviceOpen || !gameWorld()->player) {
-        std::fprintf(stderr, "kestrune-audio-race: %s\n", deviceOpen ? "no player" : "the audio device did not open");
+        std::fprintf(stderr, "kestrune-audio-race: %s\n",
+                     deviceOpen ? "no player" : "the audio device did not open");
         stopGame();
         return 1;
     }
@@ -74,7 +75,6 @@ int main(int argc, char** argv) {
 
     stopGame();
     SDL_Quit();
-    std::printf("kestrune-audio-race: %u turns in %u s, at most %d channels at once\n", turns, seconds,
-                most);
+    std::printf("kestrune-audio-race: %u turns in %u s, at most %d channels at once\n", turns, seconds, most);
     return 0;
 }

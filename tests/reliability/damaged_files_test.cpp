@@ -107,7 +107,8 @@ std::vector<Block> walkBlocks(const std::vector<uint8_t>& f) {
     counted("soundInfos", 4, 8);
     counted("sampleData", 4, 1);
     counted("sampleOffsets", 4, 4);
-    if (f.size() - at >= static_cast<size_t>(GoalRecordSize) && std::memcmp(&f[at], GoalRecordTag, sizeof GoalRecordTag) == 0)
+    if (f.size() - at >= static_cast<size_t>(GoalRecordSize) &&
+        std::memcmp(&f[at], GoalRecordTag, sizeof GoalRecordTag) == 0)
         fixed("goal", static_cast<size_t>(GoalRecordSize));
     return blocks;
 }
@@ -166,8 +167,9 @@ protected:
                 runner[i] = runIn(folder, with(true) + KESTRUNE_RUN_PATH " --no-render --turns 30");
                 // The game would play a level that loads until its window closes.
                 if (!loads[i])
-                    game[i] = runIn(folder, with(false) + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "timeout 120 " KESTRUNE_GAME_PATH);
+                    game[i] = runIn(folder, with(false) +
+                                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                                "timeout 120 " KESTRUNE_GAME_PATH);
             }
         };
         std::vector<std::thread> pool;
@@ -220,10 +222,12 @@ protected:
         for (const Block& b : blocks) {
             if (b.begin == b.end) continue;  // an empty block without a count (zones of no boxes)
             // Cut before its goal record, a level is one that names no goal.
-            if (b.name != "goal") cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
+            if (b.name != "goal")
+                cases.push_back({"cut at the start of " + b.name, cut(b.begin), {{b.name}}});
             size_t mid = b.begin + (b.end - b.begin) / 2;
             cases.push_back({"cut inside " + b.name, cut(mid), {{b.name}}});
-            if (ends) cases.push_back({"cut one byte before the end of " + b.name, cut(b.end - 1), {{b.name}}});
+            if (ends)
+                cases.push_back({"cut one byte before the end of " + b.name, cut(b.end - 1), {{b.name}}});
         }
         std::mt19937 random(20261220);
         for (int i = 0; i < randomCuts; ++i) {
@@ -251,7 +255,8 @@ protected:
     Case hugeCountCase(const Block& b) const {
         uint64_t rest = intact.size() - b.begin - static_cast<size_t>(b.countWidth);
         bool pastTheEnd = static_cast<uint64_t>(hugeCount(b)) * std::max<size_t>(b.element, 1) > rest;
-        return {b.name + " count raised to " + std::to_string(hugeCount(b)), withCount(b, hugeCount(b)),
+        return {b.name + " count raised to " + std::to_string(hugeCount(b)),
+                withCount(b, hugeCount(b)),
                 {pastTheEnd ? std::vector<std::string>{b.name} : allBlocks()}};
     }
 
@@ -303,8 +308,7 @@ TEST_F(DemoDamagedFiles, CutsAndRaisedCountsNameTheirBlock) {
     ASSERT_EQ(blocks.back().end, intact.size());
     std::vector<Case> cases = cutCases(false, 8);
     for (const Block& b : blocks)
-        if (b.countWidth != 0)
-            cases.push_back(hugeCountCase(b));
+        if (b.countWidth != 0) cases.push_back(hugeCountCase(b));
     runAll(cases);
 }
 
@@ -338,13 +342,17 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
         {"portal to a room past the end", "rooms",
          [&](LevelData& l) { l.rooms[0].portals[0].adjoiningRoom = rooms(l); }},
         {"sector floor data past the end", "rooms",
-         [](LevelData& l) { l.rooms[0].sectors[9].floorIndex = static_cast<uint16_t>(l.floorData.size() + 3); }},
+         [](LevelData& l) {
+             l.rooms[0].sectors[9].floorIndex = static_cast<uint16_t>(l.floorData.size() + 3);
+         }},
         {"sector room below past the end", "rooms",
          [&](LevelData& l) { l.rooms[1].sectors[9].roomBelow = static_cast<uint8_t>(rooms(l)); }},
         {"sector room above past the end", "rooms",
          [&](LevelData& l) { l.rooms[1].sectors[9].roomAbove = static_cast<uint8_t>(rooms(l) + 7); }},
         {"quad vertex past the end", "rooms",
-         [](LevelData& l) { l.rooms[0].quads[0].vertices[2] = static_cast<uint16_t>(l.rooms[0].vertices.size()); }},
+         [](LevelData& l) {
+             l.rooms[0].quads[0].vertices[2] = static_cast<uint16_t>(l.rooms[0].vertices.size());
+         }},
         {"quad texture past the end", "rooms",
          [](LevelData& l) { l.rooms[1].quads[0].texture = static_cast<uint16_t>(l.objectTextures.size()); }},
         {"triangle texture past the end", "rooms",
@@ -353,21 +361,33 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
                  if (!r.triangles.empty()) r.triangles[0].texture = 0xFFFF;
          }},
         {"room sprite texture past the end", "rooms",
-         [](LevelData& l) { l.rooms[0].sprites[0].texture = static_cast<uint16_t>(l.spriteTextures.size()); }},
+         [](LevelData& l) {
+             l.rooms[0].sprites[0].texture = static_cast<uint16_t>(l.spriteTextures.size());
+         }},
         {"mesh offset past the mesh data", "meshOffsets",
          [](LevelData& l) { l.meshOffsets.back() = static_cast<uint32_t>(l.meshData.size() * 2 + 4); }},
         {"animation to an animation past the end", "animations",
          [](LevelData& l) { l.animations[3].nextAnimation = static_cast<uint16_t>(l.animations.size()); }},
         {"animation frames past the frame data", "animations",
-         [](LevelData& l) { l.animations.back().frameOffset = static_cast<uint32_t>(l.frameData.size() * 2); }},
+         [](LevelData& l) {
+             l.animations.back().frameOffset = static_cast<uint32_t>(l.frameData.size() * 2);
+         }},
         {"animation state changes past the end", "animations",
-         [](LevelData& l) { l.animations[0].firstStateChange = static_cast<uint16_t>(l.stateChanges.size()); l.animations[0].stateChangeCount = 1; }},
+         [](LevelData& l) {
+             l.animations[0].firstStateChange = static_cast<uint16_t>(l.stateChanges.size());
+             l.animations[0].stateChangeCount = 1;
+         }},
         {"animation commands past the end", "animations",
-         [](LevelData& l) { l.animations[0].firstCommand = static_cast<uint16_t>(l.animCommands.size()); l.animations[0].commandCount = 2; }},
+         [](LevelData& l) {
+             l.animations[0].firstCommand = static_cast<uint16_t>(l.animCommands.size());
+             l.animations[0].commandCount = 2;
+         }},
         {"state change ranges past the end", "stateChanges",
          [](LevelData& l) { l.stateChanges.back().firstRange = static_cast<uint16_t>(l.animRanges.size()); }},
         {"range to an animation past the end", "animRanges",
-         [](LevelData& l) { l.animRanges[0].nextAnimation = static_cast<uint16_t>(l.animations.size() + 100); }},
+         [](LevelData& l) {
+             l.animRanges[0].nextAnimation = static_cast<uint16_t>(l.animations.size() + 100);
+         }},
         {"model animation past the end", "models",
          [](LevelData& l) { l.models.back().animation = static_cast<uint16_t>(l.animations.size()); }},
         {"model meshes past the end", "models",
@@ -380,7 +400,9 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
         {"static mesh past the mesh offsets", "staticMeshes",
          [](LevelData& l) { l.staticMeshes[0].mesh = static_cast<uint16_t>(l.meshOffsets.size()); }},
         {"sprite sequence past the sprite textures", "spriteSequences",
-         [](LevelData& l) { l.spriteSequences.back().firstTexture = static_cast<int16_t>(l.spriteTextures.size() - 1); }},
+         [](LevelData& l) {
+             l.spriteSequences.back().firstTexture = static_cast<int16_t>(l.spriteTextures.size() - 1);
+         }},
         {"animated texture past the object textures", "animTextureData",
          [](LevelData& l) { l.animTextureData.back() = static_cast<uint16_t>(l.objectTextures.size()); }},
         {"animated texture group longer than the data", "animTextureData",
@@ -393,7 +415,9 @@ TEST_F(DamagedFiles, CrossReferencesOutOfRange) {
         {"sound id to a sound info past the end", "soundMap",
          [](LevelData& l) { l.soundMap[7] = static_cast<int16_t>(l.soundInfos.size()); }},
         {"sound info samples past the end", "soundInfos",
-         [](LevelData& l) { l.soundInfos.back().firstSample = static_cast<uint16_t>(l.sampleOffsets.size()); }},
+         [](LevelData& l) {
+             l.soundInfos.back().firstSample = static_cast<uint16_t>(l.sampleOffsets.size());
+         }},
         {"sample past the sample data", "sampleOffsets",
          [](LevelData& l) { l.sampleOffsets.back() = static_cast<uint32_t>(l.sampleData.size()); }},
         // Tiles past the tile count used to wrap into the atlas's other tiles.

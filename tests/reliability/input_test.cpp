@@ -95,8 +95,8 @@ TEST_F(OutsideInput, MessagesOutsideTheTableChangeNothing) {
     send(WmKeyDown, 0x57);
     send(WmMouseMove, 0, packWords(300, 200));
     InputStateData before = InputState;
-    for (uint32_t kind : {0x0000u, 0x0001u, 0x000Fu, 0x0010u, 0x0020u, 0x0103u, 0x020Au, 0x020Bu,
-                          0x0400u, 0xC000u, 0xFFFFFFFFu}) {
+    for (uint32_t kind : {0x0000u, 0x0001u, 0x000Fu, 0x0010u, 0x0020u, 0x0103u, 0x020Au, 0x020Bu, 0x0400u,
+                          0xC000u, 0xFFFFFFFFu}) {
         for (uint64_t w : {0ull, 0x57ull, ~0ull})
             EXPECT_FALSE(send(kind, w, 0xFFFFFFFFu).handled) << std::hex << kind;
     }
@@ -110,11 +110,11 @@ TEST_F(OutsideInput, AxesBeyondTheirRangeGiveBoundedSticksAndTouchOnlyTheJoystic
     struct Axis {
         uint32_t raw, min, max;
     } axes[] = {
-        {0, 0, 0},                  // an empty range
-        {70000, 0, 65535},          // past the top
-        {0, 100, 65535},            // below the bottom
+        {0, 0, 0},          // an empty range
+        {70000, 0, 65535},  // past the top
+        {0, 100, 65535},    // below the bottom
         {0xFFFFFFFFu, 0, 65535},
-        {5, 65535, 0},              // a range given upside down
+        {5, 65535, 0},  // a range given upside down
         {0x80000000u, 0, 0xFFFFFFFFu},
         {0xFFFFFFFFu, 0xFFFFFFFFu, 0},
     };
@@ -211,8 +211,9 @@ TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
     std::mt19937 random(7);
     auto u32 = [&] { return static_cast<uint32_t>(random()); };
     auto any = [&](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(random); };
-    const uint32_t kinds[] = {WmKeyDown, WmKeyUp, WmSysKeyDown, WmSysKeyUp, WmMouseMove,
-                              WmRButtonDown, WmRButtonUp, WmLButtonDblClk, WmActivate, WmChar, 0x0400u};
+    const uint32_t kinds[] = {WmKeyDown,   WmKeyUp,       WmSysKeyDown, WmSysKeyUp,
+                              WmMouseMove, WmRButtonDown, WmRButtonUp,  WmLButtonDblClk,
+                              WmActivate,  WmChar,        0x0400u};
     for (int step = 0; step < 10000; ++step) {
         for (uint32_t m = any(4); m > 0; --m) {
             uint64_t key = any(4) == 0 ? (static_cast<uint64_t>(u32()) << 32 | u32()) : any(0x60);
@@ -223,8 +224,8 @@ TEST(OutsideInputInPlay, TenThousandStepsOfNoiseKeepThePlayerInARoom) {
         if (any(500) == 0) device.answers = !device.answers;
         if (any(300) == 0) probeJoystick(device);
         device.reading = {u32(), u32(), u32(), u32(), u32(), u32(), u32()};
-        device.caps = {any(70000), any(70000), any(70000), any(70000), any(70000),
-                       any(70000), any(70000), any(70000), any(70000), any(70000), any(32)};
+        device.caps = {any(70000), any(70000), any(70000), any(70000), any(70000), any(70000),
+                       any(70000), any(70000), any(70000), any(70000), any(32)};
         pollJoystick(device);
 
         frameStep = 1.0f / 30.0f;

@@ -61,7 +61,8 @@ LevelData objectsLevel() {
     for (uint32_t type : {6u, 9u, 35u, 38u, 40u, 55u, 57u}) kit.addModel(twoStateModel(type));
     kit.addModel(twoStateModel(TypeProjectile, 60));  // the launcher's shot
     SpriteTexture sprite = spriteTexture(0, 0, 0, 16, 16, -32, -64, 32, 0);
-    for (int32_t seq : {TypeSplash, TypeLaunchFlash, TypeImpact}) kit.addSpriteSequence(seq, {sprite, sprite, sprite});
+    for (int32_t seq : {TypeSplash, TypeLaunchFlash, TypeImpact})
+        kit.addSpriteSequence(seq, {sprite, sprite, sprite});
     kit.addRoomSprite(hall, 1200, -200, 1200, 0);
     kit.addAnimatedTextures({0, 1});
     int32_t mesh = kit.addMesh(pyramidMesh(100, 0, -200));
@@ -69,8 +70,7 @@ LevelData objectsLevel() {
     kit.addStaticMesh(20, mesh, box);
     kit.placeStatic(side, 11 * 1024, 0, 6 * 1024, 0, 20);
     kit.addSound(0, toneWave({11025, 8, 1}, 440, 0.05), 30000);
-    kit.addSound(7, {toneWave({22050, 16, 2}, 660, 0.03), toneWave({44100, 16, 1}, 330, 0.02)},
-                 65535, 16000);
+    kit.addSound(7, {toneWave({22050, 16, 2}, 660, 0.03), toneWave({44100, 16, 1}, 330, 0.02)}, 65535, 16000);
 
     kit.addItem(TypePlayer, hall, 1536, 0, 1536, 0);
     int32_t sw = kit.addItem(55, hall, 3 * 1024 + 512, 0, 1536);
@@ -82,8 +82,10 @@ LevelData objectsLevel() {
     int32_t spot = kit.addCamera(4096, -2048, 4096, hall);
 
     kit.setTrigger(hall, 2, 1, {TriggerPlain, 0, false, {{ActionItem, u16(sw)}, {ActionItem, u16(door)}}});
-    kit.setTrigger(hall, 1, 3, {TriggerPlain, 2, true, {{ActionCamera, u16(spot), 3}, {ActionItem, u16(launcher)}}});
-    kit.setTrigger(hall, 1, 1, {TriggerPlain, 0, false, {{ActionItem, u16(launcher)}}});  // where the player starts
+    kit.setTrigger(hall, 1, 3,
+                   {TriggerPlain, 2, true, {{ActionCamera, u16(spot), 3}, {ActionItem, u16(launcher)}}});
+    kit.setTrigger(hall, 1, 1,
+                   {TriggerPlain, 0, false, {{ActionItem, u16(launcher)}}});  // where the player starts
     kit.setTrigger(hall, 4, 4, {TriggerStanding, 5, false, {{ActionItem, u16(launcher)}, {ActionFlag, 1}}});
 
     // The blocks the engine skips still hold records, so damage there is tried too.

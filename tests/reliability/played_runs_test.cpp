@@ -87,8 +87,8 @@ protected:
     // only in runs that draw nothing.
     Outcome runner(const std::string& args) {
         bool draws = args.find("--no-render") == std::string::npos;
-        return run(std::string(Sanitizers) + (draws ? NoLeakCheck : "") + "timeout 120 " KESTRUNE_RUN_PATH " " +
-                   args);
+        return run(std::string(Sanitizers) + (draws ? NoLeakCheck : "") +
+                   "timeout 120 " KESTRUNE_RUN_PATH " " + args);
     }
     // The game plays a level that loads until its window closes: a few
     // seconds of it stand for a played run.
@@ -184,9 +184,10 @@ TEST_F(PlayedRuns, AnItemOutsideItsRoomIsMovedToTheRoomHoldingItOrThePlayerIsLef
     save(level);
     Outcome o = runner("--no-render --turns 60");
     EXPECT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(saidBesidesMusic(o.output),
-              std::vector<std::string>{"Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but it lies at (-5000, 0, "
-                                       "1536) outside every room; the player is left out"});
+    EXPECT_EQ(
+        saidBesidesMusic(o.output),
+        std::vector<std::string>{"Kestrune: LEVEL2_DEMO.PHD: item 0 is the player, but it lies at (-5000, 0, "
+                                 "1536) outside every room; the player is left out"});
 }
 
 // Three rooms in the same place, each with one portal to the next, all the
@@ -290,14 +291,16 @@ TEST_F(PlayedRuns, DamagedMusicLeavesTheLevelPlaying) {
 TEST_F(PlayedRuns, WaveMusicWithAnEmptyDataChunkIsNamed) {
     save(hallLevel());
     // RIFF, a PCM fmt chunk for 16-bit mono at 44100 Hz, and "data" of 0 bytes.
-    const unsigned char wave[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                  16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
-                                  2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
-    std::ofstream(folder + "/empty.wav", std::ios::binary).write(reinterpret_cast<const char*>(wave), sizeof wave);
+    const unsigned char wave[] = {'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                  ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58,
+                                  1,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
+    std::ofstream(folder + "/empty.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wave), sizeof wave);
     Outcome o = runner("--no-render --turns 30 --music empty.wav");
     EXPECT_EQ(o.status, 0) << o.output;
-    EXPECT_EQ(linesOf(o.output), std::vector<std::string>{"Kestrune: no music: " + folder +
-                                                          "/empty.wav: it holds no sound (an empty data chunk)"});
+    EXPECT_EQ(linesOf(o.output),
+              std::vector<std::string>{"Kestrune: no music: " + folder +
+                                       "/empty.wav: it holds no sound (an empty data chunk)"});
 }
 
 // Files that are not a level file to read: each program says why in one line
@@ -346,7 +349,8 @@ TEST_F(PlayedRuns, DartsFromALauncherOutsideEveryRoomAreLetGo) {
 // and /dev/zero asked for 32 GiB; levelinfo and the map gave no reason.
 TEST_F(PlayedRuns, EveryInputThatIsNoReadableFileIsRefusedWithTheReason) {
     save(hallLevel());
-    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ", info = "timeout 120 " KESTRUNE_LEVELINFO_PATH " ";
+    const std::string map = "timeout 120 " KESTRUNE_MAP_PATH " ",
+                      info = "timeout 120 " KESTRUNE_LEVELINFO_PATH " ";
     struct Use {
         std::string command;
         int code;
@@ -383,7 +387,8 @@ TEST_F(PlayedRuns, AnOutputThatFailsWhileBeingWrittenIsNamedAndTheRunFails) {
         int code;
         std::string line;
     } cases[] = {
-        {"--turns 3 --size 64x64 --screenshot /dev/full", 1, "kestrune-run: cannot write the picture /dev/full"},
+        {"--turns 3 --size 64x64 --screenshot /dev/full", 1,
+         "kestrune-run: cannot write the picture /dev/full"},
         {"--no-render --turns 1 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
         {"--no-render --turns 200 --trace /dev/full", 1, "kestrune-run: cannot write the trace /dev/full"},
         {"--no-render --turns 3 --audio-out /dev/full", 1, "kestrune-run: cannot write the sound /dev/full"},
@@ -408,15 +413,18 @@ TEST_F(PlayedRuns, SigtermStopsTheRunInOrderWithItsOutputsComplete) {
         std::system(("rm -f " + folder + "/t.jsonl " + folder + "/s.wav " + folder + "/last.png").c_str());
         // Signalled once it has traced 60 turns of 100000; the guard only
         // keeps a runner that never traces from hanging the test.
-        Outcome o = run(std::string("(") + Sanitizers + NoLeakCheck + KESTRUNE_RUN_PATH +
-                        " --turns 100000 --trace t.jsonl --audio-out s.wav " + drawing +
-                        " & pid=$!; n=0; until [ -f t.jsonl ] && [ $(wc -l < t.jsonl) -ge 60 ] || [ $n -ge 1200 ];"
-                        " do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; echo \"exit $?\")");
+        Outcome o = run(
+            std::string("(") + Sanitizers + NoLeakCheck + KESTRUNE_RUN_PATH +
+            " --turns 100000 --trace t.jsonl --audio-out s.wav " + drawing +
+            " & pid=$!; n=0; until [ -f t.jsonl ] && [ $(wc -l < t.jsonl) -ge 60 ] || [ $n -ge 1200 ];"
+            " do sleep 0.1; n=$((n + 1)); done; kill -TERM $pid; wait $pid; echo \"exit $?\")");
         std::vector<std::string> said = saidBesidesMusic(o.output);
         ASSERT_EQ(said.size(), 2u) << o.output;
         EXPECT_EQ(said[1], "exit 143");
         int32_t last = -1;
-        ASSERT_EQ(std::sscanf(said[0].c_str(), "kestrune-run: stopped by SIGTERM after turn %d of 100000", &last), 1)
+        ASSERT_EQ(
+            std::sscanf(said[0].c_str(), "kestrune-run: stopped by SIGTERM after turn %d of 100000", &last),
+            1)
             << said[0];
         EXPECT_GE(last, 60);
         EXPECT_LT(last, 100000);

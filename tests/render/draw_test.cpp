@@ -20,11 +20,9 @@ LevelData bandedLevel() {
     LevelData l = baseLevel();
     l.palette[5] = {100, 100, 100};
     const uint8_t bands[4] = {1, 2, 5, 4};
-    for (int b = 0; b < 4; ++b)
-        std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
+    for (int b = 0; b < 4; ++b) std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
     l.objectTextures.clear();
-    for (int b = 0; b < 4; ++b)
-        l.objectTextures.push_back(objectTexture(0, 0, static_cast<uint8_t>(64 * b)));
+    for (int b = 0; b < 4; ++b) l.objectTextures.push_back(objectTexture(0, 0, static_cast<uint8_t>(64 * b)));
     return l;
 }
 

@@ -59,10 +59,9 @@ void addFloor(Room& room, uint16_t texture, uint16_t light) {
             room.vertices.push_back({x1, y, z0, light});
             room.vertices.push_back({x1, y, z1, light});
             room.vertices.push_back({x0, y, z1, light});
-            room.quads.push_back(
-                {{static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2),
-                  static_cast<uint16_t>(first + 1), first},
-                 texture});
+            room.quads.push_back({{static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2),
+                                   static_cast<uint16_t>(first + 1), first},
+                                  texture});
         }
     }
 }

@@ -139,8 +139,7 @@ TEST(GeometryBuilder, ShadowDiscIsAFanOfEightCorners) {
     EXPECT_EQ(v3.coord[2], 195);
     std::vector<uint16_t> fan(b->a.indices.begin() + s.firstIndex, b->a.indices.end());
     ASSERT_EQ(fan.size(), 24u);
-    EXPECT_EQ(std::vector<uint16_t>(fan.begin(), fan.begin() + 6),
-              (std::vector<uint16_t>{0, 0, 1, 1, 0, 2}));
+    EXPECT_EQ(std::vector<uint16_t>(fan.begin(), fan.begin() + 6), (std::vector<uint16_t>{0, 0, 1, 1, 0, 2}));
     EXPECT_EQ(std::vector<uint16_t>(fan.end() - 3, fan.end()), (std::vector<uint16_t>{7, 0, 0}));
 }
 
@@ -148,8 +147,7 @@ TEST(GeometryBuilder, VertexShade) {
     const struct {
         uint16_t light;
         int shade;
-    } cases[] = {{0, 255},  {31, 255},   {32, 254},    {4096, 127},
-                 {8191, 0}, {0xFFFF, 0}, {0x8000, 255}};
+    } cases[] = {{0, 255}, {31, 255}, {32, 254}, {4096, 127}, {8191, 0}, {0xFFFF, 0}, {0x8000, 255}};
     for (const auto& c : cases) EXPECT_EQ(vertexShade(c.light), c.shade) << c.light;
 }
 
@@ -182,8 +180,7 @@ TEST(GeometryBuilder, AnimatedTextureGroups) {
         EXPECT_EQ(g.animTexRanges[i].y, ranges[i][1]);
     }
     // uv0 of each frame minus uv0 of its group's first frame, in 1/32 texel.
-    const float offsets[6][2] = {{0, 0}, {0, 0},      {64 * 32, 0}, {0, (256 + 128) * 32},
-                                 {0, 0}, {0, 32 * 32}};
+    const float offsets[6][2] = {{0, 0}, {0, 0}, {64 * 32, 0}, {0, (256 + 128) * 32}, {0, 0}, {0, 32 * 32}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(g.animTexOffsets[i].x, offsets[i][0]) << i;
         EXPECT_EQ(g.animTexOffsets[i].y, offsets[i][1]) << i;
@@ -309,7 +306,8 @@ TEST(GeometryBuilder, RoomChunksCoverTheGeometryInOrder) {
             EXPECT_EQ(chunk.span.indexCount, 64 * 6);
         }
         for (int32_t i = chunk.span.firstIndex; i < chunk.span.firstIndex + chunk.span.indexCount; ++i) {
-            const Vertex& v = b->a.vertices[static_cast<size_t>(chunk.span.firstVertex + b->a.indices[static_cast<size_t>(i)])];
+            const Vertex& v = b->a.vertices[static_cast<size_t>(chunk.span.firstVertex +
+                                                                b->a.indices[static_cast<size_t>(i)])];
             EXPECT_GE(v.coord[0], chunk.box.min.x);
             EXPECT_LE(v.coord[0], chunk.box.max.x);
             EXPECT_GE(v.coord[2], chunk.box.min.z);

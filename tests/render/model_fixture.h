@@ -4,9 +4,9 @@
 #include "level/level_data.h"
 
 struct ModelLevel {
-    int16_t type = 1;          // the Item's type and the Model's id
+    int16_t type = 1;                          // the Item's type and the Model's id
     int16_t keyOffsetsX[3] = {0, 2000, 2000};  // x of the model's offset in each key frame
-    int16_t meshShiftX = 0;    // moves the mesh's square away from the model origin
+    int16_t meshShiftX = 0;                    // moves the mesh's square away from the model origin
 };
 
 // A 4 x 4 sector room, its floor red; the Item at (2048, 0, 2048). The model

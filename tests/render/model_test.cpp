@@ -146,9 +146,8 @@ TEST(DrawModel, JointTreeCarriesChildMeshes) {
         // Joint 0's rotation word pair: angle y = 256 of 1024 in bits 10..19.
         const uint16_t yaw = turned ? 4 : 0;
         for (int key = 0; key < 3; ++key) {
-            const int16_t frame[14] = {-2000, 2000, -400, 400, -2000, 2000,
-                                       0,     0,    0,    0,   0,     static_cast<int16_t>(yaw),
-                                       0,     0};
+            const int16_t frame[14] = {
+                -2000, 2000, -400, 400, -2000, 2000, 0, 0, 0, 0, 0, static_cast<int16_t>(yaw), 0, 0};
             for (int16_t w : frame) l.frameData.push_back(static_cast<uint16_t>(w));
         }
         auto w = gpuWorld(l);

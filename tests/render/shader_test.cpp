@@ -19,7 +19,7 @@ protected:
 };
 
 std::unique_ptr<World> shaderWorld(const LevelData& level, std::string* failure = nullptr,
-                                ShaderLanguage language = ShaderLanguageGlsl120) {
+                                   ShaderLanguage language = ShaderLanguageGlsl120) {
     std::vector<uint8_t> bytes = levelBytes(level);
     Reader r = memoryReader(bytes.data(), static_cast<int32_t>(bytes.size()));
     LevelError error;
@@ -86,8 +86,7 @@ TEST_F(ShaderTest, CompileFailureIsReported) {
 TEST_F(ShaderTest, SettersSkipMissingUniforms) {
     auto w = shaderWorld(baseLevel());
     ASSERT_TRUE(w);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     bindProgram(w->shaders.spriteProgram.get());
     const float v[4] = {1, 2, 3, 4};
     setUniform3(UniformAmbient, v);

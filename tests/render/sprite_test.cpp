@@ -28,8 +28,7 @@ SpriteTexture band(uint8_t v) {
 TEST(DrawSprite, SpriteItemFacesTheEyeAndCycles) {
     LevelData l = baseLevel();
     const uint8_t bands[4] = {1, 2, 5, 4};  // red, green, grey, white rows of 64
-    for (int b = 0; b < 4; ++b)
-        std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
+    for (int b = 0; b < 4; ++b) std::memset(&l.tiles[static_cast<size_t>(b) * 64 * 256], bands[b], 64 * 256);
     l.rooms[0] = emptyRoom(0, 0, 4, 4, 0, 4096);
     addFloor(l.rooms[0], 0, 0);
     l.spriteTextures = {band(192), band(64)};

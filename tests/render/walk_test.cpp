@@ -56,12 +56,12 @@ using GetQueryObjectuiv = PFNGLGETQUERYOBJECTUIVPROC;
 
 // Fragments written by one frame with the depth test passing everything, so
 // a surface drawn twice counts twice.
-GLuint samplesDrawn(World& w, vec3 eye = {500, -1500, 1024}, vec3 target = {2048, 0, 1024}, vec3 up = {1, 0, 0}) {
+GLuint samplesDrawn(World& w, vec3 eye = {500, -1500, 1024}, vec3 target = {2048, 0, 1024},
+                    vec3 up = {1, 0, 0}) {
     static auto gen = reinterpret_cast<GenQueries>(testGLLookup("glGenQueries"));
     static auto begin = reinterpret_cast<BeginQuery>(testGLLookup("glBeginQuery"));
     static auto end = reinterpret_cast<EndQuery>(testGLLookup("glEndQuery"));
-    static auto result =
-        reinterpret_cast<GetQueryObjectuiv>(testGLLookup("glGetQueryObjectuiv"));
+    static auto result = reinterpret_cast<GetQueryObjectuiv>(testGLLookup("glGetQueryObjectuiv"));
     GLuint query = 0;
     gen(1, &query);
     glDepthFunc(GL_ALWAYS);
@@ -90,8 +90,7 @@ TEST(RoomWalk, RoomReachedTwiceIsDrawnOnce) {
         calls[twoWays] = drawRangeCalls;
         EXPECT_TRUE(w->level.rooms[3].statics[0].drawMark & StaticDrawn);
         for (size_t i = 0; i < w->level.rooms.size(); ++i)
-            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn)
-                << "room " << i << " two ways " << twoWays;
+            EXPECT_TRUE(w->level.rooms[i].flags & RoomFlagDrawn) << "room " << i << " two ways " << twoWays;
         keep(readPicture(TestWidth, TestHeight), twoWays ? "diamond_two" : "diamond_one");
     }
     setReferenceDrawing(false);
@@ -127,7 +126,8 @@ TEST(RoomWalk, RoomsAreDrawnOnlyInsideTheirOpenings) {
     }
     setReferenceDrawing(false);
     EXPECT_LT(counts[false], counts[true]);
-    EXPECT_GT(middles[false][0] + middles[false][1] + middles[false][2], 0) << "the far floor shows in the doorway";
+    EXPECT_GT(middles[false][0] + middles[false][1] + middles[false][2], 0)
+        << "the far floor shows in the doorway";
     EXPECT_EQ(middles[false], middles[true]);
 }
 
@@ -190,8 +190,8 @@ TEST(RoomWalk, ChunksOutsideTheViewAreLeftOut) {
     ASSERT_GT(whole->geometry->roomRanges[0].chunkCount, 4);
     // The same faces as one chunk whose box holds everything.
     RoomRanges& one = whole->geometry->roomRanges[0];
-    whole->geometry->roomChunks[static_cast<size_t>(one.firstChunk)] =
-        RoomChunk{one.geometry, {{-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}}};
+    whole->geometry->roomChunks[static_cast<size_t>(one.firstChunk)] = RoomChunk{
+        one.geometry, {{-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}}};
     one.chunkCount = 1;
 
     EXPECT_EQ(trianglesDrawn(*whole, eye, target), 24u * 24u * 2u);

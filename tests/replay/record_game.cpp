@@ -122,9 +122,9 @@ std::vector<InputEvent> playedInput(const std::string& routePath) {
 void gameKeys(int32_t turn) {
     turn -= Darts;
     if (turn == 300 || turn == 1100) pressKey(VirtualKeyF8);  // start, stop
-    if (turn == 700) pressKey(0x74);                              // F5
-    if (turn == 1000) pressKey(0x78);                             // F9: back to turn 700's state
-    if (turn == 1300) pressKey(0x71);                             // F2: the level again from its start
+    if (turn == 700) pressKey(0x74);                          // F5
+    if (turn == 1000) pressKey(0x78);                         // F9: back to turn 700's state
+    if (turn == 1300) pressKey(0x71);                         // F2: the level again from its start
 }
 
 }  // namespace

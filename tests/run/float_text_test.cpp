@@ -27,9 +27,11 @@ float fromBits(uint32_t bits) {
 }  // namespace
 
 TEST(FloatText, ChosenCasesReadAsToChars) {
-    const float cases[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.001f, 0.0001f, 0.000123f, 1.5e-5f,
-                           1e8f, 123456790.0f, 1234567.0f, 16777216.0f, 3.4028235e38f, 1.17549435e-38f,
-                           1e-45f, 0.033333335f, 0.0041666669f, 1024.0f, -8191.5f, 7.0e22f, 9.999999e-5f};
+    const float cases[] = {0.0f,         -0.0f,        1.0f,          -1.0f,         0.1f,
+                           0.001f,       0.0001f,      0.000123f,     1.5e-5f,       1e8f,
+                           123456790.0f, 1234567.0f,   16777216.0f,   3.4028235e38f, 1.17549435e-38f,
+                           1e-45f,       0.033333335f, 0.0041666669f, 1024.0f,       -8191.5f,
+                           7.0e22f,      9.999999e-5f};
     for (float value : cases) EXPECT_EQ(shortestFloatText(value), toChars(value)) << toChars(value);
 }
 

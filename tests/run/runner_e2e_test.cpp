@@ -182,7 +182,8 @@ TEST_F(Runner, TheSameScriptGivesTheSameTrace) {
 }
 
 TEST_F(Runner, ScreenshotIsAPictureOfTheRequestedSize) {
-    RunResult r = run("--turns 10 --size 320x180 --screenshot shot.png --screenshot-every 5 --screenshot-dir .");
+    RunResult r = run(
+        "--turns 10 --size 320x180 --screenshot shot.png --screenshot-every 5 --screenshot-dir .");
     ASSERT_EQ(r.status, 0) << fileText(folder + "/out.txt");
     for (const char* name : {"shot.png", "turn-000005.png", "turn-000010.png"}) {
         int w = 0, h = 0, n = 0;
@@ -191,8 +192,7 @@ TEST_F(Runner, ScreenshotIsAPictureOfTheRequestedSize) {
         EXPECT_EQ(w, 320);
         EXPECT_EQ(h, 180);
         bool varied = false;
-        for (int i = 4; i < w * h * 4 && !varied; i += 4)
-            varied = std::memcmp(pixels, pixels + i, 3) != 0;
+        for (int i = 4; i < w * h * 4 && !varied; i += 4) varied = std::memcmp(pixels, pixels + i, 3) != 0;
         EXPECT_TRUE(varied) << name << " is all one colour";
         stbi_image_free(pixels);
     }
@@ -284,7 +284,8 @@ TEST_F(Runner, TheMusicIsTakenFromBesideTheLevel) {
     RunResult r = run("--no-render --turns 3 --level mine/LEVEL2_DEMO.PHD");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(field(r.trace.back(), "channels"), 0);
-    EXPECT_NE(fileText(folder + "/out.txt").find("no music: cannot open " + folder + "/mine/05.ogg"), std::string::npos)
+    EXPECT_NE(fileText(folder + "/out.txt").find("no music: cannot open " + folder + "/mine/05.ogg"),
+              std::string::npos)
         << fileText(folder + "/out.txt");
 
     writeFile(folder + "/mine/05.ogg", std::string(ogg.begin(), ogg.end()));
@@ -330,7 +331,8 @@ TEST_F(Runner, AViewIsOnePictureFromTheRoomsMiddleOrACameraSpot) {
     EXPECT_EQ(WEXITSTATUS(view("--view 4 --size 16x9")), 2);
     EXPECT_EQ(fileText(folder + "/out.txt"), "kestrune-run: --view 4: the level has 1 room (0 to 0)\n");
     EXPECT_EQ(WEXITSTATUS(view("--view-spot 1 --size 16x9")), 2);
-    EXPECT_EQ(fileText(folder + "/out.txt"), "kestrune-run: --view-spot 1: the level has 1 camera spot (0 to 0)\n");
+    EXPECT_EQ(fileText(folder + "/out.txt"),
+              "kestrune-run: --view-spot 1: the level has 1 camera spot (0 to 0)\n");
     EXPECT_TRUE(fileText(folder + "/room-4.png").empty());
 }
 

@@ -111,12 +111,15 @@ TEST(WavDecoder, RequestSizesDoNotChangeWhatIsHeard) {
 }
 
 TEST(WavDecoder, RatesThatDivideTheOutputRateRepeatAndOthersInterpolate) {
-    const struct { int32_t rate; bool sample; Conversion conversion; } cases[] = {
-        {44100, true, ConversionCopy},        {22050, true, ConversionRepeat},
-        {11025, true, ConversionRepeat},      {14700, true, ConversionRepeat},
-        {8000, true, ConversionFilter},  {32000, true, ConversionFilter},
-        {48000, true, ConversionFilter}, {96000, true, ConversionFilter},
-        {44100, false, ConversionCopy},       {22050, false, ConversionFilter},
+    const struct {
+        int32_t rate;
+        bool sample;
+        Conversion conversion;
+    } cases[] = {
+        {44100, true, ConversionCopy},    {22050, true, ConversionRepeat}, {11025, true, ConversionRepeat},
+        {14700, true, ConversionRepeat},  {8000, true, ConversionFilter},  {32000, true, ConversionFilter},
+        {48000, true, ConversionFilter},  {96000, true, ConversionFilter}, {44100, false, ConversionCopy},
+        {22050, false, ConversionFilter},
     };
     for (auto c : cases) EXPECT_EQ(conversionFor(c.rate, c.sample), c.conversion) << c.rate;
 
@@ -124,14 +127,19 @@ TEST(WavDecoder, RatesThatDivideTheOutputRateRepeatAndOthersInterpolate) {
     // ceil(N x 44100 / rate)) and pass a constant at its level once the
     // filter is clear of the edges; how they treat tones is measured over
     // real files (sound_quality_test.cpp).
-    const struct { int32_t rate; int32_t frames; size_t heard; } filtered[] = {
+    const struct {
+        int32_t rate;
+        int32_t frames;
+        size_t heard;
+    } filtered[] = {
         {33075, 400, 534},  // three quarters of the output rate
         {88200, 400, 200},  // twice it
         {47999, 400, 368},  // a step that never repeats: interpolated rows
     };
     for (const auto& f : filtered) {
         WaveBytes w;
-        w.pcm(1, static_cast<uint32_t>(f.rate), 16).data16(std::vector<int16_t>(static_cast<size_t>(f.frames), 1000));
+        w.pcm(1, static_cast<uint32_t>(f.rate), 16)
+            .data16(std::vector<int16_t>(static_cast<size_t>(f.frames), 1000));
         auto out = drain(*decoderFor(w.bytes), 64);
         ASSERT_EQ(out.size(), f.heard) << f.rate;
         for (size_t i = out.size() / 3; i < out.size() * 2 / 3; ++i)
@@ -142,15 +150,18 @@ TEST(WavDecoder, RatesThatDivideTheOutputRateRepeatAndOthersInterpolate) {
 // The pad byte after an odd chunk is 0 from most writers, a space from some,
 // and missing from a few.
 TEST(WavDecoder, ChunksBeforeTheDataAreWalkedOverWithOrWithoutPadBytes) {
-    const struct { const char* name; bool padded; uint8_t pad; } cases[] = {
-        {"zero pad bytes", true, 0}, {"space pad bytes", true, ' '}, {"no pad bytes", false, 0}};
+    const struct {
+        const char* name;
+        bool padded;
+        uint8_t pad;
+    } cases[] = {{"zero pad bytes", true, 0}, {"space pad bytes", true, ' '}, {"no pad bytes", false, 0}};
     for (const auto& c : cases) {
         WaveBytes w;
-        w.fmt(1, 1, 44100, 16, 2);             // an 18-byte fmt chunk with its cbSize field
+        w.fmt(1, 1, 44100, 16, 2);                // an 18-byte fmt chunk with its cbSize field
         w.text("LIST").u32(3).u8(9).u8(9).u8(9);  // odd size
         if (c.padded) w.u8(c.pad);
-        w.text("fact").u32(0);                 // empty chunk
-        w.text("bext").u32(1).u8('x');         // odd again, with a printable last byte
+        w.text("fact").u32(0);          // empty chunk
+        w.text("bext").u32(1).u8('x');  // odd again, with a printable last byte
         if (c.padded) w.u8(c.pad);
         w.data16({-42, 42});
         auto d = decoderFor(w.bytes);
@@ -166,13 +177,21 @@ TEST(WavDecoder, WiderAndFloatSamplesKeepTheirTop16Bits) {
     WaveBytes pcm24, pcm32, float32, float64;
     pcm24.pcm(1, 44100, 24).data(9).u8(0xFF).u16(0x1234).u8(0x00).u16(0x8000).u8(0x80).u16(0x7FFF);
     pcm32.pcm(1, 44100, 32).data(8).u32(0x1234FFFFu).u32(0xFFFF0000u);
-    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return u; };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
     float32.fmt(3, 2, 44100, 32).data(16).u32(bits(0.5f)).u32(bits(-1.0f)).u32(bits(2.0f)).u32(bits(NAN));
     double half = -0.25;
     uint64_t h;
     std::memcpy(&h, &half, 8);
     float64.fmt(3, 1, 44100, 64).data(8).u32(static_cast<uint32_t>(h)).u32(static_cast<uint32_t>(h >> 32));
-    const struct { const char* name; const std::vector<uint8_t>& bytes; std::vector<StereoFrame> expected; } cases[] = {
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        std::vector<StereoFrame> expected;
+    } cases[] = {
         {"PCM 24", pcm24.bytes, {{0x1234, 0x1234}, {-32768, -32768}, {32767, 32767}}},
         {"PCM 32", pcm32.bytes, {{0x1234, 0x1234}, {-1, -1}}},
         {"float 32", float32.bytes, {{16384, -32768}, {32767, 0}}},  // clamped; NaN is silence
@@ -209,18 +228,50 @@ TEST(WavDecoder, ManyChannelsFoldIntoLeftAndRightByTheirSpeakers) {
 }
 
 TEST(WavDecoder, UnplayableFormatsGiveNoDecoderAndSayWhy) {
-    auto riffWith = [](auto build) { WaveBytes w; build(w); return w.bytes; };
-    const struct { std::vector<uint8_t> bytes; const char* problem; } cases[] = {
-        {riffWith([](WaveBytes& w) { w.pcm(1, 44100, 12).data16({1, 2}); }), "PCM 12-bit samples are not supported"},
-        {riffWith([](WaveBytes& w) { w.pcm(1, 44100, 0).data16({1, 2}); }), "PCM 0-bit samples are not supported"},
-        {riffWith([](WaveBytes& w) { w.fmt(3, 1, 44100, 16).data16({1, 2}); }), "float 16-bit samples are not supported"},
-        {riffWith([](WaveBytes& w) { w.fmt(0x11, 1, 8000, 4, 4).data16({1, 2}); }),
+    auto riffWith = [](auto build) {
+        WaveBytes w;
+        build(w);
+        return w.bytes;
+    };
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* problem;
+    } cases[] = {
+        {riffWith([](WaveBytes& w) {
+             w.pcm(1, 44100, 12).data16({1, 2});
+         }),
+         "PCM 12-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) {
+             w.pcm(1, 44100, 0).data16({1, 2});
+         }),
+         "PCM 0-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) {
+             w.fmt(3, 1, 44100, 16).data16({1, 2});
+         }),
+         "float 16-bit samples are not supported"},
+        {riffWith([](WaveBytes& w) {
+             w.fmt(0x11, 1, 8000, 4, 4).data16({1, 2});
+         }),
          "IMA ADPCM (format 0x0011) is not supported"},
-        {riffWith([](WaveBytes& w) { w.fmt(0x1234, 1, 8000, 8).data16({1, 2}); }), "format 0x1234 is not supported"},
-        {riffWith([](WaveBytes& w) { w.pcm(0, 44100, 16).data16({1, 2}); }), "0 channels are not supported (1 to 32)"},
-        {riffWith([](WaveBytes& w) { w.pcm(33, 44100, 16).data16({1, 2}); }), "33 channels are not supported (1 to 32)"},
-        {riffWith([](WaveBytes& w) { w.pcm(1, 0, 16).data16({1, 2}); }), "a rate of 0 Hz is not supported (1 to 768000)"},
-        {riffWith([](WaveBytes& w) { w.pcm(1, 800000, 16).data16({1, 2}); }),
+        {riffWith([](WaveBytes& w) {
+             w.fmt(0x1234, 1, 8000, 8).data16({1, 2});
+         }),
+         "format 0x1234 is not supported"},
+        {riffWith([](WaveBytes& w) {
+             w.pcm(0, 44100, 16).data16({1, 2});
+         }),
+         "0 channels are not supported (1 to 32)"},
+        {riffWith([](WaveBytes& w) {
+             w.pcm(33, 44100, 16).data16({1, 2});
+         }),
+         "33 channels are not supported (1 to 32)"},
+        {riffWith([](WaveBytes& w) {
+             w.pcm(1, 0, 16).data16({1, 2});
+         }),
+         "a rate of 0 Hz is not supported (1 to 768000)"},
+        {riffWith([](WaveBytes& w) {
+             w.pcm(1, 800000, 16).data16({1, 2});
+         }),
          "a rate of 800000 Hz is not supported (1 to 768000)"},
         {riffWith([](WaveBytes& w) { w.fmt(0xFFFE, 1, 44100, 16, 2).data16({1}); }),
          "the WAVE_FORMAT_EXTENSIBLE fmt chunk is too short to name its sub-format"},
@@ -250,18 +301,28 @@ TEST(WavDecoder, DataChunkLongerThanTheSourcePlaysWhatIsThere) {
 }
 
 TEST(OpenDecoder, RefusesSourcesItCannotPlayAndLeavesThemWithTheCaller) {
-    auto riffWith = [](auto build) { WaveBytes w; build(w); return w.bytes; };
-    const struct { const char* name; std::vector<uint8_t> bytes; } cases[] = {
+    auto riffWith = [](auto build) {
+        WaveBytes w;
+        build(w);
+        return w.bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
         {"empty", {}},
         {"three bytes", {'R', 'I', 'F'}},
         {"neither RIFF nor OggS", {'f', 'L', 'a', 'C', 0, 0, 0, 0}},
         {"header only", riffWith([](WaveBytes&) {})},
-        {"ADPCM format", riffWith([](WaveBytes& w) { w.fmt(2, 1, 44100, 4).data16({1, 2}); })},
+        {"ADPCM format", riffWith([](WaveBytes& w) {
+             w.fmt(2, 1, 44100, 4).data16({1, 2});
+         })},
         {"data before fmt", riffWith([](WaveBytes& w) { w.data16({1}).pcm(1, 44100, 16); })},
         {"no data chunk", riffWith([](WaveBytes& w) { w.pcm(1, 44100, 16).text("LIST").u32(0); })},
         {"fmt cut short", riffWith([](WaveBytes& w) { w.text("fmt ").u32(16).u16(1).u16(1); })},
-        {"fmt smaller than its fields",
-         riffWith([](WaveBytes& w) { w.text("fmt ").u32(14).u16(1).u16(1).u32(44100).u32(0).u16(2).u16(16).data16({1}); })},
+        {"fmt smaller than its fields", riffWith([](WaveBytes& w) {
+             w.text("fmt ").u32(14).u16(1).u16(1).u32(44100).u32(0).u16(2).u16(16).data16({1});
+         })},
         {"chunk header cut short", riffWith([](WaveBytes& w) { w.pcm(1, 44100, 16).text("da"); })},
     };
     for (const auto& c : cases) {

@@ -84,11 +84,16 @@ TEST(AudioDevice, ALostDeviceIsReopenedWithOneLine) {
     // announced, change nothing and say nothing.
     testing::internal::CaptureStderr();
     audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEREMOVED, first + 7));
-    for (int i = 0; i < SDL_GetNumAudioDevices(0); ++i) audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEADDED, i));
+    for (int i = 0; i < SDL_GetNumAudioDevices(0); ++i)
+        audioDeviceEvent(deviceEvent(SDL_AUDIODEVICEADDED, i));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(playingDevice(), first);
 
-    const struct { const char* name; Uint32 type; const char* line; } cases[] = {
+    const struct {
+        const char* name;
+        Uint32 type;
+        const char* line;
+    } cases[] = {
         {"the device in use goes away", SDL_AUDIODEVICEREMOVED,
          "Kestrune: the sound device went away; the sound goes on on the default device\n"},
         {"a new device appears", SDL_AUDIODEVICEADDED,

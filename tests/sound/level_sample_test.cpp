@@ -98,8 +98,8 @@ TEST(LevelSamples, AnOggSamplePlayedOnEveryChannelIsNotCopiedPerChannel) {
         EXPECT_LT(decoder->stream, loaded.sampleData.data() + loaded.sampleData.size());
         held += decoder->fileData.capacity() + decoder->workBuffer.capacity();
     }
-    std::printf("%d channels of a %.1f MB Ogg sample: the decoders hold %.1f MB\n", maxChannels, ogg.size() / 1e6,
-                held / 1e6);
+    std::printf("%d channels of a %.1f MB Ogg sample: the decoders hold %.1f MB\n", maxChannels,
+                ogg.size() / 1e6, held / 1e6);
     // Copies would hold 32 x 2.1 MB; the arenas of ordinary stereo take 8 MB.
     EXPECT_LE(held, static_cast<size_t>(maxChannels) * VorbisArenaStart);
     std::array<StereoFrame, framesPerBuffer> out;

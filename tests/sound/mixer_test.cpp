@@ -43,7 +43,8 @@ protected:
     std::vector<std::unique_ptr<std::vector<uint8_t>>> samples;
 };
 
-int32_t countFrames(const Buffer& b, int16_t left, int16_t right, int32_t from = 0, int32_t to = framesPerBuffer) {
+int32_t countFrames(const Buffer& b, int16_t left, int16_t right, int32_t from = 0,
+                    int32_t to = framesPerBuffer) {
     int32_t n = 0;
     for (int32_t i = from; i < to; ++i) n += b[i].left == left && b[i].right == right;
     return n;
@@ -308,7 +309,11 @@ TEST_F(Mixer, GainChangesAreRampedOverOneMixAndExactAtRest) {
         {"effects volume halved", 0, [] { setEffectsVolume(0.5f); }, 10000, 10000},
         {"music volume to silence", SoundMusic, [] { setMusicVolume(0.0f); }, 0, 0},
         {"listener turned to face away", SoundPositional,
-         [] { listenerMatrix = identity(); listenerMatrix.rotateY(3.14159265f); }, 0, 15000},
+         [] {
+             listenerMatrix = identity();
+             listenerMatrix.rotateY(3.14159265f);
+         },
+         0, 15000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,8 +15,8 @@ namespace {
 std::vector<uint8_t> encode(const std::vector<int16_t>& samples, int32_t channels) {
     std::vector<uint8_t> ogg;
     std::string message;
-    EXPECT_TRUE(encodeOggVorbis(samples.data(), static_cast<int64_t>(samples.size() / channels),
-                                channels, 44100, 0.4f, ogg, message))
+    EXPECT_TRUE(encodeOggVorbis(samples.data(), static_cast<int64_t>(samples.size() / channels), channels,
+                                44100, 0.4f, ogg, message))
         << message;
     return ogg;
 }
@@ -109,7 +109,11 @@ TEST(OggDecoder, DamagedCommentLengthsAreRefusedNotTrusted) {
     auto put32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) {
         for (int k = 0; k < 4; ++k) b[i + k] = static_cast<uint8_t>(v >> (8 * k));
     };
-    const struct { const char* name; size_t field; uint32_t value; } cases[] = {
+    const struct {
+        const char* name;
+        size_t field;
+        uint32_t value;
+    } cases[] = {
         {"vendor length -1", vendorField, 0xFFFFFFFFu},
         {"vendor length past the packet", vendorField, 100000},
         {"comment count that overflows", countField, 0x40000000u},
@@ -159,7 +163,8 @@ TEST(OggDecoder, MusicFromAFileFadesInThenPassesTheMixerBitForBit) {
         ASSERT_EQ(mixed[i].left, expected[i].left) << i;
         ASSERT_EQ(mixed[i].right, expected[i].right) << i;
     }
-    for (size_t i = expected.size(); i < mixed.size(); ++i) ASSERT_TRUE(mixed[i].left == 0 && mixed[i].right == 0);
+    for (size_t i = expected.size(); i < mixed.size(); ++i)
+        ASSERT_TRUE(mixed[i].left == 0 && mixed[i].right == 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double PitchTolerance = 0.005;   // 0.5 %
+constexpr double PitchTolerance = 0.005;  // 0.5 %
 constexpr double LengthTolerance = 0.005;
 
 std::unique_ptr<SoundDecoder> open(const std::vector<uint8_t>& bytes, std::string* problem = nullptr) {
@@ -27,7 +27,8 @@ int64_t ceilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // What the converters must give for the frames the file holds.
 int64_t expectedFrames(SoundDecoder& d) {
-    if (auto* w = dynamic_cast<WavDecoder*>(&d)) return ceilDiv(int64_t{w->layout.frames()} * OutputRate, w->layout.sampleRate);
+    if (auto* w = dynamic_cast<WavDecoder*>(&d))
+        return ceilDiv(int64_t{w->layout.frames()} * OutputRate, w->layout.sampleRate);
     int64_t total = 0;
     if (auto* o = dynamic_cast<OggDecoder*>(&d))
         for (const VorbisLink& l : o->links) total += ceilDiv(l.frames * OutputRate, l.sampleRate);
@@ -75,10 +76,12 @@ TEST(SoundFiles, EverySampleAndSongPlaysAtItsPitchAndForItsLength) {
 }
 
 // The sox file with extra bytes put in before its data chunk.
-std::vector<uint8_t> withChunkBeforeData(const std::vector<uint8_t>& wave, const std::vector<uint8_t>& chunk) {
+std::vector<uint8_t> withChunkBeforeData(const std::vector<uint8_t>& wave,
+                                         const std::vector<uint8_t>& chunk) {
     size_t at = 12;
     while (at + 8 <= wave.size() && std::memcmp(&wave[at], "data", 4) != 0) {
-        uint32_t size = wave[at + 4] | wave[at + 5] << 8 | wave[at + 6] << 16 | static_cast<uint32_t>(wave[at + 7]) << 24;
+        uint32_t size = wave[at + 4] | wave[at + 5] << 8 | wave[at + 6] << 16 |
+                        static_cast<uint32_t>(wave[at + 7]) << 24;
         at += 8 + size + (size & 1);
     }
     std::vector<uint8_t> out(wave.begin(), wave.begin() + static_cast<long>(at));
@@ -110,7 +113,7 @@ TEST(SoundFiles, ChunkLayoutsAndHeaderFormsDoNotChangeWhatIsHeard) {
     const std::vector<uint8_t> oddUnpadded(oddPadded.begin(), oddPadded.end() - 1);
     std::vector<uint8_t> oddSpacePadded = oddPadded;
     oddSpacePadded.back() = ' ';  // as some writers pad
-    const std::vector<uint8_t> evenThenOdd = {'J', 'U', 'N', 'K', 4, 0, 0, 0, 0, 0, 0, 0,
+    const std::vector<uint8_t> evenThenOdd = {'J', 'U', 'N', 'K', 4, 0, 0, 0, 0,   0,   0,   0,
                                               'b', 'e', 'x', 't', 3, 0, 0, 0, 'a', 'b', 'c', 0};
     for (const SoundFileRow& row : soundFileRows()) {
         if (row.music || !row.problem.empty()) continue;
@@ -172,7 +175,10 @@ TEST(SoundFiles, DescriptionsGiveFormatRateChannelsAndLength) {
             EXPECT_FALSE(info.format.empty());
         }
     }
-    const struct { const char* file; const char* format; } formats[] = {
+    const struct {
+        const char* file;
+        const char* format;
+    } formats[] = {
         {"pcm8_11025_mono.wav", "PCM 8-bit"},
         {"pcm16_22050_quad_plain.wav", "PCM 16-bit"},
         {"pcm16_22050_quad.wav", "PCM 16-bit, extensible"},
@@ -215,13 +221,13 @@ TEST(SoundFiles, AnId3TagBeforeTheFirstPageIsSkipped) {
 // tags; the arena now grows to what the stream asks, and says when a stream
 // asks for more than the limit.
 TEST(SoundFiles, DecoderMemoryGrowsWithTheTagsUpToItsLimit) {
-    const struct { const char* file; size_t atLeast; } cases[] = {
-        {"music_44100_stereo.ogg", VorbisArenaStart},
-        {"music_cover_1mb.ogg", 1 << 20},
-        {"music_32765_tags.ogg", 32765 * 16},
-        {"music_40000_tags.ogg", 40000 * 16},
-        {"music_44100_5.0.ogg", VorbisArenaStart},
-        {"music_48000_5.1.ogg", VorbisArenaStart},
+    const struct {
+        const char* file;
+        size_t atLeast;
+    } cases[] = {
+        {"music_44100_stereo.ogg", VorbisArenaStart}, {"music_cover_1mb.ogg", 1 << 20},
+        {"music_32765_tags.ogg", 32765 * 16},         {"music_40000_tags.ogg", 40000 * 16},
+        {"music_44100_5.0.ogg", VorbisArenaStart},    {"music_48000_5.1.ogg", VorbisArenaStart},
     };
     for (const auto& c : cases) {
         auto d = open(readSoundFile(c.file));
@@ -233,7 +239,8 @@ TEST(SoundFiles, DecoderMemoryGrowsWithTheTagsUpToItsLimit) {
     auto bytes = readSoundFile("music_cover_1mb.ogg");
     OggDecoder limited(readerOver(bytes), 1 << 20);
     EXPECT_FALSE(limited.vorbis);
-    EXPECT_EQ(limited.problem, "the Vorbis stream needs more than 1.0 MiB of decoder memory (its tags take 1.0 MiB)");
+    EXPECT_EQ(limited.problem,
+              "the Vorbis stream needs more than 1.0 MiB of decoder memory (its tags take 1.0 MiB)");
     StereoFrame out[16];
     EXPECT_EQ(limited.decode(out, 16), 0);
 }

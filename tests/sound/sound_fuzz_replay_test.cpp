@@ -18,14 +18,17 @@ TEST(SoundFuzzReplay, SoundFilesAndDamagedCopiesStayInsideTheirBytes) {
         SCOPED_TRACE(row.name);
         auto bytes = readSoundFile(row.name);
         feed(bytes);
-        for (size_t cut : {size_t{3}, size_t{12}, size_t{20}, size_t{36}, size_t{44}, size_t{100}, bytes.size() / 2})
-            if (cut < bytes.size()) feed(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        for (size_t cut :
+             {size_t{3}, size_t{12}, size_t{20}, size_t{36}, size_t{44}, size_t{100}, bytes.size() / 2})
+            if (cut < bytes.size())
+                feed(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
         if (row.music) continue;
         // Every byte of the headers (sizes, tags, rates, channel counts) set
         // to values that break them.
         for (size_t at = 4; at < 80 && at < bytes.size(); ++at) {
             for (uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x7F}, uint8_t{0xFF}}) {
-                std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + std::min<long>(4000, static_cast<long>(bytes.size())));
+                std::vector<uint8_t> damaged(
+                    bytes.begin(), bytes.begin() + std::min<long>(4000, static_cast<long>(bytes.size())));
                 damaged[at] = value;
                 feed(damaged);
             }

@@ -12,13 +12,20 @@
 
 class WaveBytes {
 public:
-    WaveBytes() { text("RIFF"); u32(0); text("WAVE"); }
+    WaveBytes() {
+        text("RIFF");
+        u32(0);
+        text("WAVE");
+    }
 
     WaveBytes& text(const char* s) {
         while (*s) bytes.push_back(static_cast<uint8_t>(*s++));
         return *this;
     }
-    WaveBytes& u8(uint8_t v) { bytes.push_back(v); return *this; }
+    WaveBytes& u8(uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
     WaveBytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
     WaveBytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     WaveBytes& s16(int16_t v) { return u16(static_cast<uint16_t>(v)); }

@@ -68,8 +68,8 @@ void checkPlacement(const LevelData& l, size_t i, Warnings& out) {
     if (s.floor <= s.ceiling)
         out.push_back({itemRecord(l, i), "stands inside a wall" + at + ": " + sector + " is solid"});
     else if (it.y > s.floor)
-        out.push_back({itemRecord(l, i), "is below the floor" + at + ": the floor of " + sector + " is at y " +
-                                             str(s.floor) + " there"});
+        out.push_back({itemRecord(l, i), "is below the floor" + at + ": the floor of " + sector +
+                                             " is at y " + str(s.floor) + " there"});
     else if (it.y < s.ceiling)
         out.push_back({itemRecord(l, i), "is above the ceiling" + at + ": the ceiling of " + sector +
                                              " is at y " + str(s.ceiling) + " there"});
@@ -89,7 +89,8 @@ void checkItems(const LevelData& l, Warnings& out) {
 // Item slot p named as what it is when it holds no Item, or "" when it holds one.
 std::string emptySlot(const LevelData& l, uint32_t p) {
     if (p >= l.items.size())
-        return "item " + str(p) + ", past the level's " + str(static_cast<int64_t>(l.items.size())) + " item slots";
+        return "item " + str(p) + ", past the level's " + str(static_cast<int64_t>(l.items.size())) +
+               " item slots";
     if (p >= l.itemCount || l.items[p].type == -1) return "item slot " + str(p) + ", which is empty";
     return "";
 }
@@ -101,7 +102,8 @@ std::string actionProblem(const LevelData& l, uint16_t code, uint32_t p) {
             std::string empty = emptySlot(l, p);
             if (!empty.empty()) return "switches " + empty + ": the trigger stops there";
             if (actorClassForType(l.items[p].type) == ActorClassNone)
-                return "switches " + itemRecord(l, p) + ", which has no behaviour to switch: the trigger stops there";
+                return "switches " + itemRecord(l, p) +
+                       ", which has no behaviour to switch: the trigger stops there";
             return "";
         }
         case ActionCamera:
@@ -114,12 +116,13 @@ std::string actionProblem(const LevelData& l, uint16_t code, uint32_t p) {
             return empty.empty() ? "" : "points the camera at " + empty;
         }
         case ActionFlag:
-            return p < l.triggerFlags.size() ? ""
-                                             : "sets flag " + str(p) + ", but flags run 0 to " +
-                                                   str(static_cast<int64_t>(l.triggerFlags.size()) - 1) +
-                                                   ": nothing happens";
+            return p < l.triggerFlags.size()
+                       ? ""
+                       : "sets flag " + str(p) + ", but flags run 0 to " +
+                             str(static_cast<int64_t>(l.triggerFlags.size()) - 1) + ": nothing happens";
         default:
-            return "has action code " + str(code) + ", which the engine does not know: the trigger stops there";
+            return "has action code " + str(code) +
+                   ", which the engine does not know: the trigger stops there";
     }
 }
 
@@ -131,14 +134,15 @@ void checkTrigger(const LevelData& l, const std::string& record, const FloorSamp
     uint32_t target = s.actions[0] & 0x3FF;
     bool neverFires = target >= l.items.size();
     if (neverFires)
-        out.push_back({record, "has as its target (its first word) " + emptySlot(l, target) + ": it never fires"});
+        out.push_back(
+            {record, "has as its target (its first word) " + emptySlot(l, target) + ": it never fires"});
     bool key = s.triggerType == TriggerKeyType;
     if (key && !neverFires && !emptySlot(l, target).empty())
         out.push_back({record, "has as its key hole (its first word) " + emptySlot(l, target)});
     for (int32_t k = key ? 1 : 0, n = 0; k < s.actionCount; ++k, ++n) {
         uint16_t code = (s.actions[k] >> 10) & 0x1F;
         uint32_t p = s.actions[k] & 0x3FF;
-        if (code == ActionCamera) ++k;  // its timer word
+        if (code == ActionCamera) ++k;       // its timer word
         if (k == 0 && neverFires) continue;  // said above
         std::string problem = actionProblem(l, code, p);
         if (!problem.empty()) out.push_back({record + " action " + str(n), problem});
@@ -166,7 +170,8 @@ void checkPortals(const LevelData& l, Warnings& out) {
     for (size_t a = 0; a < l.rooms.size(); ++a)
         for (size_t i = 0; i < l.rooms[a].portals.size(); ++i) {
             const Portal& p = l.rooms[a].portals[i];
-            std::string record = "room " + str(static_cast<int64_t>(a)) + " portal " + str(static_cast<int64_t>(i));
+            std::string record = "room " + str(static_cast<int64_t>(a)) + " portal " +
+                                 str(static_cast<int64_t>(i));
             size_t b = p.adjoiningRoom;
             if (b == a) {
                 out.push_back({record, "leads to its own room"});
@@ -176,15 +181,19 @@ void checkPortals(const LevelData& l, Warnings& out) {
             for (const Portal& q : l.rooms[b].portals) {
                 if (q.adjoiningRoom != a) continue;
                 back = true;
-                bool opposite = q.normal.x == -p.normal.x && q.normal.y == -p.normal.y && q.normal.z == -p.normal.z;
-                matches = matches || (opposite && portalCorners(l.rooms[b], q) == portalCorners(l.rooms[a], p));
+                bool opposite = q.normal.x == -p.normal.x && q.normal.y == -p.normal.y &&
+                                q.normal.z == -p.normal.z;
+                matches = matches ||
+                          (opposite && portalCorners(l.rooms[b], q) == portalCorners(l.rooms[a], p));
             }
             if (!back)
-                out.push_back({record, "leads to room " + str(static_cast<int64_t>(b)) + ", which has no portal back to room " +
-                                           str(static_cast<int64_t>(a)) + ": the view is cut off on the way back"});
+                out.push_back({record, "leads to room " + str(static_cast<int64_t>(b)) +
+                                           ", which has no portal back to room " +
+                                           str(static_cast<int64_t>(a)) +
+                                           ": the view is cut off on the way back"});
             else if (!matches)
-                out.push_back({record, "leads to room " + str(static_cast<int64_t>(b)) + ", but no portal of room " +
-                                           str(static_cast<int64_t>(b)) +
+                out.push_back({record, "leads to room " + str(static_cast<int64_t>(b)) +
+                                           ", but no portal of room " + str(static_cast<int64_t>(b)) +
                                            " back to it has the same corners facing the other way"});
         }
 }
@@ -214,11 +223,32 @@ void checkSamples(const LevelData& l, Warnings& out) {
 // Animations the player code starts by number, beside those its state
 // changes reach.
 constexpr PlayerAnim PlayerStartedAnimations[] = {
-    AnimBlocked, AnimJumpToLedge, AnimLetGo, AnimBounce, AnimFall, AnimClimbHigh, AnimClimbLow,
-    AnimRunIntoWallFirstHalf, AnimRunIntoWallSecondHalf, AnimRunStepUpFirstHalf, AnimRunStepUpSecondHalf,
-    AnimWalkStepUpFirstHalf, AnimWalkStepUpSecondHalf, AnimWalkStepDownSecondHalf, AnimWalkStepDownFirstHalf,
-    AnimBackStepDownFirstHalf, AnimBackStepDownSecondHalf, AnimSlide, AnimHang, AnimStand, AnimSlideBack,
-    AnimEnterWater, AnimReachSurface, AnimSurfaceDive, AnimTurnAround, AnimTurnAroundEnd,
+    AnimBlocked,
+    AnimJumpToLedge,
+    AnimLetGo,
+    AnimBounce,
+    AnimFall,
+    AnimClimbHigh,
+    AnimClimbLow,
+    AnimRunIntoWallFirstHalf,
+    AnimRunIntoWallSecondHalf,
+    AnimRunStepUpFirstHalf,
+    AnimRunStepUpSecondHalf,
+    AnimWalkStepUpFirstHalf,
+    AnimWalkStepUpSecondHalf,
+    AnimWalkStepDownSecondHalf,
+    AnimWalkStepDownFirstHalf,
+    AnimBackStepDownFirstHalf,
+    AnimBackStepDownSecondHalf,
+    AnimSlide,
+    AnimHang,
+    AnimStand,
+    AnimSlideBack,
+    AnimEnterWater,
+    AnimReachSurface,
+    AnimSurfaceDive,
+    AnimTurnAround,
+    AnimTurnAroundEnd,
 };
 
 // A one-frame still with no commands and no way on: it only keeps a number
@@ -260,8 +290,9 @@ void checkAnimations(const LevelData& l, Warnings& out) {
         }
         for (size_t a = m.animation; a < end; ++a)
             if (!reached[a] && !fillsANumber(l.animations[a]))
-                out.push_back({"model " + str(static_cast<int64_t>(mi)) + " (id " + str(m.id) + ") animation " +
-                                   str(static_cast<int64_t>(a)) + " (state " + str(l.animations[a].state) + ")",
+                out.push_back({"model " + str(static_cast<int64_t>(mi)) + " (id " + str(m.id) +
+                                   ") animation " + str(static_cast<int64_t>(a)) + " (state " +
+                                   str(l.animations[a].state) + ")",
                                "is never played: no state change or next animation leads to it"});
     }
 }

@@ -22,21 +22,22 @@ int usage() {
 }
 
 int help() {
-    std::printf("%s"
-                "       kestrune-levelinfo --help | --version\n\n"
-                "Loads a level file and tells what it holds (rooms, samples, the objects\n"
-                "solid for the player, the key holes and the keys they take, the goal),\n"
-                "or why it is rejected.\n"
-                "  --json   one JSON object: the count of every block and each room\n"
-                "  --check  one line per thing that loads but will not play as meant:\n"
-                "           a player without a model, an item outside its room or in a\n"
-                "           wall, a trigger naming an empty slot, a switch or key hole\n"
-                "           not usable where its box stops the player, a key hole whose\n"
-                "           key the level lacks, a portal without its way back, a sample\n"
-                "           that will not play, an animation never reached\n"
-                "Exit code 0: the level loads (with --check: and has no warnings);\n"
-                "3: --check warned; 1: the file is missing or damaged; 2: bad arguments.\n",
-                UsageLine);
+    std::printf(
+        "%s"
+        "       kestrune-levelinfo --help | --version\n\n"
+        "Loads a level file and tells what it holds (rooms, samples, the objects\n"
+        "solid for the player, the key holes and the keys they take, the goal),\n"
+        "or why it is rejected.\n"
+        "  --json   one JSON object: the count of every block and each room\n"
+        "  --check  one line per thing that loads but will not play as meant:\n"
+        "           a player without a model, an item outside its room or in a\n"
+        "           wall, a trigger naming an empty slot, a switch or key hole\n"
+        "           not usable where its box stops the player, a key hole whose\n"
+        "           key the level lacks, a portal without its way back, a sample\n"
+        "           that will not play, an animation never reached\n"
+        "Exit code 0: the level loads (with --check: and has no warnings);\n"
+        "3: --check warned; 1: the file is missing or damaged; 2: bad arguments.\n",
+        UsageLine);
     return 0;
 }
 
@@ -44,7 +45,8 @@ enum class Mode { Text, Json, Check };
 
 int checkOutput(const char* file, const LevelData& level) {
     std::vector<LevelWarning> warnings = checkLevel(level);
-    for (const LevelWarning& w : warnings) std::printf("%s: %s: %s\n", file, w.record.c_str(), w.text.c_str());
+    for (const LevelWarning& w : warnings)
+        std::printf("%s: %s: %s\n", file, w.record.c_str(), w.text.c_str());
     if (std::fflush(stdout) != 0) return 1;
     return warnings.empty() ? 0 : 3;
 }

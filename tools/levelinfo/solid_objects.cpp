@@ -56,8 +56,8 @@ std::string solidObjectsText(const LevelData& level) {
         const BoundingBox& b = s.box;
         out += "    item " + std::to_string(s.index) + ": type " + std::to_string(s.item->type) +
                " in room " + std::to_string(s.item->room) + ", x " + whole(b.min.x) + " to " +
-               whole(b.max.x) + ", y " + whole(b.min.y) + " to " + whole(b.max.y) + ", z " +
-               whole(b.min.z) + " to " + whole(b.max.z) + "\n";
+               whole(b.max.x) + ", y " + whole(b.min.y) + " to " + whole(b.max.y) + ", z " + whole(b.min.z) +
+               " to " + whole(b.max.z) + "\n";
     }
     return out;
 }
@@ -67,10 +67,9 @@ std::string solidObjectsJson(const LevelData& level) {
     for (const SolidItem& s : solidItems(level)) {
         const BoundingBox& b = s.box;
         out += (out.size() > 1 ? ", " : "") + std::string("{\"index\": ") + std::to_string(s.index) +
-               ", \"type\": " + std::to_string(s.item->type) +
-               ", \"room\": " + std::to_string(s.item->room) + ", \"box\": [" + whole(b.min.x) +
-               ", " + whole(b.min.y) + ", " + whole(b.min.z) + ", " + whole(b.max.x) + ", " +
-               whole(b.max.y) + ", " + whole(b.max.z) + "]}";
+               ", \"type\": " + std::to_string(s.item->type) + ", \"room\": " + std::to_string(s.item->room) +
+               ", \"box\": [" + whole(b.min.x) + ", " + whole(b.min.y) + ", " + whole(b.min.z) + ", " +
+               whole(b.max.x) + ", " + whole(b.max.y) + ", " + whole(b.max.z) + "]}";
     }
     return out + "]";
 }

@@ -107,9 +107,9 @@ std::string jsonText(const std::string& s) {
 
 std::string sampleJson(const SoundDescription& d) {
     if (!d.problem.empty()) return "{\"plays\": false, \"problem\": " + jsonText(d.problem) + "}";
-    return "{\"plays\": true, \"format\": " + jsonText(d.format) + ", \"rate\": " + std::to_string(d.sampleRate) +
-           ", \"channels\": " + std::to_string(d.channels) + ", \"frames\": " + std::to_string(d.frames) +
-           ", \"streams\": " + std::to_string(d.streams) + "}";
+    return "{\"plays\": true, \"format\": " + jsonText(d.format) +
+           ", \"rate\": " + std::to_string(d.sampleRate) + ", \"channels\": " + std::to_string(d.channels) +
+           ", \"frames\": " + std::to_string(d.frames) + ", \"streams\": " + std::to_string(d.streams) + "}";
 }
 
 }  // namespace
@@ -128,8 +128,8 @@ std::string levelText(const char* fileName, const LevelData& l) {
     out += "  " + plural(l.itemCount, "item", "items") + ", " +
            plural(l.cameraSpots.size(), "camera spot", "camera spots") + ", " +
            plural(l.soundInfos.size(), "sound", "sounds") + " from " +
-           plural(l.sampleOffsets.size(), "sample", "samples") + " (" +
-           std::to_string(l.sampleData.size()) + " bytes)\n";
+           plural(l.sampleOffsets.size(), "sample", "samples") + " (" + std::to_string(l.sampleData.size()) +
+           " bytes)\n";
     for (size_t i = 0; i < l.rooms.size(); ++i) {
         const Room& r = l.rooms[i];
         out += "  room " + std::to_string(i) + ": at (" + std::to_string(r.info.x) + ", " +
@@ -137,8 +137,8 @@ std::string levelText(const char* fileName, const LevelData& l) {
                std::to_string(r.info.yBottom) + ", " + std::to_string(r.xSectors) + " x " +
                std::to_string(r.zSectors) + " sectors, " +
                plural(r.quads.size() + r.triangles.size(), "face", "faces") + ", " +
-               plural(r.portals.size(), "portal", "portals") +
-               ((r.flags & RoomFlagWater) ? ", water" : "") + "\n";
+               plural(r.portals.size(), "portal", "portals") + ((r.flags & RoomFlagWater) ? ", water" : "") +
+               "\n";
     }
     auto samples = describeSamples(l);
     size_t silent = 0;
@@ -146,7 +146,9 @@ std::string levelText(const char* fileName, const LevelData& l) {
         out += sampleLine(i, samples[i]);
         silent += !samples[i].problem.empty();
     }
-    if (silent) out += "  " + std::to_string(silent) + " of " + plural(samples.size(), "sample", "samples") + " will not play\n";
+    if (silent)
+        out += "  " + std::to_string(silent) + " of " + plural(samples.size(), "sample", "samples") +
+               " will not play\n";
     out += solidObjectsText(l);
     out += keyHolesAndGoalText(l);
     return out;

@@ -70,7 +70,8 @@ bool usableFrom(const LevelData& l, const Item& it, uint32_t index, int32_t type
     return usesItem(s, type, index);
 }
 
-void checkKeyPresent(const LevelData& l, const FloorSample& u, uint32_t index, std::vector<LevelWarning>& out) {
+void checkKeyPresent(const LevelData& l, const FloorSample& u, uint32_t index,
+                     std::vector<LevelWarning>& out) {
     const Item& it = l.items[index];
     int16_t key = keyForKeyHole(it.type);
     if (u.triggerType != TriggerKey || key < 0 || keyTakenBy(l, it.type) >= 0) return;
@@ -79,7 +80,8 @@ void checkKeyPresent(const LevelData& l, const FloorSample& u, uint32_t index, s
                        ", but no item of the level is one: it opens with action alone"});
 }
 
-void checkStopPoint(const LevelData& l, const FloorSample& u, uint32_t index, std::vector<LevelWarning>& out) {
+void checkStopPoint(const LevelData& l, const FloorSample& u, uint32_t index,
+                    std::vector<LevelWarning>& out) {
     const Item& it = l.items[index];
     if (!isSolidActorClass(actorClassForType(it.type)) || it.modelIndex <= 0) return;
     const float face = distanceToFace(it, startingBox(l, it));

@@ -86,8 +86,9 @@ void LevelBuilder::needSector(const std::string& call, int32_t room, int32_t sx,
     needRoom(call, room);
     const RoomGrid& g = grids[static_cast<size_t>(room)];
     if (!g.inside(sx, sz))
-        refuseCall(call, "room " + std::to_string(room) + " has sectors 0 to " + std::to_string(g.xSectors - 1) +
-                             " in x and 0 to " + std::to_string(g.zSectors - 1) + " in z");
+        refuseCall(call, "room " + std::to_string(room) + " has sectors 0 to " +
+                             std::to_string(g.xSectors - 1) + " in x and 0 to " +
+                             std::to_string(g.zSectors - 1) + " in z");
 }
 
 RoomGrid& LevelBuilder::grid(int32_t room) {
@@ -99,8 +100,8 @@ int32_t LevelBuilder::addRoom(const RoomGrid& g) {
     size_t cells = size_t{g.xSectors} * g.zSectors;
     if (g.sectors.size() != cells)
         refuseCall("addRoom", "the grid holds " + std::to_string(g.sectors.size()) + " sectors, but " +
-                                  std::to_string(g.xSectors) + " by " + std::to_string(g.zSectors) + " needs " +
-                                  std::to_string(cells));
+                                  std::to_string(g.xSectors) + " by " + std::to_string(g.zSectors) +
+                                  " needs " + std::to_string(cells));
     grids.push_back(g);
     portals.emplace_back();
     lights.emplace_back();
@@ -162,8 +163,8 @@ int32_t LevelBuilder::connectSide(int32_t a, int32_t b, int axis, int32_t from, 
         auto make = [&](AxisView& v, int32_t owner, int32_t toward, int32_t into) {
             int32_t across = plane - v.acrossOrigin();
             int32_t lo = lowAlong - v.alongOrigin(), hi = highAlong - v.alongOrigin();
-            Corner c[4] = {v.corner(across, top, lo), v.corner(across, top, hi),
-                           v.corner(across, bottom, hi), v.corner(across, bottom, lo)};
+            Corner c[4] = {v.corner(across, top, lo), v.corner(across, top, hi), v.corner(across, bottom, hi),
+                           v.corner(across, bottom, lo)};
             Portal p;
             p.adjoiningRoom = static_cast<uint16_t>(toward);
             windPortal(p, c, v.corner(into, 0, 0));
@@ -192,12 +193,12 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower, const std::s
             if (wx < l.x || wz < l.z || !l.inside(lx, lz)) continue;
             GridSector& sl = l.at(lx, lz);
             if (!passable(su) || !passable(sl) || su.floorOpen || su.floor != sl.ceiling ||
-                su.floorSlope != Slope{} ||
-                sl.ceilingSlope != Slope{})
+                su.floorSlope != Slope{} || sl.ceilingSlope != Slope{})
                 continue;
             // A sector names the rooms below and above it in a byte.
             if (upper >= NoRoom || lower >= NoRoom)
-                refuseCall(call, "only rooms 0 to " + std::to_string(NoRoom - 1) + " can lie above or below another");
+                refuseCall(call, "only rooms 0 to " + std::to_string(NoRoom - 1) +
+                                     " can lie above or below another");
             su.roomBelow = static_cast<uint8_t>(lower);
             su.floorOpen = true;
             sl.roomAbove = static_cast<uint8_t>(upper);
@@ -212,8 +213,10 @@ int32_t LevelBuilder::connectVertical(int32_t upper, int32_t lower, const std::s
         const int32_t y = entry.first;
         const Rect& r = entry.second;
         auto make = [&](const RoomGrid& g, int32_t owner, int32_t toward, int32_t viewerY) {
-            Corner c[4] = {{r.x0 - g.x, y, r.z0 - g.z}, {r.x1 - g.x, y, r.z0 - g.z},
-                           {r.x1 - g.x, y, r.z1 - g.z}, {r.x0 - g.x, y, r.z1 - g.z}};
+            Corner c[4] = {{r.x0 - g.x, y, r.z0 - g.z},
+                           {r.x1 - g.x, y, r.z0 - g.z},
+                           {r.x1 - g.x, y, r.z1 - g.z},
+                           {r.x0 - g.x, y, r.z1 - g.z}};
             Portal p;
             p.adjoiningRoom = static_cast<uint16_t>(toward);
             windPortal(p, c, {0, viewerY, 0});
@@ -261,8 +264,8 @@ void LevelBuilder::addLight(int32_t room, int32_t x, int32_t y, int32_t z, uint1
     lights[static_cast<size_t>(room)].push_back({x, y, z, intensity, range});
 }
 
-void LevelBuilder::addRoomSprite(int32_t room, int32_t x, int32_t y, int32_t z,
-                                 uint16_t spriteTexture, uint16_t light) {
+void LevelBuilder::addRoomSprite(int32_t room, int32_t x, int32_t y, int32_t z, uint16_t spriteTexture,
+                                 uint16_t light) {
     needRoom(callText("addRoomSprite", {room, x, y, z}), room);
     sprites[static_cast<size_t>(room)].push_back({x, y, z, spriteTexture, light});
 }
@@ -396,8 +399,8 @@ int32_t LevelBuilder::addModel(const ModelSpec& model) {
     return static_cast<int32_t>(level.models.size()) - 1;
 }
 
-int32_t LevelBuilder::addItem(int16_t type, int32_t room, int32_t x, int32_t y, int32_t z,
-                              uint16_t angle, uint16_t flags, int16_t intensity) {
+int32_t LevelBuilder::addItem(int16_t type, int32_t room, int32_t x, int32_t y, int32_t z, uint16_t angle,
+                              uint16_t flags, int16_t intensity) {
     Item item;
     item.type = type;
     item.room = static_cast<int16_t>(room);
@@ -422,8 +425,8 @@ int32_t LevelBuilder::addSound(int32_t id, const std::vector<uint8_t>& wave, uin
     return addSound(id, std::vector<std::vector<uint8_t>>{wave}, volume, chance);
 }
 
-int32_t LevelBuilder::addSound(int32_t id, const std::vector<std::vector<uint8_t>>& variants,
-                               uint16_t volume, uint16_t chance) {
+int32_t LevelBuilder::addSound(int32_t id, const std::vector<std::vector<uint8_t>>& variants, uint16_t volume,
+                               uint16_t chance) {
     SoundInfo info;
     info.firstSample = static_cast<uint16_t>(level.sampleOffsets.size());
     info.volume = volume;

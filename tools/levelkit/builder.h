@@ -46,8 +46,8 @@ struct StateChangeSpec {
 
 struct AnimationSpec {
     uint16_t state = 0;
-    uint8_t frameRate = 1;       // 30-Hz frames per key frame
-    float speed = 0;             // world units per 30-Hz frame
+    uint8_t frameRate = 1;  // 30-Hz frames per key frame
+    float speed = 0;        // world units per 30-Hz frame
     float acceleration = 0;
     std::vector<KeyFrame> frames;  // at least one
     uint16_t nextAnimation = 0;    // the model's own index
@@ -58,14 +58,14 @@ struct AnimationSpec {
 };
 
 struct Joint {
-    int32_t flags = 0;  // 1: return to the saved transform first; 2: save the current one
+    int32_t flags = 0;            // 1: return to the saved transform first; 2: save the current one
     int32_t x = 0, y = 0, z = 0;  // offset from the parent
 };
 
 struct ModelSpec {
     uint32_t id = 0;
-    std::vector<MeshDesc> meshes;   // at least one
-    std::vector<Joint> joints;      // one per mesh after the first
+    std::vector<MeshDesc> meshes;           // at least one
+    std::vector<Joint> joints;              // one per mesh after the first
     std::vector<AnimationSpec> animations;  // at least one
 };
 
@@ -107,17 +107,16 @@ public:
     int32_t addModel(const ModelSpec& model);  // index into models
 
     // Placed things.
-    int32_t addItem(int16_t type, int32_t room, int32_t x, int32_t y, int32_t z,
-                    uint16_t angle = 0, uint16_t flags = 0, int16_t intensity = -1);
+    int32_t addItem(int16_t type, int32_t room, int32_t x, int32_t y, int32_t z, uint16_t angle = 0,
+                    uint16_t flags = 0, int16_t intensity = -1);
     int32_t addCamera(int32_t x, int32_t y, int32_t z, int32_t room);
     // Collecting this pick-up Item ends the level (docs/levelkit.md, A goal).
     void setGoal(int32_t item) { level.goalItem = item; }
 
     // Sounds: one sound id plays one of its samples (variants chosen at random).
-    int32_t addSound(int32_t id, const std::vector<uint8_t>& wave, uint16_t volume,
+    int32_t addSound(int32_t id, const std::vector<uint8_t>& wave, uint16_t volume, uint16_t chance = 0);
+    int32_t addSound(int32_t id, const std::vector<std::vector<uint8_t>>& variants, uint16_t volume,
                      uint16_t chance = 0);
-    int32_t addSound(int32_t id, const std::vector<std::vector<uint8_t>>& variants,
-                     uint16_t volume, uint16_t chance = 0);
 
     // The level as it stands; the builder may be built again after more calls.
     LevelData build() const;

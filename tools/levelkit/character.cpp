@@ -450,8 +450,8 @@ class Table {
 public:
     std::vector<AnimDef> a = std::vector<AnimDef>(CharacterAnimationCount);
 
-    AnimDef& def(int32_t n, int32_t state, const char* label, Kind kind, int32_t frames,
-                 int32_t rate, PoseFn pose, bool cyclic, int32_t next, int32_t nextFrame = 0) {
+    AnimDef& def(int32_t n, int32_t state, const char* label, Kind kind, int32_t frames, int32_t rate,
+                 PoseFn pose, bool cyclic, int32_t next, int32_t nextFrame = 0) {
         AnimDef& d = a[n];
         d.state = state;
         d.label = label;
@@ -465,8 +465,7 @@ public:
         return d;
     }
 
-    void on(int32_t n, int32_t state, int32_t anim, int32_t frame = 0, int32_t low = 0,
-            int32_t high = Last) {
+    void on(int32_t n, int32_t state, int32_t anim, int32_t frame = 0, int32_t low = 0, int32_t high = Last) {
         a[n].changes.push_back({state, low, high, anim, frame});
     }
 
@@ -477,14 +476,11 @@ public:
     // What standing still may turn into; the animation's own state is left out.
     void standSet(int32_t n, int32_t low = 0) {
         const std::pair<int32_t, int32_t> set[] = {
-            {StateWalk, AnimWalk},           {StateRun, AnimStandToRun},
-            {StateMoveBack, AnimHopBack},    {StateWalkBack, AnimWalkBack},
-            {StateTurnRight, AnimTurnRight}, {StateTurnLeft, AnimTurnLeft},
-            {StateFastTurn, AnimFastTurn},   {StateStepRight, AnimStepRight},
-            {StateStepLeft, AnimStepLeft},   {StateJumpPrep, AnimJumpPrep},
-            {StatePickUp, AnimPickUp},       {StateSwitch, AnimSwitchDown},
-            {StateSwitchBack, AnimSwitchUp}, {StateUseKey, AnimUseKey},
-            {StateStand, AnimStand}};
+            {StateWalk, AnimWalk},           {StateRun, AnimStandToRun},      {StateMoveBack, AnimHopBack},
+            {StateWalkBack, AnimWalkBack},   {StateTurnRight, AnimTurnRight}, {StateTurnLeft, AnimTurnLeft},
+            {StateFastTurn, AnimFastTurn},   {StateStepRight, AnimStepRight}, {StateStepLeft, AnimStepLeft},
+            {StateJumpPrep, AnimJumpPrep},   {StatePickUp, AnimPickUp},       {StateSwitch, AnimSwitchDown},
+            {StateSwitchBack, AnimSwitchUp}, {StateUseKey, AnimUseKey},       {StateStand, AnimStand}};
         for (auto [state, anim] : set)
             if (state != a[n].state) on(n, state, anim, 0, low);
     }
@@ -540,21 +536,23 @@ void groundAnims(Table& t, int16_t step) {
     t.on(AnimStandToRun, StateStand, AnimStand);
 
     AnimDef& rs = t.def(AnimRunStop, StateStand, "run to stand", Kind::Ground, 10, 1,
-                        keyed({{0, run(0.0f)}, {0.5f, crouch(0.3f)}, {1, stand()}}), false,
-                        AnimStand);
+                        keyed({{0, run(0.0f)}, {0.5f, crouch(0.3f)}, {1, stand()}}), false, AnimStand);
     rs.speed = 30;
     rs.accel = -3;
     t.on(AnimRunStop, StateRun, AnimRun, 0, 4);
     t.sound(AnimRunStop, 4, step);
 
-    t.def(AnimTurnRight, StateTurnRight, "turn right", Kind::Ground, 16, 2,
-          [](float x) { return turnStep(x, 1); }, true, AnimTurnRight);
+    t.def(
+        AnimTurnRight, StateTurnRight, "turn right", Kind::Ground, 16, 2,
+        [](float x) { return turnStep(x, 1); }, true, AnimTurnRight);
     t.standSet(AnimTurnRight);
-    t.def(AnimTurnLeft, StateTurnLeft, "turn left", Kind::Ground, 16, 2,
-          [](float x) { return turnStep(x, -1); }, true, AnimTurnLeft);
+    t.def(
+        AnimTurnLeft, StateTurnLeft, "turn left", Kind::Ground, 16, 2,
+        [](float x) { return turnStep(x, -1); }, true, AnimTurnLeft);
     t.standSet(AnimTurnLeft);
-    t.def(AnimFastTurn, StateFastTurn, "fast turn", Kind::Ground, 12, 2,
-          [](float x) { return turnStep(x, 1.5f); }, true, AnimFastTurn);
+    t.def(
+        AnimFastTurn, StateFastTurn, "fast turn", Kind::Ground, 12, 2,
+        [](float x) { return turnStep(x, 1.5f); }, true, AnimFastTurn);
     t.standSet(AnimFastTurn);
 
     AnimDef& hb = t.def(AnimHopBack, StateMoveBack, "hop back", Kind::Ground, 14, 2, hopBack, true,
@@ -564,34 +562,34 @@ void groundAnims(Table& t, int16_t step) {
     t.on(AnimHopBack, StateWalkBack, AnimWalkBack);
     t.sound(AnimHopBack, 10, step);
 
-    AnimDef& wb = t.def(AnimWalkBack, StateWalkBack, "walk back", Kind::Ground, 32, 2, walkBack,
-                        true, AnimWalkBack);
+    AnimDef& wb = t.def(AnimWalkBack, StateWalkBack, "walk back", Kind::Ground, 32, 2, walkBack, true,
+                        AnimWalkBack);
     wb.speed = 8;
     t.on(AnimWalkBack, StateStand, AnimStand);
     t.on(AnimWalkBack, StateMoveBack, AnimHopBack);
     t.sound(AnimWalkBack, 8, step);
     t.sound(AnimWalkBack, 24, step);
 
-    AnimDef& sR = t.def(AnimStepRight, StateStepRight, "step right", Kind::Ground, 24, 2,
-                        [](float x) { return sideStep(x, 1); }, true, AnimStepRight);
+    AnimDef& sR = t.def(
+        AnimStepRight, StateStepRight, "step right", Kind::Ground, 24, 2,
+        [](float x) { return sideStep(x, 1); }, true, AnimStepRight);
     sR.speed = 8;
     t.on(AnimStepRight, StateStand, AnimStand);
     t.on(AnimStepRight, StateStepLeft, AnimStepLeft);
-    AnimDef& sL = t.def(AnimStepLeft, StateStepLeft, "step left", Kind::Ground, 24, 2,
-                        [](float x) { return sideStep(x, -1); }, true, AnimStepLeft);
+    AnimDef& sL = t.def(
+        AnimStepLeft, StateStepLeft, "step left", Kind::Ground, 24, 2,
+        [](float x) { return sideStep(x, -1); }, true, AnimStepLeft);
     sL.speed = 8;
     t.on(AnimStepLeft, StateStand, AnimStand);
     t.on(AnimStepLeft, StateStepRight, AnimStepRight);
 
     // Blocked while running: the stride stops against the wall.
-    t.def(AnimRunIntoWallFirstHalf, StateStand, "run into a wall (left foot ahead)",
-          Kind::Ground, 12, 1,
-          keyed({{0, run(0.25f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
-          false, AnimStand);
-    t.def(AnimRunIntoWallSecondHalf, StateStand, "run into a wall (right foot ahead)",
-          Kind::Ground, 12, 1,
-          keyed({{0, run(0.75f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}),
-          false, AnimStand);
+    t.def(AnimRunIntoWallFirstHalf, StateStand, "run into a wall (left foot ahead)", Kind::Ground, 12, 1,
+          keyed({{0, run(0.25f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}), false,
+          AnimStand);
+    t.def(AnimRunIntoWallSecondHalf, StateStand, "run into a wall (right foot ahead)", Kind::Ground, 12, 1,
+          keyed({{0, run(0.75f)}, {0.4f, withOffset(crouch(0.4f), {0, 0, -30})}, {1, stand()}}), false,
+          AnimStand);
 
     // Steps up and down: the move has already put the feet on the new floor,
     // so the body starts a step's height away and settles.
@@ -602,33 +600,31 @@ void groundAnims(Table& t, int16_t step) {
             return p;
         };
     };
-    AnimDef& ru1 = t.def(AnimRunStepUpFirstHalf, StateRun, "run, step up (first half)",
-                         Kind::Ground, 11, 1, stepped(run, 0.0f, 256), false, AnimRun, 11);
-    AnimDef& ru2 = t.def(AnimRunStepUpSecondHalf, StateRun, "run, step up (second half)",
-                         Kind::Ground, 11, 1, stepped(run, 0.5f, 256), false, AnimRun, 0);
+    AnimDef& ru1 = t.def(AnimRunStepUpFirstHalf, StateRun, "run, step up (first half)", Kind::Ground, 11, 1,
+                         stepped(run, 0.0f, 256), false, AnimRun, 11);
+    AnimDef& ru2 = t.def(AnimRunStepUpSecondHalf, StateRun, "run, step up (second half)", Kind::Ground, 11, 1,
+                         stepped(run, 0.5f, 256), false, AnimRun, 0);
     ru1.speed = ru2.speed = 35;
     t.on(AnimRunStepUpFirstHalf, StateStand, AnimRunStop);
     t.on(AnimRunStepUpSecondHalf, StateStand, AnimRunStop);
-    AnimDef& wu1 = t.def(AnimWalkStepUpFirstHalf, StateWalk, "walk, step up (first half)",
-                         Kind::Ground, 16, 2, stepped(walk, 0.0f, 256), false, AnimWalk, 16);
-    AnimDef& wu2 = t.def(AnimWalkStepUpSecondHalf, StateWalk, "walk, step up (second half)",
-                         Kind::Ground, 16, 2, stepped(walk, 0.5f, 256), false, AnimWalk, 0);
-    AnimDef& wd1 = t.def(AnimWalkStepDownSecondHalf, StateWalk, "walk, step down (second half)",
-                         Kind::Ground, 16, 2, stepped(walk, 0.5f, -256), false, AnimWalk, 0);
-    AnimDef& wd2 = t.def(AnimWalkStepDownFirstHalf, StateWalk, "walk, step down (first half)",
-                         Kind::Ground, 16, 2, stepped(walk, 0.0f, -256), false, AnimWalk, 16);
+    AnimDef& wu1 = t.def(AnimWalkStepUpFirstHalf, StateWalk, "walk, step up (first half)", Kind::Ground, 16,
+                         2, stepped(walk, 0.0f, 256), false, AnimWalk, 16);
+    AnimDef& wu2 = t.def(AnimWalkStepUpSecondHalf, StateWalk, "walk, step up (second half)", Kind::Ground, 16,
+                         2, stepped(walk, 0.5f, 256), false, AnimWalk, 0);
+    AnimDef& wd1 = t.def(AnimWalkStepDownSecondHalf, StateWalk, "walk, step down (second half)", Kind::Ground,
+                         16, 2, stepped(walk, 0.5f, -256), false, AnimWalk, 0);
+    AnimDef& wd2 = t.def(AnimWalkStepDownFirstHalf, StateWalk, "walk, step down (first half)", Kind::Ground,
+                         16, 2, stepped(walk, 0.0f, -256), false, AnimWalk, 16);
     wu1.speed = wu2.speed = wd1.speed = wd2.speed = 12;
     for (int32_t n : {AnimWalkStepUpFirstHalf, AnimWalkStepUpSecondHalf, AnimWalkStepDownSecondHalf,
                       AnimWalkStepDownFirstHalf}) {
         t.on(n, StateStand, AnimWalkStop);
         t.sound(n, 8, step);
     }
-    AnimDef& bd1 =
-        t.def(AnimBackStepDownFirstHalf, StateWalkBack, "walk back, step down (first half)",
-              Kind::Ground, 16, 2, stepped(walkBack, 0.0f, -256), false, AnimWalkBack, 16);
-    AnimDef& bd2 =
-        t.def(AnimBackStepDownSecondHalf, StateWalkBack, "walk back, step down (second half)",
-              Kind::Ground, 16, 2, stepped(walkBack, 0.5f, -256), false, AnimWalkBack, 0);
+    AnimDef& bd1 = t.def(AnimBackStepDownFirstHalf, StateWalkBack, "walk back, step down (first half)",
+                         Kind::Ground, 16, 2, stepped(walkBack, 0.0f, -256), false, AnimWalkBack, 16);
+    AnimDef& bd2 = t.def(AnimBackStepDownSecondHalf, StateWalkBack, "walk back, step down (second half)",
+                         Kind::Ground, 16, 2, stepped(walkBack, 0.5f, -256), false, AnimWalkBack, 0);
     bd1.speed = bd2.speed = 8;
     t.on(AnimBackStepDownFirstHalf, StateStand, AnimStand);
     t.on(AnimBackStepDownSecondHalf, StateStand, AnimStand);
@@ -637,45 +633,45 @@ void groundAnims(Table& t, int16_t step) {
     // effect sits one frame past the end of the first half, so it fires in the
     // update that starts the second half; the second half moves with its
     // speed negated, continuing the way the first half went.
-    AnimDef& ta =
-        t.def(AnimTurnAround, StateTurnAround, "turn around (first half)", Kind::Ground, 12, 1,
-              keyed({{0, stand()},
-                     {0.5f, crouch(0.5f)},
-                     {1,
-                      [] {
-                          Pose p = crouch(0.6f);
-                          p.a[PartHips].y = PI / 2;
-                          return p;
-                      }()}}),
-              false, AnimTurnAroundEnd);
+    AnimDef& ta = t.def(AnimTurnAround, StateTurnAround, "turn around (first half)", Kind::Ground, 12, 1,
+                        keyed({{0, stand()},
+                               {0.5f, crouch(0.5f)},
+                               {1,
+                                [] {
+                                    Pose p = crouch(0.6f);
+                                    p.a[PartHips].y = PI / 2;
+                                    return p;
+                                }()}}),
+                        false, AnimTurnAroundEnd);
     // The roll slows to almost nothing at the flip: in the update that flips
     // the heading, the direction of movement is still the old one.
     ta.speed = 10;
     ta.accel = -9.0f / 11.0f;
     ta.commands.push_back({6, 12, 0, 0});
-    AnimDef& te =
-        t.def(AnimTurnAroundEnd, StateTurnAround, "turn around (second half)", Kind::Ground, 12, 1,
-              keyed({{0,
-                      [] {
-                          Pose p = crouch(0.6f);
-                          p.a[PartHips].y = -PI / 2;
-                          return p;
-                      }()},
-                     {1, stand()}}),
-              false, AnimStand);
+    AnimDef& te = t.def(AnimTurnAroundEnd, StateTurnAround, "turn around (second half)", Kind::Ground, 12, 1,
+                        keyed({{0,
+                                [] {
+                                    Pose p = crouch(0.6f);
+                                    p.a[PartHips].y = -PI / 2;
+                                    return p;
+                                }()},
+                               {1, stand()}}),
+                        false, AnimStand);
     te.speed = 1;
     te.accel = -1.0f / 12.0f;
     t.on(AnimTurnAroundEnd, StateStand, AnimStand, 0, 8);
     t.on(AnimTurnAroundEnd, StateRun, AnimRun, 0, 8);
 
-    AnimDef& sl = t.def(AnimSlide, StateSlide, "slide forward", Kind::Ground, 20, 2,
-                        [](float x) { return slide(x, 0); }, true, AnimSlide);
+    AnimDef& sl = t.def(
+        AnimSlide, StateSlide, "slide forward", Kind::Ground, 20, 2, [](float x) { return slide(x, 0); },
+        true, AnimSlide);
     sl.speed = 30;
     t.on(AnimSlide, StateStand, AnimLand);
     t.on(AnimSlide, StateRun, AnimRun);
     t.on(AnimSlide, StateForwardJump, AnimRunJump);
-    AnimDef& sb = t.def(AnimSlideBack, StateSlideBack, "slide backward", Kind::Ground, 20, 2,
-                        [](float x) { return slide(x, 1); }, true, AnimSlideBack);
+    AnimDef& sb = t.def(
+        AnimSlideBack, StateSlideBack, "slide backward", Kind::Ground, 20, 2,
+        [](float x) { return slide(x, 1); }, true, AnimSlideBack);
     sb.speed = 30;
     t.on(AnimSlideBack, StateStand, AnimLand);
     t.on(AnimSlideBack, StateJumpBack, AnimBackTakeoff);
@@ -685,21 +681,18 @@ void actionAnims(Table& t, int16_t step) {
     // The picked-up item vanishes at frame 40 on the ground: the hand is
     // down from frame 25 to 41.
     t.def(AnimPickUp, StatePickUp, "pick up", Kind::Ground, 46, 2,
-          keyed({{0, stand()}, {0.55f, pickUpLow()}, {0.9f, pickUpLow()}, {1, stand()}}), false,
-          AnimStand);
+          keyed({{0, stand()}, {0.55f, pickUpLow()}, {0.9f, pickUpLow()}, {1, stand()}}), false, AnimStand);
     t.def(AnimSwitchDown, StateSwitch, "pull a switch down", Kind::Ground, 36, 2,
-          keyed({{0, stand()}, {0.3f, armForward(1.9f, 0.2f)}, {0.7f, armForward(0.5f, 0.3f)},
-                 {1, stand()}}),
+          keyed({{0, stand()}, {0.3f, armForward(1.9f, 0.2f)}, {0.7f, armForward(0.5f, 0.3f)}, {1, stand()}}),
           false, AnimStand);
     t.def(AnimSwitchUp, StateSwitchBack, "push a switch up", Kind::Ground, 36, 2,
-          keyed({{0, stand()}, {0.3f, armForward(0.6f, 0.3f)}, {0.7f, armForward(1.9f, 0.2f)},
-                 {1, stand()}}),
+          keyed({{0, stand()}, {0.3f, armForward(0.6f, 0.3f)}, {0.7f, armForward(1.9f, 0.2f)}, {1, stand()}}),
           false, AnimStand);
     Pose turned = armForward(1.45f, 0.1f);
     turned.a[PartHandR].y = 1.5f;
     t.def(AnimUseKey, StateUseKey, "use a key", Kind::Ground, 40, 2,
-          keyed({{0, stand()}, {0.35f, armForward(1.45f, 0.1f)}, {0.6f, turned}, {1, stand()}}),
-          false, AnimStand);
+          keyed({{0, stand()}, {0.35f, armForward(1.45f, 0.1f)}, {0.6f, turned}, {1, stand()}}), false,
+          AnimStand);
     t.def(AnimDeath, StateDeath, "death", Kind::Dead, 30, 2,
           keyed({{0, stand()}, {0.4f, crouch(0.7f)}, {1, lyingDown()}}), false, AnimDeath, 29);
 
@@ -725,18 +718,18 @@ void airAnims(Table& t, int16_t step) {
     t.on(AnimJumpPrep, StateJumpLeft, AnimLeftTakeoff, 0, 7);
     t.on(AnimJumpPrep, StateJumpUp, AnimUpTakeoff, 0, 7);
 
-    auto takeoff = [&](int32_t n, int32_t state, const char* label, Pose from, Pose to,
-                       int32_t frames, int32_t next, int16_t up, int16_t ahead) {
-        AnimDef& d = t.def(n, state, label, Kind::Ground, frames, 1, keyed({{0, from}, {1, to}}),
-                           false, next);
+    auto takeoff = [&](int32_t n, int32_t state, const char* label, Pose from, Pose to, int32_t frames,
+                       int32_t next, int16_t up, int16_t ahead) {
+        AnimDef& d = t.def(n, state, label, Kind::Ground, frames, 1, keyed({{0, from}, {1, to}}), false,
+                           next);
         d.commands.push_back({2, up, ahead, 0});
     };
     AnimDef& rj = t.a[AnimRunJump];
     takeoff(AnimRunJump, StateForwardJump, "running jump take-off", run(0.25f), flight(0, 0), 4,
             AnimJumpFlight, JumpUp, RunJumpAhead);
     rj.speed = 35;
-    takeoff(AnimStandJump, StateForwardJump, "standing jump take-off", crouch(0.6f), flight(0, 0),
-            6, AnimJumpFlight, JumpUp, StandJumpAhead);
+    takeoff(AnimStandJump, StateForwardJump, "standing jump take-off", crouch(0.6f), flight(0, 0), 6,
+            AnimJumpFlight, JumpUp, StandJumpAhead);
     takeoff(AnimBackTakeoff, StateJumpBack, "jump back take-off", crouch(0.6f), flight(0, -0.3f), 6,
             AnimBackFlight, JumpUp, StandJumpAhead);
     takeoff(AnimRightTakeoff, StateJumpRight, "jump right take-off", crouch(0.6f), sideFlight(1), 6,
@@ -746,30 +739,30 @@ void airAnims(Table& t, int16_t step) {
     takeoff(AnimUpTakeoff, StateJumpUp, "jump up take-off", crouch(0.6f), armsUp(0), 6, AnimLetGo,
             JumpStraightUp, 0);
     // From standing below a high ledge: a deeper crouch and a stronger spring.
-    takeoff(AnimJumpToLedge, StateJumpUp, "jump up to grab a high ledge", stand(), armsUp(0), 14,
-            AnimLetGo, JumpUpHigh, 0);
+    takeoff(AnimJumpToLedge, StateJumpUp, "jump up to grab a high ledge", stand(), armsUp(0), 14, AnimLetGo,
+            JumpUpHigh, 0);
     t.a[AnimJumpToLedge].pose = keyed({{0, stand()}, {0.6f, crouch(0.8f)}, {1, armsUp(0)}});
 
-    t.def(AnimJumpFlight, StateForwardJump, "forward jump", Kind::Air, 20, 2,
-          [](float x) { return flight(x, 0); }, true, AnimJumpFlight);
+    t.def(
+        AnimJumpFlight, StateForwardJump, "forward jump", Kind::Air, 20, 2,
+        [](float x) { return flight(x, 0); }, true, AnimJumpFlight);
     t.on(AnimJumpFlight, StateReach, AnimReach);
     t.on(AnimJumpFlight, StateDiveJump, AnimDiveJump);
     t.on(AnimJumpFlight, StateRun, AnimRun);
     t.on(AnimJumpFlight, StateStand, AnimLand);
-    t.def(AnimBackFlight, StateJumpBack, "jump back", Kind::Air, 20, 2,
-          [](float x) { return flight(x, -0.3f); }, true, AnimBackFlight);
-    t.def(AnimRightFlight, StateJumpRight, "jump right", Kind::Air, 20, 2, still(sideFlight(1)),
-          true, AnimRightFlight);
+    t.def(
+        AnimBackFlight, StateJumpBack, "jump back", Kind::Air, 20, 2,
+        [](float x) { return flight(x, -0.3f); }, true, AnimBackFlight);
+    t.def(AnimRightFlight, StateJumpRight, "jump right", Kind::Air, 20, 2, still(sideFlight(1)), true,
+          AnimRightFlight);
     t.def(AnimLeftFlight, StateJumpLeft, "jump left", Kind::Air, 20, 2, still(sideFlight(-1)), true,
           AnimLeftFlight);
     // Letting go of a ledge drops with the arms still up, so a new grab can
     // catch the ledge below; a jump up flies the same way.
-    t.def(AnimLetGo, StateJumpUp, "jump up / let go of a ledge", Kind::Air, 16, 2, armsUp, true,
-          AnimLetGo);
+    t.def(AnimLetGo, StateJumpUp, "jump up / let go of a ledge", Kind::Air, 16, 2, armsUp, true, AnimLetGo);
     t.def(AnimReach, StateReach, "reach", Kind::Air, 16, 2, reach, true, AnimReach);
     t.on(AnimReach, StateHang, AnimHang);
-    t.def(AnimDiveJump, StateDiveJump, "dive jump", Kind::Air, 20, 2, still(swanDive()), true,
-          AnimDiveJump);
+    t.def(AnimDiveJump, StateDiveJump, "dive jump", Kind::Air, 20, 2, still(swanDive()), true, AnimDiveJump);
     t.on(AnimDiveJump, StateDive, AnimSurfaceDive);
     t.def(AnimFall, StateFall, "fall", Kind::Air, 16, 2, fall, true, AnimFall);
     t.def(AnimBounce, StateFall, "bounce off a wall", Kind::Air, 10, 1,
@@ -778,8 +771,8 @@ void airAnims(Table& t, int16_t step) {
                                AnimReach,      AnimDiveJump,    AnimFall,       AnimBounce};
     for (int32_t n : landing) t.on(n, StateStand, AnimLand);
 
-    t.def(AnimLand, StateStand, "land", Kind::Ground, 12, 1,
-          keyed({{0, crouch(0.7f)}, {1, stand()}}), false, AnimStand);
+    t.def(AnimLand, StateStand, "land", Kind::Ground, 12, 1, keyed({{0, crouch(0.7f)}, {1, stand()}}), false,
+          AnimStand);
     t.on(AnimLand, StateRun, AnimRun, 0, 6);
     t.on(AnimLand, StateWalk, AnimWalk, 0, 6);
     t.sound(AnimLand, 0, step);
@@ -800,10 +793,12 @@ void hangAnims(Table& t) {
     t.on(AnimHang, StateClimbUp, AnimClimbUp, 0, 21);
     t.on(AnimHang, StateClimbUpWalk, AnimClimbUpWalk, 0, 21);
 
-    AnimDef& l = t.def(AnimShimmyLeft, StateShimmyLeft, "shimmy left", Kind::Hang, 20, 2,
-                       [](float x) { return shimmy(x, -1); }, true, AnimShimmyLeft);
-    AnimDef& r = t.def(AnimShimmyRight, StateShimmyRight, "shimmy right", Kind::Hang, 20, 2,
-                       [](float x) { return shimmy(x, 1); }, true, AnimShimmyRight);
+    AnimDef& l = t.def(
+        AnimShimmyLeft, StateShimmyLeft, "shimmy left", Kind::Hang, 20, 2,
+        [](float x) { return shimmy(x, -1); }, true, AnimShimmyLeft);
+    AnimDef& r = t.def(
+        AnimShimmyRight, StateShimmyRight, "shimmy right", Kind::Hang, 20, 2,
+        [](float x) { return shimmy(x, 1); }, true, AnimShimmyRight);
     l.speed = r.speed = 8;
     t.on(AnimShimmyLeft, StateHang, AnimHang, 21);
     t.on(AnimShimmyLeft, StateShimmyRight, AnimShimmyRight);
@@ -811,8 +806,8 @@ void hangAnims(Table& t) {
     t.on(AnimShimmyRight, StateShimmyLeft, AnimShimmyLeft);
 
     // Climbing up from hanging 735 below the ledge ends standing on it.
-    t.def(AnimClimbUp, StateClimbUp, "climb up from hanging", Kind::Hang, 40, 2,
-          climbFromHang(256, 130), false, AnimStand);
+    t.def(AnimClimbUp, StateClimbUp, "climb up from hanging", Kind::Hang, 40, 2, climbFromHang(256, 130),
+          false, AnimStand);
     t.a[AnimClimbUp].commands.push_back({1, 0, -HangDrop, 256});
     t.def(AnimClimbUpWalk, StateClimbUpWalk, "climb up from hanging (walk held)", Kind::Hang, 48, 2,
           climbFromHang(256, 60), false, AnimStand);
@@ -834,8 +829,8 @@ void waterAnims(Table& t) {
     t.on(AnimGlide, StatePickUp, AnimWaterPickUp);
     // The picked-up item vanishes at frame 16 in the water, the hand out.
     t.def(AnimWaterPickUp, StatePickUp, "pick up in the water", Kind::Water, 24, 2,
-          keyed({{0, tread(0)}, {0.55f, waterReach()}, {0.8f, waterReach()}, {1, tread(0)}}),
-          false, AnimTread);
+          keyed({{0, tread(0)}, {0.55f, waterReach()}, {0.8f, waterReach()}, {1, tread(0)}}), false,
+          AnimTread);
     t.def(AnimWaterSwitch, StateSwitch, "pull a switch in the water", Kind::Water, 30, 2,
           keyed({{0, tread(0)}, {0.5f, waterReach()}, {1, tread(0)}}), false, AnimTread);
     t.def(AnimWaterKey, StateUseKey, "use a key in the water", Kind::Water, 30, 2,
@@ -854,26 +849,24 @@ void waterAnims(Table& t) {
     t.on(AnimSurfaceDive, StateTreadWater, AnimTread, 0, 16);
     t.on(AnimSurfaceDive, StateSwim, AnimSwim, 0, 10);
 
-    t.def(AnimSurfaceTread, StateSurfaceTread, "tread at the surface", Kind::Water, 40, 2,
-          surfaceTread, true, AnimSurfaceTread);
+    t.def(AnimSurfaceTread, StateSurfaceTread, "tread at the surface", Kind::Water, 40, 2, surfaceTread, true,
+          AnimSurfaceTread);
     t.surfaceSet(AnimSurfaceTread);
     t.def(AnimReachSurface, StateSurfaceTread, "reach the surface", Kind::Water, 20, 2,
-          keyed({{0, withOffset(tread(0), {0, 500, 0})}, {1, surfaceTread(0)}}), false,
-          AnimSurfaceTread);
+          keyed({{0, withOffset(tread(0), {0, 500, 0})}, {1, surfaceTread(0)}}), false, AnimSurfaceTread);
     t.surfaceSet(AnimReachSurface, 10);
-    AnimDef& f = t.def(AnimSurfaceSwim, StateSurfaceSwim, "swim forward at the surface",
-                       Kind::Water, 28, 2, surfaceSwim, true, AnimSurfaceSwim);
-    AnimDef& b = t.def(AnimSurfaceBack, StateSurfaceBack, "swim back at the surface", Kind::Water,
-                       28, 2, surfaceTread, true, AnimSurfaceBack);
-    AnimDef& l = t.def(AnimSurfaceLeft, StateSurfaceLeft, "swim left at the surface",
-                       Kind::Water, 28, 2, [](float x) { return surfaceSide(x, -1); }, true,
-                       AnimSurfaceLeft);
-    AnimDef& r = t.def(AnimSurfaceRight, StateSurfaceRight, "swim right at the surface",
-                       Kind::Water, 28, 2, [](float x) { return surfaceSide(x, 1); }, true,
-                       AnimSurfaceRight);
+    AnimDef& f = t.def(AnimSurfaceSwim, StateSurfaceSwim, "swim forward at the surface", Kind::Water, 28, 2,
+                       surfaceSwim, true, AnimSurfaceSwim);
+    AnimDef& b = t.def(AnimSurfaceBack, StateSurfaceBack, "swim back at the surface", Kind::Water, 28, 2,
+                       surfaceTread, true, AnimSurfaceBack);
+    AnimDef& l = t.def(
+        AnimSurfaceLeft, StateSurfaceLeft, "swim left at the surface", Kind::Water, 28, 2,
+        [](float x) { return surfaceSide(x, -1); }, true, AnimSurfaceLeft);
+    AnimDef& r = t.def(
+        AnimSurfaceRight, StateSurfaceRight, "swim right at the surface", Kind::Water, 28, 2,
+        [](float x) { return surfaceSide(x, 1); }, true, AnimSurfaceRight);
     f.speed = b.speed = l.speed = r.speed = 15;
-    for (int32_t n : {AnimSurfaceSwim, AnimSurfaceBack, AnimSurfaceLeft, AnimSurfaceRight})
-        t.surfaceSet(n);
+    for (int32_t n : {AnimSurfaceSwim, AnimSurfaceBack, AnimSurfaceLeft, AnimSurfaceRight}) t.surfaceSet(n);
 
     // The player code has already put the feet on the ledge, 1 to 256 above
     // the water; the body starts down in the water and stands up.
@@ -962,8 +955,7 @@ Emitted emit(const Table& t, size_t frameWordBase) {
         a.firstStateChange = static_cast<uint16_t>(e.stateChanges.size());
         std::vector<int32_t> order;
         for (const Change& c : d.changes)
-            if (std::find(order.begin(), order.end(), c.state) == order.end())
-                order.push_back(c.state);
+            if (std::find(order.begin(), order.end(), c.state) == order.end()) order.push_back(c.state);
         for (int32_t s : order) {
             StateChange sc;
             sc.state = static_cast<uint16_t>(s);
@@ -988,17 +980,12 @@ Emitted emit(const Table& t, size_t frameWordBase) {
         for (const Command& c : d.commands) {
             e.commands.push_back(c.op);
             switch (c.op) {
-                case 1:
-                    e.commands.insert(e.commands.end(), {c.a, c.b, c.c});
-                    break;
+                case 1: e.commands.insert(e.commands.end(), {c.a, c.b, c.c}); break;
                 case 5:
                 case 6:  // frames are stored absolute
-                    e.commands.insert(e.commands.end(),
-                                      {static_cast<int16_t>(first[n] + c.a), c.b});
+                    e.commands.insert(e.commands.end(), {static_cast<int16_t>(first[n] + c.a), c.b});
                     break;
-                default:
-                    e.commands.insert(e.commands.end(), {c.a, c.b});
-                    break;
+                default: e.commands.insert(e.commands.end(), {c.a, c.b}); break;
             }
         }
         e.animations.push_back(a);
@@ -1027,14 +1014,11 @@ bool addCharacter(LevelData& level, const CharacterOptions& options) {
         a.firstStateChange = static_cast<uint16_t>(a.firstStateChange + sc);
         a.firstCommand = static_cast<uint16_t>(a.firstCommand + cc);
     }
-    for (StateChange& s : level.stateChanges)
-        s.firstRange = static_cast<uint16_t>(s.firstRange + rc);
-    for (AnimRange& r : level.animRanges)
-        r.nextAnimation = static_cast<uint16_t>(r.nextAnimation + n);
+    for (StateChange& s : level.stateChanges) s.firstRange = static_cast<uint16_t>(s.firstRange + rc);
+    for (AnimRange& r : level.animRanges) r.nextAnimation = static_cast<uint16_t>(r.nextAnimation + n);
     for (Model& m : level.models) m.animation = static_cast<uint16_t>(m.animation + n);
     level.animations.insert(level.animations.begin(), e.animations.begin(), e.animations.end());
-    level.stateChanges.insert(level.stateChanges.begin(), e.stateChanges.begin(),
-                              e.stateChanges.end());
+    level.stateChanges.insert(level.stateChanges.begin(), e.stateChanges.begin(), e.stateChanges.end());
     level.animRanges.insert(level.animRanges.begin(), e.ranges.begin(), e.ranges.end());
     level.animCommands.insert(level.animCommands.begin(), e.commands.begin(), e.commands.end());
     level.frameData.insert(level.frameData.end(), e.frames.begin(), e.frames.end());
@@ -1067,8 +1051,7 @@ std::vector<CharacterAnimationRow> characterAnimationRows() {
         r.nextAnimation = d.next;
         r.nextFrame = d.nextFrame;
         for (const Change& c : d.changes)
-            if (std::find(r.wantedStates.begin(), r.wantedStates.end(), c.state) ==
-                r.wantedStates.end())
+            if (std::find(r.wantedStates.begin(), r.wantedStates.end(), c.state) == r.wantedStates.end())
                 r.wantedStates.push_back(c.state);
         rows.push_back(r);
     }
@@ -1083,9 +1066,9 @@ std::string characterAnimationTable() {
     for (const CharacterAnimationRow& r : characterAnimationRows()) {
         std::string states;
         for (int32_t s : r.wantedStates) states += (states.empty() ? "" : ", ") + std::to_string(s);
-        std::snprintf(line, sizeof line, "| %d | %d | %s | %d | %g | %g | %d @%d | %s |\n",
-                      r.number, r.state, r.label.c_str(), r.frames, r.speed, r.acceleration,
-                      r.nextAnimation, r.nextFrame, states.c_str());
+        std::snprintf(line, sizeof line, "| %d | %d | %s | %d | %g | %g | %d @%d | %s |\n", r.number, r.state,
+                      r.label.c_str(), r.frames, r.speed, r.acceleration, r.nextAnimation, r.nextFrame,
+                      states.c_str());
         out += line;
     }
     return out;

@@ -41,9 +41,21 @@ enum CharacterState : int32_t {
 
 // Mesh order of the character's model (the mesh tree follows it).
 enum CharacterPart : int32_t {
-    PartHips, PartThighL, PartShinL, PartFootL, PartThighR, PartShinR, PartFootR,
-    PartTorso, PartUpperArmR, PartForearmR, PartHandR, PartUpperArmL, PartForearmL,
-    PartHandL, PartHead
+    PartHips,
+    PartThighL,
+    PartShinL,
+    PartFootL,
+    PartThighR,
+    PartShinR,
+    PartFootR,
+    PartTorso,
+    PartUpperArmR,
+    PartForearmR,
+    PartHandR,
+    PartUpperArmL,
+    PartForearmL,
+    PartHandL,
+    PartHead
 };
 
 struct CharacterOptions {
@@ -71,12 +83,12 @@ struct CharacterAnimationRow {
     int32_t number;
     int32_t state;
     std::string label;
-    int32_t frames;        // 30-Hz frames
-    int32_t frameRate;     // frames per stored key frame
-    float speed;           // world units per frame at the first frame
+    int32_t frames;     // 30-Hz frames
+    int32_t frameRate;  // frames per stored key frame
+    float speed;        // world units per frame at the first frame
     float acceleration;
     int32_t nextAnimation;
-    int32_t nextFrame;     // relative to the next animation's first frame
+    int32_t nextFrame;                  // relative to the next animation's first frame
     std::vector<int32_t> wantedStates;  // states it can change into
 };
 

@@ -15,30 +15,30 @@ namespace {
 enum Colour { Skin, Shirt, Trousers, Boots, Hair };
 
 struct PartDef {
-    vec3 joint;      // offset from the parent (unused for the root)
-    int32_t flags;   // bit 0: back to the saved transform first; bit 1: save it
-    vec3 lo, hi;     // the box
+    vec3 joint;     // offset from the parent (unused for the root)
+    int32_t flags;  // bit 0: back to the saved transform first; bit 1: save it
+    vec3 lo, hi;    // the box
     Colour colour;
 };
 
 constexpr int32_t Pop = 1, Push = 2;
 
 const std::array<PartDef, CharacterMeshCount> Body = {{
-    {{0, 0, 0}, 0, {-70, -40, -45}, {70, 40, 45}, Trousers},             // hips
-    {{-55, 30, 0}, Push, {-35, 0, -38}, {35, 190, 38}, Trousers},        // left thigh
-    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},            // left shin
-    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},              // left foot
-    {{55, 30, 0}, Pop | Push, {-35, 0, -38}, {35, 190, 38}, Trousers},   // right thigh
-    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},            // right shin
-    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},              // right foot
-    {{0, -40, 0}, Pop, {-80, -250, -50}, {80, 0, 50}, Shirt},            // torso
-    {{105, -225, 0}, Push, {-25, 0, -25}, {25, 150, 25}, Skin},          // right upper arm
-    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},                // right forearm
-    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                 // right hand
-    {{-105, -225, 0}, Pop | Push, {-25, 0, -25}, {25, 150, 25}, Skin},   // left upper arm
-    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},                // left forearm
-    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                 // left hand
-    {{0, -250, 0}, Pop, {-45, -68, -45}, {45, 0, 50}, Skin},             // head
+    {{0, 0, 0}, 0, {-70, -40, -45}, {70, 40, 45}, Trousers},            // hips
+    {{-55, 30, 0}, Push, {-35, 0, -38}, {35, 190, 38}, Trousers},       // left thigh
+    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},           // left shin
+    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},             // left foot
+    {{55, 30, 0}, Pop | Push, {-35, 0, -38}, {35, 190, 38}, Trousers},  // right thigh
+    {{0, 190, 0}, 0, {-28, 0, -30}, {28, 160, 30}, Trousers},           // right shin
+    {{0, 160, 0}, 0, {-26, -10, -30}, {26, 30, 95}, Boots},             // right foot
+    {{0, -40, 0}, Pop, {-80, -250, -50}, {80, 0, 50}, Shirt},           // torso
+    {{105, -225, 0}, Push, {-25, 0, -25}, {25, 150, 25}, Skin},         // right upper arm
+    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},               // right forearm
+    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                // right hand
+    {{-105, -225, 0}, Pop | Push, {-25, 0, -25}, {25, 150, 25}, Skin},  // left upper arm
+    {{0, 150, 0}, 0, {-22, 0, -22}, {22, 135, 22}, Skin},               // left forearm
+    {{0, 135, 0}, 0, {-18, 0, -15}, {18, 70, 22}, Skin},                // left hand
+    {{0, -250, 0}, Pop, {-45, -68, -45}, {45, 0, 50}, Skin},            // head
 }};
 
 constexpr float AngleUnit = 2.0f * PI / 1024.0f;
@@ -74,8 +74,7 @@ std::array<mat4, CharacterMeshCount> solve(const Angles& a, vec3 root) {
     return out;
 }
 
-BoundingBox partsBox(const std::array<mat4, CharacterMeshCount>& parts, int32_t first,
-                     int32_t last) {
+BoundingBox partsBox(const std::array<mat4, CharacterMeshCount>& parts, int32_t first, int32_t last) {
     BoundingBox b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
     for (int32_t i = first; i <= last; ++i)
         for (int c = 0; c < 8; ++c) {
@@ -95,17 +94,15 @@ BoundingBox handsBox(const std::array<mat4, CharacterMeshCount>& parts) {
             {std::max(r.max.x, l.max.x), std::max(r.max.y, l.max.y), std::max(r.max.z, l.max.z)}};
 }
 
-int16_t clamp16(float v) {
-    return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
-}
+int16_t clamp16(float v) { return static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f)); }
 
 void putWord(std::vector<uint16_t>& out, int32_t v) { out.push_back(static_cast<uint16_t>(v)); }
 
 // One box mesh: 24 vertices (four per side, so each side keeps its own
 // normal) and six quads. Seen from outside, the corners of a side run
 // clockwise on screen, the side the renderer draws.
-void appendBoxMesh(std::vector<uint16_t>& md, const PartDef& part, int32_t faceWord,
-                   int32_t hairWord, bool textured, bool head) {
+void appendBoxMesh(std::vector<uint16_t>& md, const PartDef& part, int32_t faceWord, int32_t hairWord,
+                   bool textured, bool head) {
     struct Side {
         vec3 normal;
         vec3 corners[4];
@@ -169,9 +166,7 @@ void appendBoxMesh(std::vector<uint16_t>& md, const PartDef& part, int32_t faceW
 }
 
 void setPalette(LevelData& level, const CharacterOptions& o) {
-    auto set = [&](uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
-        level.palette[index] = {r, g, b};
-    };
+    auto set = [&](uint8_t index, uint8_t r, uint8_t g, uint8_t b) { level.palette[index] = {r, g, b}; };
     set(o.skin, 224, 172, 136);
     set(o.shirt, 40, 120, 132);
     set(o.trousers, 112, 84, 56);
@@ -189,8 +184,8 @@ vec3 rootOf(const Pose& p) {
         return vec3{0, -b.max.y, 0} + p.offset;
     }
     BoundingBox h = handsBox(parts);
-    return vec3{0, -static_cast<float>(HangDrop) - h.min.y,
-                static_cast<float>(HangReach) - h.max.z} + p.offset;
+    return vec3{0, -static_cast<float>(HangDrop) - h.min.y, static_cast<float>(HangReach) - h.max.z} +
+           p.offset;
 }
 
 Pose blend(const Pose& from, const Pose& to, float t) {
@@ -205,7 +200,7 @@ void appendKeyFrame(std::vector<uint16_t>& out, const Pose& pose) {
     vec3 root = rootOf(pose);
     auto parts = solve(pose.a, root);
     BoundingBox b = partsBox(parts, 0, CharacterMeshCount - 1);
-    const float box[6] = {std::floor(b.min.x), std::ceil(b.max.x), std::floor(b.min.y),
+    const float box[6] = {std::floor(b.min.x), std::ceil(b.max.x),  std::floor(b.min.y),
                           std::ceil(b.max.y),  std::floor(b.min.z), std::ceil(b.max.z)};
     for (float v : box) out.push_back(static_cast<uint16_t>(clamp16(v)));
     out.push_back(static_cast<uint16_t>(clamp16(std::round(root.x))));
@@ -214,8 +209,7 @@ void appendKeyFrame(std::vector<uint16_t>& out, const Pose& pose) {
     out.push_back(0);
     for (const vec3& a : pose.a) {
         uint32_t v = (static_cast<uint32_t>(quantize(a.x)) << 20) |
-                     (static_cast<uint32_t>(quantize(a.y)) << 10) |
-                     static_cast<uint32_t>(quantize(a.z));
+                     (static_cast<uint32_t>(quantize(a.y)) << 10) | static_cast<uint32_t>(quantize(a.z));
         out.push_back(static_cast<uint16_t>(v & 0xFFFF));
         out.push_back(static_cast<uint16_t>(v >> 16));
     }
@@ -235,8 +229,7 @@ void appendBody(LevelData& level, const CharacterOptions& options, Model& model)
         level.objectTextures.push_back(tex);
     }
     if (options.setPaletteColours) setPalette(level, options);
-    const uint8_t colours[] = {options.skin, options.shirt, options.trousers, options.boots,
-                               options.hair};
+    const uint8_t colours[] = {options.skin, options.shirt, options.trousers, options.boots, options.hair};
 
     model.meshCount = CharacterMeshCount;
     model.firstMesh = static_cast<uint16_t>(level.meshOffsets.size());
@@ -247,10 +240,9 @@ void appendBody(LevelData& level, const CharacterOptions& options, Model& model)
         int32_t face = textured ? textureIndex : colours[Body[i].colour];
         appendBoxMesh(level.meshData, Body[i], face, colours[Hair], textured, i == PartHead);
         if (i > 0)
-            level.meshTree.insert(level.meshTree.end(),
-                                  {Body[i].flags, static_cast<int32_t>(Body[i].joint.x),
-                                   static_cast<int32_t>(Body[i].joint.y),
-                                   static_cast<int32_t>(Body[i].joint.z)});
+            level.meshTree.insert(level.meshTree.end(), {Body[i].flags, static_cast<int32_t>(Body[i].joint.x),
+                                                         static_cast<int32_t>(Body[i].joint.y),
+                                                         static_cast<int32_t>(Body[i].joint.z)});
     }
 }
 

@@ -40,8 +40,10 @@ void addFace(MeshDesc& m, const std::vector<MeshPoint>& corners, MeshPoint outwa
     for (const auto& p : corners) {
         face.vertices.push_back(static_cast<uint16_t>(m.vertices.size()));
         m.vertices.push_back(p);
-        if (f.normals) m.normals.push_back(outward);
-        else m.lights.push_back(f.light);
+        if (f.normals)
+            m.normals.push_back(outward);
+        else
+            m.lights.push_back(f.light);
     }
     const MeshPoint &a = corners[0], &b = corners[1], &c = corners[2];
     double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
@@ -101,8 +103,10 @@ MeshDesc pyramidMesh(int16_t half, int16_t baseY, int16_t apexY, BoxFaces f) {
     MeshPoint base[4] = {{l, baseY, l}, {h, baseY, l}, {h, baseY, h}, {l, baseY, h}};
     int16_t down = baseY > apexY ? 16384 : -16384;
     addFace(m, {base[0], base[1], base[2], base[3]}, {0, down, 0}, f);
-    const MeshPoint out[4] = {{0, 0, static_cast<int16_t>(-11585)}, {11585, 0, 0},
-                              {0, 0, 11585}, {static_cast<int16_t>(-11585), 0, 0}};
+    const MeshPoint out[4] = {{0, 0, static_cast<int16_t>(-11585)},
+                              {11585, 0, 0},
+                              {0, 0, 11585},
+                              {static_cast<int16_t>(-11585), 0, 0}};
     for (int k = 0; k < 4; ++k) {
         MeshPoint n = out[k];
         n.y = static_cast<int16_t>(-down * 11585 / 16384);

@@ -30,7 +30,7 @@ std::vector<uint16_t> encodeMesh(const MeshDesc& mesh);
 struct BoxFaces {
     bool coloured = false;  // faces take palette index `texture` instead of an ObjectTexture
     uint16_t texture = 0;
-    bool normals = true;    // outward normals; false gives every vertex `light`
+    bool normals = true;  // outward normals; false gives every vertex `light`
     int16_t light = 0;
 };
 

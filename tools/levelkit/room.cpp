@@ -36,8 +36,7 @@ public:
             ny += int64_t{a.z - b.z} * (a.x + b.x);
             nz += int64_t{a.x - b.x} * (a.y + b.y);
         }
-        if (nx * viewer.x + ny * viewer.y + nz * viewer.z > 0)
-            std::reverse(distinct.begin(), distinct.end());
+        if (nx * viewer.x + ny * viewer.y + nz * viewer.z > 0) std::reverse(distinct.begin(), distinct.end());
         if (distinct.size() == 4) {
             RoomQuad q;
             for (int k = 0; k < 4; ++k) q.vertices[k] = vertex(distinct[k], light);
@@ -57,8 +56,8 @@ private:
         auto found = index.find(key);
         if (found != index.end()) return found->second;
         uint16_t i = static_cast<uint16_t>(room.vertices.size());
-        room.vertices.push_back({static_cast<int16_t>(p.x), static_cast<int16_t>(p.y),
-                                 static_cast<int16_t>(p.z), light});
+        room.vertices.push_back(
+            {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), static_cast<int16_t>(p.z), light});
         index.emplace(key, i);
         return i;
     }
@@ -67,9 +66,7 @@ private:
     std::map<std::tuple<int32_t, int32_t, int32_t, uint16_t>, uint16_t> index;
 };
 
-uint16_t pick(int32_t own, uint16_t fallback) {
-    return own >= 0 ? static_cast<uint16_t>(own) : fallback;
-}
+uint16_t pick(int32_t own, uint16_t fallback) { return own >= 0 ? static_cast<uint16_t>(own) : fallback; }
 
 // One side of a sector: the neighbour's offset and, for each of the edge's
 // two ends, the corner on this side and the matching corner on the other.
@@ -105,8 +102,7 @@ void sectorFaces(const RoomGrid& g, int32_t sx, int32_t sz, FaceWriter& out) {
         int32_t c0 = ceilingCornerY(s, side.c0x, side.c0z), c1 = ceilingCornerY(s, side.c1x, side.c1z);
         Point e0 = at(side.c0x, side.c0z, 0), e1 = at(side.c1x, side.c1z, 0);
         auto quad = [&](int32_t top0, int32_t top1, int32_t bottom0, int32_t bottom1) {
-            out.face({{e0.x, top0, e0.z}, {e1.x, top1, e1.z}, {e1.x, bottom1, e1.z},
-                      {e0.x, bottom0, e0.z}},
+            out.face({{e0.x, top0, e0.z}, {e1.x, top1, e1.z}, {e1.x, bottom1, e1.z}, {e0.x, bottom0, e0.z}},
                      viewer, wallTexture, light);
         };
         if (!g.inside(nx, nz) || g.at(nx, nz).solid()) {

@@ -15,17 +15,17 @@ struct GridSector {
     bool wall = false;
     int8_t floor = 0;
     int8_t ceiling = -8;
-    Slope floorSlope;    // tilts the floor down from its stored (highest) height
+    Slope floorSlope;  // tilts the floor down from its stored (highest) height
     Slope ceilingSlope;
     int32_t floorTexture = -1;  // ObjectTexture index; -1 takes the grid's
     int32_t ceilingTexture = -1;
     int32_t wallTexture = -1;
-    int32_t light = -1;         // vertex lighting 0..8191; -1 takes the grid's
+    int32_t light = -1;  // vertex lighting 0..8191; -1 takes the grid's
 
     // Set by LevelBuilder::connect; a room's own description leaves them alone.
-    bool link = false;          // belongs to another room (handover); draws nothing
-    bool floorOpen = false;     // floor is a portal to the room below: not drawn
-    bool ceilingOpen = false;   // ceiling is a portal to the room above: not drawn
+    bool link = false;         // belongs to another room (handover); draws nothing
+    bool floorOpen = false;    // floor is a portal to the room below: not drawn
+    bool ceilingOpen = false;  // ceiling is a portal to the room above: not drawn
     uint8_t roomBelow = NoRoom;
     uint8_t roomAbove = NoRoom;
     std::optional<uint16_t> handover;
@@ -39,17 +39,15 @@ struct RoomGrid {
     uint16_t xSectors = 0, zSectors = 0;
     std::vector<GridSector> sectors;  // x-major: sx * zSectors + sz
     uint16_t floorTexture = 0, ceilingTexture = 0, wallTexture = 0;
-    uint16_t light = 0;     // default vertex lighting
+    uint16_t light = 0;  // default vertex lighting
     uint16_t ambient = 0;
-    uint16_t flags = 0;     // RoomFlagWater for water rooms
+    uint16_t flags = 0;  // RoomFlagWater for water rooms
 
     GridSector& at(int32_t sx, int32_t sz) { return sectors[static_cast<size_t>(sx) * zSectors + sz]; }
     const GridSector& at(int32_t sx, int32_t sz) const {
         return sectors[static_cast<size_t>(sx) * zSectors + sz];
     }
-    bool inside(int32_t sx, int32_t sz) const {
-        return sx >= 0 && sz >= 0 && sx < xSectors && sz < zSectors;
-    }
+    bool inside(int32_t sx, int32_t sz) const { return sx >= 0 && sz >= 0 && sx < xSectors && sz < zSectors; }
 };
 
 // A grid of xs by zs sectors at (x, z) whose outer ring is wall and whose

@@ -39,8 +39,8 @@ int shade(Material m, int x, int y, uint32_t seed) {
         case Material::Brick: {
             int row = y / 16, offset = (row % 2) * 16;
             bool mortar = y % 16 < 2 || (x + offset) % 32 < 2;
-            return mortar ? 8 + noise(x, y, seed, 3) : 20 + noise((x + offset) / 32, row, seed, 6) +
-                                                           noise(x, y, seed + 2, 4);
+            return mortar ? 8 + noise(x, y, seed, 3)
+                          : 20 + noise((x + offset) / 32, row, seed, 6) + noise(x, y, seed + 2, 4);
         }
         case Material::Wood: {
             double grain = std::sin((x + noise(0, y / 4, seed, 5)) * 0.6) * 4.0;
@@ -56,8 +56,7 @@ int shade(Material m, int x, int y, uint32_t seed) {
             bool seam = x % 32 == 0 || y % 32 == 0;
             return rivet ? 31 : seam ? 10 : 22 + noise(x, y / 16, seed, 3);
         }
-        case Material::Clear:
-            break;
+        case Material::Clear: break;
     }
     return 0;
 }
@@ -71,8 +70,8 @@ uint8_t texel(Material m, int x, int y, uint32_t seed) {
 }
 
 constexpr Tint Colours[] = {
-    {63, 63, 63}, {0, 0, 0},    {63, 0, 0},  {0, 63, 0},  {0, 0, 63},  {63, 63, 0},
-    {63, 0, 63},  {0, 63, 63},  {63, 32, 0}, {32, 16, 8}, {40, 40, 40}, {20, 20, 20},
+    {63, 63, 63}, {0, 0, 0},    {63, 0, 0},   {0, 63, 0},  {0, 0, 63},   {63, 63, 0},
+    {63, 0, 63},  {0, 63, 63},  {63, 32, 0},  {32, 16, 8}, {40, 40, 40}, {20, 20, 20},
     {63, 48, 40}, {48, 32, 24}, {16, 32, 16}, {32, 0, 0},
 };
 
@@ -121,8 +120,8 @@ std::vector<uint8_t> materialTile(const std::vector<Material>& cells, uint32_t s
         int cx = (c % 4) * CellSize, cy = (c / 4) * CellSize;
         for (int y = 0; y < CellSize; ++y)
             for (int x = 0; x < CellSize; ++x)
-                tile[static_cast<size_t>((cy + y) * 256 + cx + x)] =
-                    texel(m, x, y, seed * 16 + static_cast<uint32_t>(c));
+                tile[static_cast<size_t>((cy + y) * 256 + cx + x)] = texel(
+                    m, x, y, seed * 16 + static_cast<uint32_t>(c));
     }
     return tile;
 }
@@ -144,9 +143,8 @@ ObjectTexture cellTexture(uint16_t tile, int32_t cell) {
                        static_cast<uint8_t>((cell / 4) * CellSize), CellSize, CellSize);
 }
 
-SpriteTexture spriteTexture(uint16_t tile, uint8_t u, uint8_t v, uint16_t texelsWide,
-                            uint16_t texelsHigh, int16_t left, int16_t top, int16_t right,
-                            int16_t bottom) {
+SpriteTexture spriteTexture(uint16_t tile, uint8_t u, uint8_t v, uint16_t texelsWide, uint16_t texelsHigh,
+                            int16_t left, int16_t top, int16_t right, int16_t bottom) {
     // width and height count 1/256 texel, less one: the renderer's extent is
     // (width >> 3) atlas units of 1/32 texel.
     auto extent = [](uint16_t texels) { return static_cast<uint16_t>(texels * 256 - 1); };

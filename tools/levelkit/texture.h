@@ -38,6 +38,5 @@ ObjectTexture cellTexture(uint16_t tile, int32_t cell);
 
 // A SpriteTexture over a texel rectangle, drawn width x height world units
 // around its position: left/right and top/bottom are the extents.
-SpriteTexture spriteTexture(uint16_t tile, uint8_t u, uint8_t v, uint16_t texelsWide,
-                            uint16_t texelsHigh, int16_t left, int16_t top, int16_t right,
-                            int16_t bottom);
+SpriteTexture spriteTexture(uint16_t tile, uint8_t u, uint8_t v, uint16_t texelsWide, uint16_t texelsHigh,
+                            int16_t left, int16_t top, int16_t right, int16_t bottom);

@@ -46,8 +46,7 @@ std::vector<uint8_t> makeWave(const WaveFormat& f, const std::vector<int16_t>& s
     return out;
 }
 
-std::vector<int16_t> toneSamples(const WaveFormat& f, double frequency, double seconds,
-                                 double amplitude) {
+std::vector<int16_t> toneSamples(const WaveFormat& f, double frequency, double seconds, double amplitude) {
     size_t frames = static_cast<size_t>(seconds * f.sampleRate);
     size_t fade = std::min<size_t>(frames / 2, f.sampleRate / 100);
     std::vector<int16_t> out;

@@ -267,8 +267,8 @@ void putSoundBlocks(ByteWriter& w, const LevelData& l) {
 }  // namespace
 
 uint32_t roomGeometryWords(const Room& room) {
-    size_t bytes = 8 + 8 * room.vertices.size() + 10 * room.quads.size() +
-                   8 * room.triangles.size() + 4 * room.sprites.size();
+    size_t bytes = 8 + 8 * room.vertices.size() + 10 * room.quads.size() + 8 * room.triangles.size() +
+                   4 * room.sprites.size();
     return static_cast<uint32_t>(bytes / 2);
 }
 

@@ -114,7 +114,8 @@ bool fitScale(const LevelData& level, MapOptions& options) {
     }
     if (scale < options.scale)
         fail(0, span + ": drawn at --scale " + std::to_string(scale) + " instead of " +
-                    std::to_string(options.scale) + ", to stay within " + std::to_string(MaxMapPixels) + " pixels");
+                    std::to_string(options.scale) + ", to stay within " + std::to_string(MaxMapPixels) +
+                    " pixels");
     options.scale = scale;
     return true;
 }

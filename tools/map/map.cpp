@@ -96,16 +96,18 @@ private:
     bool clipToPicture(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const {
         double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0, from = 0.0, to = 1.0;
         const double toward[4] = {-dx, dx, -dy, dy};
-        const double room[4] = {static_cast<double>(x0), map.picture.width - 1.0 - x0, static_cast<double>(y0),
-                                 map.picture.height - 1.0 - y0};
+        const double room[4] = {static_cast<double>(x0), map.picture.width - 1.0 - x0,
+                                static_cast<double>(y0), map.picture.height - 1.0 - y0};
         for (int k = 0; k < 4; ++k) {
             if (toward[k] == 0.0) {
                 if (room[k] < 0.0) return false;
                 continue;
             }
             double t = room[k] / toward[k];
-            if (toward[k] < 0.0) from = std::max(from, t);
-            else to = std::min(to, t);
+            if (toward[k] < 0.0)
+                from = std::max(from, t);
+            else
+                to = std::min(to, t);
         }
         if (from > to) return false;
         auto at = [](int32_t start, double delta, double t, int32_t size) {
@@ -172,15 +174,16 @@ public:
     }
 
     void walls() {
-        for (size_t r : roomsBottomUp(l, o)) forEachSector(r, [&](int32_t sx, int32_t sz, int32_t x0, int32_t y0) {
-            if (!solid(sectorAt(l.rooms[r], sx, sz))) return;
-            for (int32_t y = y0; y < y0 + o.scale; ++y)
-                for (int32_t x = x0; x < x0 + o.scale; ++x)
-                    if (m.kindAt(x, y) == MapNothing) {
-                        canvas.set(x, y, WallFill);
-                        canvas.kind(x, y, MapWall);
-                    }
-        });
+        for (size_t r : roomsBottomUp(l, o))
+            forEachSector(r, [&](int32_t sx, int32_t sz, int32_t x0, int32_t y0) {
+                if (!solid(sectorAt(l.rooms[r], sx, sz))) return;
+                for (int32_t y = y0; y < y0 + o.scale; ++y)
+                    for (int32_t x = x0; x < x0 + o.scale; ++x)
+                        if (m.kindAt(x, y) == MapNothing) {
+                            canvas.set(x, y, WallFill);
+                            canvas.kind(x, y, MapWall);
+                        }
+            });
     }
 
     // Each pixel of an open sector takes the floor height there, slopes
@@ -253,10 +256,11 @@ public:
             forEachSector(r, [&](int32_t sx, int32_t sz, int32_t x0, int32_t y0) {
                 if (sectorAt(room, sx, sz).floorIndex == 0) return;
                 FloorSample s;
-                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2, room.info.z + sz * SectorSize + SectorSize / 2,
-                            s, false, NoRoom);
+                sampleFloor(l, static_cast<int32_t>(r), room.info.x + sx * SectorSize + SectorSize / 2,
+                            room.info.z + sz * SectorSize + SectorSize / 2, s, false, NoRoom);
                 if (s.actionCount == 0) return;
-                int32_t inset = std::max(2, o.scale / 5), x1 = x0 + o.scale - 1 - inset, y1 = y0 + o.scale - 1 - inset;
+                int32_t inset = std::max(2, o.scale / 5), x1 = x0 + o.scale - 1 - inset,
+                        y1 = y0 + o.scale - 1 - inset;
                 canvas.line(x0 + inset, y0 + inset, x1, y1, TriggerMark);
                 canvas.line(x0 + inset, y1, x1, y0 + inset, TriggerMark);
             });
@@ -279,7 +283,9 @@ public:
         for (size_t i = 0; i < l.itemCount; ++i) {
             const Item& it = l.items[i];
             if (it.type < 0 || !drawn(o, static_cast<size_t>(it.room))) continue;
-            Colour c = isPlayerType(it.type) ? PlayerItem : actorClassForType(it.type) != ActorClassNone ? ActorItem : StillItem;
+            Colour c = isPlayerType(it.type)                          ? PlayerItem
+                       : actorClassForType(it.type) != ActorClassNone ? ActorItem
+                                                                      : StillItem;
             int32_t x = m.column(static_cast<float>(it.x)), y = m.row(static_cast<float>(it.z));
             canvas.disc(x, y, 3, LabelShadow);
             canvas.disc(x, y, 2, c);
@@ -289,7 +295,8 @@ public:
 
     void path(const std::vector<MapPoint>& points, Colour c) {
         for (size_t i = 1; i < points.size(); ++i)
-            canvas.line(m.column(points[i - 1].x), m.row(points[i - 1].z), m.column(points[i].x), m.row(points[i].z), c);
+            canvas.line(m.column(points[i - 1].x), m.row(points[i - 1].z), m.column(points[i].x),
+                        m.row(points[i].z), c);
         if (points.empty()) return;
         canvas.ring(m.column(points.front().x), m.row(points.front().z), 4, c);  // where it starts
         canvas.disc(m.column(points.back().x), m.row(points.back().z), 2, c);    // where it ends
@@ -309,12 +316,17 @@ private:
     }
 
     // The world point at the centre of a pixel.
-    int32_t worldX(int32_t px) const { return m.minX + ((px - MapMargin) * SectorSize + SectorSize / 2) / o.scale; }
-    int32_t worldZ(int32_t py) const { return m.maxZ - ((py - MapMargin) * SectorSize + SectorSize / 2) / o.scale; }
+    int32_t worldX(int32_t px) const {
+        return m.minX + ((px - MapMargin) * SectorSize + SectorSize / 2) / o.scale;
+    }
+    int32_t worldZ(int32_t py) const {
+        return m.maxZ - ((py - MapMargin) * SectorSize + SectorSize / 2) / o.scale;
+    }
 
     // Higher floors (smaller y) are lighter; water rooms are blue.
     Colour floorColour(int32_t y, bool water) const {
-        float t = lowest == highest ? 1.0f : static_cast<float>(lowest - y) / static_cast<float>(lowest - highest);
+        float t = lowest == highest ? 1.0f
+                                    : static_cast<float>(lowest - y) / static_cast<float>(lowest - highest);
         t = std::clamp(t, 0.0f, 1.0f);
         auto grey = static_cast<uint8_t>(std::lround(90.0f + 140.0f * t));
         if (water) return {static_cast<uint8_t>(grey * 0.35f), static_cast<uint8_t>(grey * 0.6f), grey};
@@ -328,7 +340,8 @@ private:
     int32_t highest = 0, lowest = 0;
 };
 
-void extent(const LevelData& l, const MapOptions& o, int32_t& minX, int32_t& maxX, int32_t& minZ, int32_t& maxZ) {
+void extent(const LevelData& l, const MapOptions& o, int32_t& minX, int32_t& maxX, int32_t& minZ,
+            int32_t& maxZ) {
     bool any = false;
     minX = maxX = minZ = maxZ = 0;
     for (size_t r = 0; r < l.rooms.size(); ++r) {
@@ -346,11 +359,15 @@ void extent(const LevelData& l, const MapOptions& o, int32_t& minX, int32_t& max
 }  // namespace
 
 int32_t LevelMap::column(float x) const {
-    return MapMargin + static_cast<int32_t>(std::floor((x - static_cast<float>(minX)) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
+    return MapMargin +
+           static_cast<int32_t>(std::floor((x - static_cast<float>(minX)) * static_cast<float>(scale) /
+                                           static_cast<float>(SectorSize)));
 }
 
 int32_t LevelMap::row(float z) const {
-    return MapMargin + static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) / static_cast<float>(SectorSize)));
+    return MapMargin +
+           static_cast<int32_t>(std::floor((static_cast<float>(maxZ) - z) * static_cast<float>(scale) /
+                                           static_cast<float>(SectorSize)));
 }
 
 void mapSectors(const LevelData& level, const MapOptions& options, int32_t& xSectors, int32_t& zSectors) {

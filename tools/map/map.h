@@ -20,9 +20,9 @@ struct MapPaths {
 };
 
 struct MapOptions {
-    int32_t scale = 24;   // pixels per sector (1024 world units)
-    int32_t room = -1;    // only this room; -1 for all of them
-    bool items = true;    // items, camera spots and their labels
+    int32_t scale = 24;  // pixels per sector (1024 world units)
+    int32_t room = -1;   // only this room; -1 for all of them
+    bool items = true;   // items, camera spots and their labels
 };
 
 // What lies under each pixel of the plan, whatever is drawn over it.
@@ -39,8 +39,8 @@ struct LevelMap {
     int32_t scale = 24;
 
     MapKind kindAt(int32_t px, int32_t py) const {
-        return static_cast<MapKind>(kinds[static_cast<size_t>(py) * static_cast<size_t>(picture.width) +
-                                          static_cast<size_t>(px)]);
+        return static_cast<MapKind>(
+            kinds[static_cast<size_t>(py) * static_cast<size_t>(picture.width) + static_cast<size_t>(px)]);
     }
     // The pixel that world (x, z) falls on.
     int32_t column(float x) const;

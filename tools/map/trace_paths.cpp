@@ -44,7 +44,8 @@ bool readTracePaths(const std::string& text, MapPaths& paths, std::string& why) 
         MapPoint player, camera;
         bool noPlayer = false, noCamera = false;
         if (!readPos(line, "player", player, noPlayer) || !readPos(line, "camera", camera, noCamera)) {
-            why = "line " + std::to_string(number) + " is not a runner trace line (no player or camera position)";
+            why = "line " + std::to_string(number) +
+                  " is not a runner trace line (no player or camera position)";
             return false;
         }
         if (!noPlayer) paths.player.push_back(player);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t S = 1024;         // one sector
+constexpr int32_t S = 1024;  // one sector
 constexpr int32_t RouteX = 2 * S + S / 2;
 
 // Where each room's grid starts along z; a room overlaps the next by its two
@@ -38,8 +38,8 @@ struct Textures {
 Textures addTextures(LevelBuilder& kit) {
     kit.setPalette(kitPalette());
     using M = Material;
-    int32_t tile = kit.addTile(materialTile({M::Stone, M::Brick, M::Wood, M::Metal, M::Water, M::Water, M::Water,
-                                             M::Water, M::Stone, M::Brick, M::Wood, M::Metal},
+    int32_t tile = kit.addTile(materialTile({M::Stone, M::Brick, M::Wood, M::Metal, M::Water, M::Water,
+                                             M::Water, M::Water, M::Stone, M::Brick, M::Wood, M::Metal},
                                             7));
     auto cell = [&](int32_t c) {
         return static_cast<uint16_t>(kit.addObjectTexture(cellTexture(static_cast<uint16_t>(tile), c)));
@@ -103,8 +103,9 @@ struct Sprites {
 Sprites addSprites(LevelBuilder& kit) {
     auto tile = static_cast<uint16_t>(kit.addTile(spriteTile()));
     auto sprite = [&](int32_t cell, int16_t half, int16_t height) {
-        return spriteTexture(tile, static_cast<uint8_t>((cell % 4) * 64), static_cast<uint8_t>((cell / 4) * 64), 64,
-                             64, static_cast<int16_t>(-half), static_cast<int16_t>(-height), half, 0);
+        return spriteTexture(tile, static_cast<uint8_t>((cell % 4) * 64),
+                             static_cast<uint8_t>((cell / 4) * 64), 64, 64, static_cast<int16_t>(-half),
+                             static_cast<int16_t>(-height), half, 0);
     };
     auto sequence = [&](int32_t id, std::vector<int32_t> cells, int16_t half, int16_t height) {
         std::vector<SpriteTexture> list;
@@ -125,14 +126,15 @@ Sprites addSprites(LevelBuilder& kit) {
     sequence(TypeLaunchFlash, {0, 1, 2, 3}, 128, 256);
     sequence(TypeImpact, {12, 13, 14, 15}, 96, 160);
     Sprites s;
-    for (int f = 0; f < 4; ++f) s.flames.push_back(static_cast<uint16_t>(kit.addSpriteTexture(sprite(f, 96, 256))));
+    for (int f = 0; f < 4; ++f)
+        s.flames.push_back(static_cast<uint16_t>(kit.addSpriteTexture(sprite(f, 96, 256))));
     for (int f = 0; f < 2; ++f)
         s.leaves.push_back(static_cast<uint16_t>(kit.addSpriteTexture(sprite(4 + f, 320, 640))));
     return s;
 }
 
-RoomGrid room(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling, const DemoTextures& t,
-              uint16_t wall, uint16_t light) {
+RoomGrid room(int32_t x, int32_t z, uint16_t xs, uint16_t zs, int8_t floor, int8_t ceiling,
+              const DemoTextures& t, uint16_t wall, uint16_t light) {
     RoomGrid g = boxGrid(x, z, xs, zs, floor, ceiling);
     g.floorTexture = t.stone;
     g.ceilingTexture = t.stone;
@@ -162,12 +164,12 @@ RoomGrid hallGrid(const DemoTextures& t) {
         Slope slope;
     };
     const Height heights[] = {
-        {5, 1, -2, {}},  {6, 1, -6, {}},  {7, 1, -3, {}},       // ledges 512, 1536 and 768 up
-        {5, 3, -1, {1, 0}}, {7, 3, -3, {3, 0}},                 // a walkable slope, a steep one
-        {4, 5, -1, {}},  {5, 5, -2, {}},  {6, 5, -3, {}}, {7, 5, -4, {}},  // stairs of 256
-        {7, 6, -4, {}},
-        {4, 7, -4, {}},  {5, 7, -4, {}},  {6, 7, -4, {}}, {7, 7, -4, {}},  // a ledge 1024 up to jump for and shimmy along
-        {4, 8, -6, {}},  {5, 8, -6, {}},  {6, 8, -6, {}}, {7, 8, -6, {}},
+        {5, 1, -2, {}},     {6, 1, -6, {}},     {7, 1, -3, {}},  // ledges 512, 1536 and 768 up
+        {5, 3, -1, {1, 0}}, {7, 3, -3, {3, 0}},                  // a walkable slope, a steep one
+        {4, 5, -1, {}},     {5, 5, -2, {}},     {6, 5, -3, {}}, {7, 5, -4, {}},  // stairs of 256
+        {7, 6, -4, {}},     {4, 7, -4, {}},     {5, 7, -4, {}}, {6, 7, -4, {}},
+        {7, 7, -4, {}},  // a ledge 1024 up to jump for and shimmy along
+        {4, 8, -6, {}},     {5, 8, -6, {}},     {6, 8, -6, {}}, {7, 8, -6, {}},
     };
     for (const Height& h : heights) {
         g.at(h.sx, h.sz).floor = h.floor;
@@ -241,12 +243,18 @@ Rooms addRooms(LevelBuilder& kit, StockObjects& stock, const Textures& tex) {
     RoomGrid towerGrid = room(TowerX, 0, 6, 6, 0, -26, t, t.stone, 1800);
     // The way in is at column 1, row 2, facing +x; the first ledge lies
     // straight ahead and the ring turns left twice up to the top at (1, 3).
-    const std::vector<std::pair<int32_t, int32_t>> spiral = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 4}, {1, 4}, {1, 3}};
+    const std::vector<std::pair<int32_t, int32_t>> spiral = {{2, 2}, {3, 2}, {4, 2}, {4, 3}, {4, 4},
+                                                             {3, 4}, {2, 4}, {1, 4}, {1, 3}};
     climbingSteps(towerGrid, spiral, t.wood);
     r.tower = kit.addRoom(towerGrid);
 
-    for (auto [a, b] : {std::pair{r.hall, r.switchRoom}, {r.switchRoom, r.darts}, {r.darts, r.gallery},
-                        {r.gallery, r.pool}, {r.pool, r.keyRoom}, {r.keyRoom, r.chasm}, {r.chasm, r.end},
+    for (auto [a, b] : {std::pair{r.hall, r.switchRoom},
+                        {r.switchRoom, r.darts},
+                        {r.darts, r.gallery},
+                        {r.gallery, r.pool},
+                        {r.pool, r.keyRoom},
+                        {r.keyRoom, r.chasm},
+                        {r.chasm, r.end},
                         {r.end, r.vault}})
         kit.connect(a, b, 2 * S, 3 * S);
     kit.connect(r.hall, r.tower, 2 * S, 3 * S);
@@ -281,8 +289,9 @@ void addItems(LevelBuilder& kit, StockObjects& stock, const Rooms& r) {
     int32_t bird = kit.addItem(TypeCreature, r.gallery, centre(4), 0, GalleryZ + centre(3));
     kit.addCamera(centre(5), -2600, GalleryZ + centre(5), r.gallery);
     for (int32_t sz : {1, 2})
-        kit.setTrigger(r.gallery, 2, sz,
-                       plainTrigger({{ActionCamera, 0, 2}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
+        kit.setTrigger(
+            r.gallery, 2, sz,
+            plainTrigger({{ActionCamera, 0, 2}, {ActionCameraTarget, static_cast<uint16_t>(bird), 0}}));
 
     // Where a running drop sinks to.
     kit.addItem(pickup(86), r.water, RouteX, (SurfaceFloor + 8) * 256, WaterZ + 2 * S + 64);
@@ -309,7 +318,8 @@ void decorate(LevelBuilder& kit, const Rooms& r, const Sprites& sprites) {
     kit.placeStatic(r.gallery, centre(5), 0, GalleryZ + centre(2), 8192, 2);
     kit.placeStatic(r.gallery, centre(5), -512, GalleryZ + centre(2), 0, 2);
     kit.placeStatic(r.vault, centre(1), LedgeY, VaultZ + centre(3), 0, 2);
-    for (int32_t sz : {3, 6}) kit.addRoomSprite(r.hall, S + 160, -1500, centre(sz), sprites.flames[static_cast<size_t>(sz % 4)]);
+    for (int32_t sz : {3, 6})
+        kit.addRoomSprite(r.hall, S + 160, -1500, centre(sz), sprites.flames[static_cast<size_t>(sz % 4)]);
     kit.addRoomSprite(r.hall, centre(7), -1024, centre(6), sprites.leaves[0]);
     kit.addRoomSprite(r.gallery, centre(1), 0, GalleryZ + centre(4), sprites.leaves[1]);
     kit.addRoomSprite(r.gallery, centre(5), 0, GalleryZ + centre(4), sprites.leaves[0]);

@@ -32,7 +32,8 @@ bool writeMusic(const std::string& song) {
     std::vector<int16_t> music = demoMusic();
     std::vector<uint8_t> ogg;
     std::string message;
-    if (!encodeOggVorbis(music.data(), static_cast<int64_t>(music.size() / 2), 2, MusicRate, 0.2f, ogg, message)) {
+    if (!encodeOggVorbis(music.data(), static_cast<int64_t>(music.size() / 2), 2, MusicRate, 0.2f, ogg,
+                         message)) {
         std::fprintf(stderr, "kestrune-mkdemo: cannot encode the music: %s\n", message.c_str());
         return false;
     }
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].size() > 1 && args[0][0] == '-')) {
-        std::fprintf(stderr, "kestrune-mkdemo: unexpected argument '%s'; kestrune-mkdemo --help says what it takes\n",
+        std::fprintf(stderr,
+                     "kestrune-mkdemo: unexpected argument '%s'; kestrune-mkdemo --help says what it takes\n",
                      args.back().c_str());
         return 2;
     }

@@ -15,7 +15,8 @@ constexpr int32_t Bars = 26;  // 4 beats each: 62.4 s, plus a tail
 double midiHz(int32_t note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Am F C G, twice as long in the middle section.
-constexpr std::array<std::array<int32_t, 3>, 4> Chords{{{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}};
+constexpr std::array<std::array<int32_t, 3>, 4> Chords{
+    {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}};
 // The lead, in eighth notes per bar (0 = rest), over two bars of each chord pair.
 constexpr std::array<std::array<int32_t, 8>, 8> Lead{{
     {76, 0, 72, 74, 76, 0, 79, 76},
@@ -64,7 +65,8 @@ std::vector<int16_t> demoMusic() {
         for (int32_t note : chord) {
             double hz = midiHz(note);
             add({t0, 4 * Beat, hz, 0.05}, 0.0f, [hz](double t) {
-                double env = std::min(1.0, t / 0.4) * std::min(1.0, std::max(0.0, (4 * Beat + 0.5 - t) / 0.9));
+                double env = std::min(1.0, t / 0.4) *
+                             std::min(1.0, std::max(0.0, (4 * Beat + 0.5 - t) / 0.9));
                 return env * (std::sin(Tau * hz * t) + std::sin(Tau * hz * 1.004 * t));
             });
         }

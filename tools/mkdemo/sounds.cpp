@@ -43,36 +43,58 @@ void addDemoSounds(LevelBuilder& kit) {
     }
     kit.addSound(SoundFootstep, steps, 40000);
     // Landing: a heavier thud, 16-bit mono at 22050 Hz.
-    kit.addSound(SoundLanding, synth({22050, 16, 1}, 0.3, [&](double t) {
-        return (std::sin(Tau * (70 - 60 * t) * t) + 0.4 * noise.next()) * decay(t, 14);
-    }), 52000);
+    kit.addSound(SoundLanding,
+                 synth({22050, 16, 1}, 0.3,
+                       [&](double t) {
+                           return (std::sin(Tau * (70 - 60 * t) * t) + 0.4 * noise.next()) * decay(t, 14);
+                       }),
+                 52000);
     // Splash: a falling hiss, 16-bit stereo at 44100 Hz.
-    kit.addSound(SoundSplash, synth({44100, 16, 2}, 0.7, [&](double t) {
-        return noise.next() * decay(t, 5) * (0.6 + 0.4 * std::sin(Tau * 9 * t));
-    }), 50000);
+    kit.addSound(
+        SoundSplash,
+        synth({44100, 16, 2}, 0.7,
+              [&](double t) { return noise.next() * decay(t, 5) * (0.6 + 0.4 * std::sin(Tau * 9 * t)); }),
+        50000);
     // Switch: a metallic click, 8-bit stereo at 22050 Hz.
-    kit.addSound(SoundSwitch, synth({22050, 8, 2}, 0.2, [&](double t) {
-        return (std::sin(Tau * 1800 * t) * 0.6 + noise.next() * 0.4) * decay(t, 30);
-    }), 45000);
+    kit.addSound(
+        SoundSwitch,
+        synth({22050, 8, 2}, 0.2,
+              [&](double t) { return (std::sin(Tau * 1800 * t) * 0.6 + noise.next() * 0.4) * decay(t, 30); }),
+        45000);
     // Door: a grinding rumble, 16-bit mono at 44100 Hz.
-    kit.addSound(SoundDoor, synth({44100, 16, 1}, 1.3, [&](double t) {
-        double env = std::min(1.0, t * 8) * std::min(1.0, (1.3 - t) * 4);
-        return (std::sin(Tau * 55 * t) * 0.5 + noise.next() * 0.3 * std::sin(Tau * 7 * t)) * env;
-    }), 52000);
+    kit.addSound(
+        SoundDoor,
+        synth({44100, 16, 1}, 1.3,
+              [&](double t) {
+                  double env = std::min(1.0, t * 8) * std::min(1.0, (1.3 - t) * 4);
+                  return (std::sin(Tau * 55 * t) * 0.5 + noise.next() * 0.3 * std::sin(Tau * 7 * t)) * env;
+              }),
+        52000);
     // Random effect: a bird's chirp, 8-bit mono at 22050 Hz.
-    kit.addSound(SoundRandomEffect, synth({22050, 8, 1}, 0.25, [](double t) {
-        return std::sin(Tau * (2200 + 1800 * t) * t) * decay(t, 10) * std::min(1.0, t * 60);
-    }), 36000);
+    kit.addSound(SoundRandomEffect,
+                 synth({22050, 8, 1}, 0.25,
+                       [](double t) {
+                           return std::sin(Tau * (2200 + 1800 * t) * t) * decay(t, 10) *
+                                  std::min(1.0, t * 60);
+                       }),
+                 36000);
     // The dart: a short whoosh, 16-bit mono at 22050 Hz.
-    kit.addSound(SoundLaunch, synth({22050, 16, 1}, 0.35, [&](double t) {
-        return noise.next() * std::sin(Tau * 1.4 * t) * 0.9 + std::sin(Tau * (900 - 1500 * t) * t) * 0.2;
-    }), 50000);
+    kit.addSound(SoundLaunch,
+                 synth({22050, 16, 1}, 0.35,
+                       [&](double t) {
+                           return noise.next() * std::sin(Tau * 1.4 * t) * 0.9 +
+                                  std::sin(Tau * (900 - 1500 * t) * t) * 0.2;
+                       }),
+                 50000);
     // The flag: a two-note chime, 16-bit stereo at 44100 Hz.
-    kit.addSound(SoundTriggerFlag, synth({44100, 16, 2}, 1.2, [](double t) {
-        double a = std::sin(Tau * 784 * t) * decay(t, 3);
-        double b = t > 0.25 ? std::sin(Tau * 1175 * (t - 0.25)) * decay(t - 0.25, 3) : 0.0;
-        return 0.45 * (a + b) * std::min(1.0, t * 200);
-    }), 46000);
+    kit.addSound(SoundTriggerFlag,
+                 synth({44100, 16, 2}, 1.2,
+                       [](double t) {
+                           double a = std::sin(Tau * 784 * t) * decay(t, 3);
+                           double b = t > 0.25 ? std::sin(Tau * 1175 * (t - 0.25)) * decay(t - 0.25, 3) : 0.0;
+                           return 0.45 * (a + b) * std::min(1.0, t * 200);
+                       }),
+                 46000);
 }
 
 void addAnimationSound(LevelData& level, int32_t animation, int32_t relativeFrame, int32_t sound) {
@@ -89,8 +111,8 @@ void addAnimationSound(LevelData& level, int32_t animation, int32_t relativeFram
                      cmds.begin() + static_cast<std::ptrdiff_t>(at + 1 + operands));
         at += 1 + operands;
     }
-    words.insert(words.end(), {5, static_cast<int16_t>(a.firstFrame + relativeFrame),
-                               static_cast<int16_t>(sound)});
+    words.insert(words.end(),
+                 {5, static_cast<int16_t>(a.firstFrame + relativeFrame), static_cast<int16_t>(sound)});
     a.firstCommand = static_cast<uint16_t>(cmds.size());
     a.commandCount = static_cast<uint16_t>(a.commandCount + 1);
     cmds.insert(cmds.end(), words.begin(), words.end());

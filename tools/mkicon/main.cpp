@@ -65,8 +65,8 @@ Colour colourAt(float x, float y) {
     }
     if (d <= StrokeHalfWidth + OutlineWidth) return {0.35f, 0.22f, 0.05f, 1};
     // Slate, darker towards the bottom, with a lighter rim.
-    bool rim = !insideTile(x + 0.03f, y) || !insideTile(x - 0.03f, y) ||
-               !insideTile(x, y + 0.03f) || !insideTile(x, y - 0.03f);
+    bool rim = !insideTile(x + 0.03f, y) || !insideTile(x - 0.03f, y) || !insideTile(x, y + 0.03f) ||
+               !insideTile(x, y - 0.03f);
     float shade = 0.30f - 0.14f * y + (rim ? 0.12f : 0.0f);
     return {shade * 0.75f, shade * 1.05f, shade * 1.2f, 1};
 }
@@ -87,8 +87,11 @@ Picture drawIcon(int32_t size) {
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             uint8_t* out = &picture.rgba[(static_cast<size_t>(py) * static_cast<size_t>(size) +
-                                          static_cast<size_t>(px)) * 4];
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+                                          static_cast<size_t>(px)) *
+                                         4];
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             float alpha = sum.a / (SamplesPerAxis * SamplesPerAxis);
             float unmultiply = sum.a > 0 ? 1.0f / sum.a : 0.0f;
             out[0] = byte(sum.r * unmultiply);
@@ -125,7 +128,8 @@ int writeIco(const std::string& path, const std::vector<std::string>& pngs) {
         std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         int32_t width = pngSide(png, 16), height = pngSide(png, 20);
         if (width < 1 || width > 256 || height != width) {
-            std::fprintf(stderr, "kestrune-mkicon: %s is not a square PNG of 1 to 256 pixels\n", name.c_str());
+            std::fprintf(stderr, "kestrune-mkicon: %s is not a square PNG of 1 to 256 pixels\n",
+                         name.c_str());
             return 1;
         }
         images.push_back(std::move(png));
@@ -163,10 +167,11 @@ int writeIco(const std::string& path, const std::vector<std::string>& pngs) {
 int main(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help") {
-        std::puts("usage: kestrune-mkicon SIZE PATH\n"
-                  "       kestrune-mkicon --ico PATH PNG...\n"
-                  "Draws the game's icon, SIZE x SIZE pixels (16 to 1024), as a PNG file, or packs\n"
-                  "drawn icons of up to 256 pixels into one Windows icon file.");
+        std::puts(
+            "usage: kestrune-mkicon SIZE PATH\n"
+            "       kestrune-mkicon --ico PATH PNG...\n"
+            "Draws the game's icon, SIZE x SIZE pixels (16 to 1024), as a PNG file, or packs\n"
+            "drawn icons of up to 256 pixels into one Windows icon file.");
         return 0;
     }
     if (first == "--ico") {

@@ -53,9 +53,8 @@ void drainPackets(Encoder& e, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool encodeOggVorbis(const int16_t* interleaved, int64_t frames, int32_t channels,
-                     int32_t sampleRate, float quality, std::vector<uint8_t>& out,
-                     std::string& message) {
+bool encodeOggVorbis(const int16_t* interleaved, int64_t frames, int32_t channels, int32_t sampleRate,
+                     float quality, std::vector<uint8_t>& out, std::string& message) {
     out.clear();
     if (channels < 1 || channels > 2 || frames < 0) {
         message = "oggenc: only mono and stereo are encoded";
@@ -96,14 +95,13 @@ bool encodeOggVorbis(const int16_t* interleaved, int64_t frames, int32_t channel
     return true;
 }
 
-std::vector<int16_t> synthesiseTone(int64_t frames, int32_t sampleRate, float frequency,
-                                    float amplitude) {
+std::vector<int16_t> synthesiseTone(int64_t frames, int32_t sampleRate, float frequency, float amplitude) {
     std::vector<int16_t> samples(static_cast<size_t>(frames * 2));
     const double step = 2.0 * 3.14159265358979323846 * frequency / sampleRate;
     for (int64_t i = 0; i < frames; ++i) {
         samples[i * 2] = static_cast<int16_t>(std::lround(32767.0 * amplitude * std::sin(step * i)));
-        samples[i * 2 + 1] =
-            static_cast<int16_t>(std::lround(32767.0 * amplitude * std::sin(2.0 * step * i)));
+        samples[i * 2 + 1] = static_cast<int16_t>(
+            std::lround(32767.0 * amplitude * std::sin(2.0 * step * i)));
     }
     return samples;
 }

@@ -121,12 +121,15 @@ struct Run {
             drawGamePicture();
             drawn = true;
             if (options.screenshotEvery > 0 && turn % options.screenshotEvery == 0)
-                ok = savePicture(options, turnPictureName(options.screenshotDir, static_cast<int32_t>(turn))) && ok;
+                ok = savePicture(options,
+                                 turnPictureName(options.screenshotDir, static_cast<int32_t>(turn))) &&
+                     ok;
             platformSwapBuffers();
         }
         // The mixer keeps pace with the game clock, one whole buffer at a time.
         ok = paceAudio(paceSeconds()) && ok;
-        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), static_cast<int32_t>(turn)))) return;
+        if (trace && !(traceWritten = writeTraceLine(trace, *gameWorld(), static_cast<int32_t>(turn))))
+            return;
         if (turn == options.saveAt) saveHere();
     }
 
@@ -172,7 +175,8 @@ bool runScript(Run& run, const std::vector<InputEvent>& events) {
     if (run.turn == options.saveAt) run.saveHere();
     run.last = run.turn + options.turns;
     while (run.turn < run.last && run.goesOn()) {
-        for (; next < events.size() && events[next].turn <= run.turn + 1; ++next) applyInputEvent(events[next]);
+        for (; next < events.size() && events[next].turn <= run.turn + 1; ++next)
+            applyInputEvent(events[next]);
         run.playTurn(static_cast<uint32_t>(options.turnMs));
     }
     return run.ok;

@@ -82,8 +82,8 @@ bool toClock(const std::string& text, uint32_t& out) {
 
 bool toSize(const std::string& text, int32_t& w, int32_t& h) {
     size_t x = text.find('x');
-    return x != std::string::npos && toInt(text.substr(0, x), w, 1) &&
-           toInt(text.substr(x + 1), h, 1) && w <= 16384 && h <= 16384;
+    return x != std::string::npos && toInt(text.substr(0, x), w, 1) && toInt(text.substr(x + 1), h, 1) &&
+           w <= 16384 && h <= 16384;
 }
 
 // An option that takes a value: what it sets, and what a valid value is.
@@ -93,20 +93,26 @@ struct ValueOption {
 };
 
 // The options that only mean something when turns are played.
-const char* const TurnOptions[] = {"--turns", "--turn-ms", "--input", "--trace", "--no-render",
-                                   "--screenshot-every", "--screenshot-dir", "--audio-out", "--clock-start",
-                                   "--save-at", "--save", "--load", "--replay"};
+const char* const TurnOptions[] = {"--turns",       "--turn-ms",          "--input",          "--trace",
+                                   "--no-render",   "--screenshot-every", "--screenshot-dir", "--audio-out",
+                                   "--clock-start", "--save-at",          "--save",           "--load",
+                                   "--replay"};
 
 }  // namespace
 
 std::string viewPictureName(const RunOptions& o) {
     if (!o.screenshot.empty()) return o.screenshot;
-    return o.viewSpot >= 0 ? "spot-" + std::to_string(o.viewSpot) + ".png" : "room-" + std::to_string(o.viewRoom) + ".png";
+    return o.viewSpot >= 0 ? "spot-" + std::to_string(o.viewSpot) + ".png"
+                           : "room-" + std::to_string(o.viewRoom) + ".png";
 }
 
 bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& message) {
     auto text = [](std::string& field) {
-        return ValueOption{[&field](const std::string& v) { field = v; return !v.empty(); }, "a path"};
+        return ValueOption{[&field](const std::string& v) {
+                               field = v;
+                               return !v.empty();
+                           },
+                           "a path"};
     };
     const std::map<std::string, ValueOption> withValue = {
         {"--level", text(o.level)},
@@ -119,16 +125,27 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         {"--load", text(o.load)},
         {"--save", text(o.save)},
         {"--replay", text(o.replay)},
-        {"--save-at", {[&](const std::string& v) { return toInt(v, o.saveAt, 0); }, "a whole number of 0 or more"}},
+        {"--save-at",
+         {[&](const std::string& v) { return toInt(v, o.saveAt, 0); }, "a whole number of 0 or more"}},
         {"--turns",
-         {[&](const std::string& v) { return (o.turnsGiven = toInt(v, o.turns, 0)); }, "a whole number of 0 or more"}},
-        {"--turn-ms", {[&](const std::string& v) { return toInt(v, o.turnMs, 0); }, "a whole number of 0 or more"}},
+         {[&](const std::string& v) { return (o.turnsGiven = toInt(v, o.turns, 0)); },
+          "a whole number of 0 or more"}},
+        {"--turn-ms",
+         {[&](const std::string& v) { return toInt(v, o.turnMs, 0); }, "a whole number of 0 or more"}},
         {"--screenshot-every",
-         {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); }, "a whole number of 1 or more"}},
-        {"--size", {[&](const std::string& v) { return toSize(v, o.width, o.height); }, "WIDTHxHEIGHT, each 1 to 16384"}},
-        {"--clock-start", {[&](const std::string& v) { return toClock(v, o.clockStart); }, "a whole number from 0 to 4294967295"}},
-        {"--view", {[&](const std::string& v) { return toInt(v, o.viewRoom, 0); }, "a room number of 0 or more"}},
-        {"--view-spot", {[&](const std::string& v) { return toInt(v, o.viewSpot, 0); }, "a camera spot number of 0 or more"}},
+         {[&](const std::string& v) { return toInt(v, o.screenshotEvery, 1); },
+          "a whole number of 1 or more"}},
+        {"--size",
+         {[&](const std::string& v) { return toSize(v, o.width, o.height); },
+          "WIDTHxHEIGHT, each 1 to 16384"}},
+        {"--clock-start",
+         {[&](const std::string& v) { return toClock(v, o.clockStart); },
+          "a whole number from 0 to 4294967295"}},
+        {"--view",
+         {[&](const std::string& v) { return toInt(v, o.viewRoom, 0); }, "a room number of 0 or more"}},
+        {"--view-spot",
+         {[&](const std::string& v) { return toInt(v, o.viewSpot, 0); },
+          "a camera spot number of 0 or more"}},
     };
     std::set<std::string> given;
     const std::map<std::string, std::function<void()>> flags = {
@@ -171,7 +188,10 @@ bool parseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         }
         for (const char* option : TurnOptions)
             if (given.count(option)) {
-                message = std::string("kestrune-run: --view and --view-spot draw one picture and play no turns; drop ") + option;
+                message =
+                    std::string(
+                        "kestrune-run: --view and --view-spot draw one picture and play no turns; drop ") +
+                    option;
                 return false;
             }
         return true;

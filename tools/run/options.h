@@ -6,8 +6,8 @@
 
 struct RunOptions {
     std::string level = "LEVEL2_DEMO.PHD";
-    std::string music;  // empty: 05.ogg beside the level, as the game finds it
-    int32_t turns = 300;   // with --load, after the save's turn; with --replay, at most this many
+    std::string music;    // empty: 05.ogg beside the level, as the game finds it
+    int32_t turns = 300;  // with --load, after the save's turn; with --replay, at most this many
     bool turnsGiven = false;
     int32_t turnMs = 33;
     uint32_t clockStart = 0;  // the clock's first reading; the run may pass its wrap
@@ -23,12 +23,12 @@ struct RunOptions {
     // from a camera spot, before any turn; -1 when not asked for.
     int32_t viewRoom = -1, viewSpot = -1;
     bool referenceDrawing = false;  // --reference-drawing: as the reference pictures were drawn
-    std::string load;      // start from this save
-    std::string save;      // write a save here ...
-    int32_t saveAt = -1;   // ... after this turn
-    std::string replay;    // play this replay instead of a script
-    bool help = false;     // --help: print RunHelp and stop
-    bool version = false;  // --version: print the version and stop
+    std::string load;               // start from this save
+    std::string save;               // write a save here ...
+    int32_t saveAt = -1;            // ... after this turn
+    std::string replay;             // play this replay instead of a script
+    bool help = false;              // --help: print RunHelp and stop
+    bool version = false;           // --version: print the version and stop
 };
 
 extern const char* const RunUsage;
