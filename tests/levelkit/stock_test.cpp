@@ -241,12 +241,12 @@ TEST_F(Stock, EachModelSpriteAndSoundIsAddedOnceAndALevelsOwnAreKept) {
 TEST_F(Stock, APoolIsAWaterRoomUnderItsOpeningJoinedBothWays) {
     LevelBuilder kit = stoneKit();
     int32_t room = kit.addRoom(boxGrid(0, 0, 6, 8, 0, -12));
-    PoolSpec spec;
-    spec.opening = {1, 3, 3, 5};
-    spec.surface = 4;
-    spec.depth = 6;
+    PoolSpec shape;
+    shape.opening = {1, 3, 3, 5};
+    shape.surface = 4;
+    shape.depth = 6;
     StockObjects stock(kit);
-    int32_t water = stock.pool(room, spec);
+    int32_t water = stock.pool(room, shape);
     std::unique_ptr<World> w = loadLogicWorld(kit.build());
     ASSERT_TRUE(w);
     const Room& pool = w->level.rooms[static_cast<size_t>(water)];
