@@ -9,12 +9,7 @@ writer=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passed=0
-
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 # The player's field of trace line N of file T: pos gives "x,y,z", the
 # others a number.
@@ -135,5 +130,4 @@ seen d.jsonl 400 480 55 5 && [ "$(y d.jsonl 520)" = "0" ] && [ "$(field d.jsonl 
   between "$(z d.jsonl 520)" 0 4095
 check "forward and action climb out onto the dry floor" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

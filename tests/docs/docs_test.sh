@@ -20,11 +20,7 @@ doc=$1 source=$2 build=$3
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 ln -s "$source/scripts" "$work/scripts"
 ln -s "$source/cmake" "$work/cmake"
@@ -79,5 +75,4 @@ check "the walk-through leaves its level, picture and map" $?
 [ -s "$work/mygame/room-0.png" ] && [ -s "$work/vault/map.png" ] && [ -s "$work/vault/walk.png" ]
 check "the views and the vault's maps are drawn" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

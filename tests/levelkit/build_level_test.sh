@@ -7,11 +7,7 @@ set -u
 source=$1 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-passed=0
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 # The kit's programs are built like the build they link against; a leak
 # check at their exit would only see the sanitizer build's own blocks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -66,5 +62,4 @@ status=$?
   grep -qx "build-level: wrote $work/out/warned.phd, with the warnings above" "$work/warned.out"
 check "a level with warnings: written to -o, exit 3, the warnings naming it" $? || cat "$work/warned.out"
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

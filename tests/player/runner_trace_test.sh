@@ -6,12 +6,7 @@ writer=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passed=0
-
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 # The player's field of trace line N: pos gives "x,y,z", the others a number.
 field() {
@@ -38,5 +33,4 @@ check "standing still again once forward is released" $?
 [ "$(field 40 pos | cut -d, -f1)" = "1536" ]
 check "running straight keeps x" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

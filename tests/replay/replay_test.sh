@@ -14,11 +14,7 @@ source=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passed=0
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 same_traces() {  # kept, now: on a difference, the first turn and every field that differs
   if cmp -s "$1" "$2"; then return 0; fi
   gzip -c "$1" > kept.jsonl.gz
@@ -144,5 +140,4 @@ check "a save is not a replay" $?
 [ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-run: cannot play the replay missing.kreplay: no such file" ]
 check "a missing replay: one line and exit code 1" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -6,12 +6,7 @@ mkdemo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passed=0
-
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 
 "$mkdemo" "$work"
 printf '# walk, look around\n0 +KeyW\n10 mouse 100 50\n20 -KeyW\n' > script.txt
@@ -78,5 +73,4 @@ check "kestrune-mkdemo with two folders: exit 2 with one line" $?
 [ $? -eq 1 ] && [ "$(cat out.txt)" = "kestrune-mkdemo: cannot write nowhere/LEVEL2_DEMO.PHD" ]
 check "kestrune-mkdemo into a missing folder: exit 1 naming the file" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -15,11 +15,7 @@ source=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-passed=0
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 # The turns after `turn` of a whole run's trace against a loaded run's.
 goes_on_alike() {  # whole.jsonl, turn, loaded.jsonl
   if tail -n +$(($2 + 1)) "$1" | cmp -s - "$3"; then return 0; fi
@@ -161,5 +157,4 @@ check "... and leaves the save it would have replaced as it was" $?
   ! cmp -s kept.ksave before.ksave && "$runner" --no-render --turns 1 --load kept.ksave >/dev/null 2>&1
 check "... and a save where there is room replaces it" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -12,11 +12,7 @@ native=$2
 source=$3
 export KESTRUNE_WIN_BUILD=$win
 wine() { bash "$source/scripts/wine-run" "$@"; }
-failures=0
-passed=0
-check() {  # name, status of the condition
-  if [ "$2" -eq 0 ]; then echo "ok - $1"; passed=$((passed + 1)); else echo "not ok - $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 if [ ! -x "$native/kestrune-run" ] || [ ! -x "$native/kestrune-mkdemo" ]; then
   echo "the native build's kestrune-run and kestrune-mkdemo are needed in '$native' (make build makes them)"
   exit 1
@@ -109,5 +105,4 @@ check "kestrune-run.exe --help" $?
 [ $? -eq 2 ] && grep -q '^kestrune-run: cannot write the trace nowhere/t.jsonl' "$work/bad.out"
 check "kestrune-run.exe: a bad output path is exit 2 naming it" $?
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks
